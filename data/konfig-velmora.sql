@@ -1,0 +1,2 @@
+INSERT INTO KONFIGURATION (SeriesName, ListKind, LogoFile, SplashFile)
+  VALUES ('Perry Rhodan', 'Heftromane', 'Logo.svg', 'Splash.svg');

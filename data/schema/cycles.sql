@@ -1,0 +1,10 @@
+-- A cycle database: the cycles of one series.
+CREATE TABLE ZyklusListe (
+  Zyklus TEXT(8) COLLATE NOCASE NOT NULL,
+  NrVon LONG NOT NULL,
+  NrBis LONG NOT NULL,
+  ZeitVon LONG NOT NULL,
+  ZeitBis LONG NOT NULL,
+  Bezeichnung TEXT(50) COLLATE NOCASE NOT NULL,
+  Zyklusbereich TEXT(50) COLLATE NOCASE
+);

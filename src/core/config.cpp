@@ -1,0 +1,110 @@
+#include "core/config.h"
+
+#include "core/globals.h"
+#include "core/sqlexec.h"
+#include "core/startup.h"
+#include "core/vbconv.h"
+
+#include <cmath>
+
+void OpenCollectionDb(const QString& path) {
+  g_CollectionDb.reset();
+  g_CollectionDb = platform::Database::open(path);
+}
+
+void ReadKonfiguration() {
+  try {
+    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM KONFIGURATION;"));
+  } catch (const platform::DbError& e) {
+    ReportDbOpenError(QStringLiteral("Konfigurations"), e);
+  }
+  try {
+    if (!g_Recordset->eof()) {
+      struct Target {
+        QString* variable;
+        int limit;
+      };
+      const Target targets[] = {{&g_SeriesName, 32}, {&g_ListKind, 32}, {&g_LogoFile, 128}, {&g_SplashFile, 128}};
+      for (int i = 0; i < 4 && i < g_Recordset->fieldCount(); ++i) {
+        const QVariant v = g_Recordset->value(i);
+        if (!v.isNull()) *targets[i].variable = v.toString().left(targets[i].limit);
+      }
+    }
+  } catch (const platform::DbError&) {
+  }
+  g_Recordset->close();
+}
+
+namespace {
+
+// A whole number within [low, high] from a parameter text; nothing when the
+// text is null, does not begin with a number or the number does not fit.
+bool ParameterNumber(const QVariant& value, int low, int high, int& out) {
+  if (value.isNull()) return false;
+  bool ok = false;
+  const double number = RoundHalfEven(LeadingNumber(value.toString(), &ok));
+  if (!ok || !std::isfinite(number) || number < low || number > high) return false;
+  out = static_cast<int>(number);
+  return true;
+}
+
+}  // namespace
+
+void ReadParameters() {
+  g_MaxEdition = 5;
+  g_MaxInhaltLength = 255;
+  g_PictureFolder = g_DataFolder;
+  g_ArchiveFolder = g_DataFolder;
+  try {
+    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM Parameter;"));
+  } catch (const platform::DbError&) {
+    return;
+  }
+  try {
+    for (; !g_Recordset->eof(); g_Recordset->moveNext()) {
+      if (g_Recordset->fieldCount() < 3) break;
+      const QVariant key = g_Recordset->value(0);
+      if (key.isNull()) continue;
+      bool keyOk = false;
+      const int k = key.toInt(&keyOk);
+      if (!keyOk) continue;
+      const QVariant value = g_Recordset->value(2);
+      switch (k) {
+        case 1:
+          ParameterNumber(value, 0, 255, g_MaxEdition);
+          break;
+        case 2:
+          ParameterNumber(value, -32768, 32767, g_MaxInhaltLength);
+          break;
+        case 3:
+          if (!value.isNull()) g_PictureFolder = value.toString();
+          break;
+        case 4:
+          if (!value.isNull()) g_ArchiveFolder = value.toString();
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (const platform::DbError&) {
+  }
+  g_Recordset->close();
+}
+
+void UpgradeSchema() {
+  static const char* const statements[] = {
+      "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
+      "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));",
+      "CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));",
+      "CREATE INDEX INS1 ON Status (Nr);",
+      "CREATE INDEX INS2 ON Status (ENum);",
+      "CREATE TABLE Links (Nr LONG, ENum LONG, LinkNum LONG, LinkText TEXT(128), LinkSerie TEXT(48));",
+      "CREATE INDEX INL1 ON Links (Nr);",
+      "CREATE INDEX INL2 ON Links (ENum);",
+  };
+  for (const char* statement : statements) {
+    // A statement whose table or index exists fails and changes nothing.
+    g_SqlText = QString::fromLatin1(statement);
+    ExecSqlQuiet();
+  }
+}

@@ -1,0 +1,36 @@
+#include "core/startup.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+
+namespace MainMod {
+
+int Main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Velmora"));
+  QApplication::setOrganizationName(QStringLiteral("Orvanta"));
+  QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                          .arg(velmora::kVersionMajor)
+                                          .arg(velmora::kVersionMinor)
+                                          .arg(velmora::kVersionRevision));
+  // The program speaks German whatever the system's language.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTranslator);
+
+  // The database name: everything after the program name (a name may hold blanks).
+  QStringList words;
+  for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  RunWindowlessStartup(words.join(QLatin1Char(' ')));
+
+  // The windows arrive with the list; until then the start ends here.
+  CloseDatabases();
+  return 0;
+}
+
+}  // namespace MainMod

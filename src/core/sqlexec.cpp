@@ -1,0 +1,132 @@
+#include "core/sqlexec.h"
+
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/store.h"
+#include "list/gridrows.h"
+#include "platform/msgbox.h"
+#include "platform/windowscope.h"
+
+namespace {
+
+const QString kNoObjectText = QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt");
+
+// The field name as the 3315 message shows it: after the first single quote
+// the table name and its dot are skipped; up to and including the next quote.
+QString FieldPartOf(const QString& description) {
+  const int quote = description.indexOf(QLatin1Char('\''));
+  if (quote < 0) return QString();
+  const int start = quote + 10;
+  if (start >= description.size()) return QString();
+  const int end = description.indexOf(QLatin1Char('\''), start);
+  if (end < 0) return description.mid(start);
+  return description.mid(start, end - start + 1);
+}
+
+// The duplicate-number question; true for Yes.
+bool AskOverwrite() {
+  BuildSelectEntrySql(g_NewEntry.Nr);
+  QString title;
+  try {
+    g_Recordset = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+    if (!g_Recordset->eof()) title = g_Recordset->value(QStringLiteral("Titel")).toString();
+  } catch (const platform::DbError&) {
+  }
+  const QString text = QStringLiteral("Der Eintrag Nummer %1:\r\n\r\n'%2'\r\n\r\n"
+                                      "ist bereits in der Datenbank vorhanden.\r\n"
+                                      "Möchtest Du den Datensatz ändern?")
+                           .arg(g_NewEntry.Nr)
+                           .arg(title);
+  const int answer = platform::MsgBox(text, platform::mb::kYesNo | platform::mb::kQuestion,
+                                      QStringLiteral("Vorhandenen Eintrag überschreiben"));
+  if (g_Recordset) g_Recordset->close();
+  return answer == platform::mb::kYes;
+}
+
+// Removes what stands in the way of overwriting the entry under the new
+// number. All deletions are one unit: when one fails nothing is removed and
+// its error is returned, so the caller does not overwrite.
+int ClearForOverwrite() {
+  platform::Transaction unit(*g_CollectionDb);
+  int rc = 0;
+  if (g_EditMode) {
+    rc = DeleteEntryRow(g_OldEntry.Nr);
+  }
+  if (rc == 0) rc = DeleteEntryDetails(g_NewEntry.Nr);
+  if (rc == 0) rc = DeleteEntryAttributes(g_NewEntry.Nr);
+  if (rc != 0) return rc;  // the unit rolls back
+  unit.commit();
+  RemoveGridRowByNr(g_EditMode ? g_OldEntry.Nr : g_NewEntry.Nr);
+  return kExecOverwrite;
+}
+
+}  // namespace
+
+int RunStatement(platform::Database* db, const QString& sql, QString* description) {
+  if (!db || !db->isOpen()) {
+    if (description) *description = kNoObjectText;
+    return kErrNoObject;
+  }
+  try {
+    db->execute(sql);
+    return 0;
+  } catch (const platform::DbError& e) {
+    if (description) *description = e.description();
+    return e.number() != 0 ? e.number() : platform::dberr::kEngine;
+  }
+}
+
+bool ExecSqlIsSilent() {
+  const QString caption = platform::RunningWindowScope::ActiveCaption();
+  return caption == QStringLiteral("Daten Import") || caption.left(10) == QStringLiteral("Detailinfo") ||
+         caption.left(13) == QStringLiteral("Spalte füllen");
+}
+
+int ExecSql() {
+  QString description;
+  const int rc = RunStatement(g_CollectionDb.get(), g_SqlText, &description);
+  if (rc == 0) return 0;
+
+  if (ExecSqlIsSilent()) {
+    if (rc != platform::dberr::kDuplicateKey) WriteLog(rc, description);
+    return rc;
+  }
+
+  switch (rc) {
+    case platform::dberr::kDuplicateKey:
+      if (g_EditMode && g_OldEntry.Nr == g_NewEntry.Nr) return kExecKeptNumber;
+      if (!AskOverwrite()) return kExecDeclined;
+      return ClearForOverwrite();
+    case platform::dberr::kSyntaxExpression:
+    case platform::dberr::kSyntaxUpdate:
+      WriteLog(rc, description + QStringLiteral("\r\n") + g_SqlText);
+      return rc;
+    case platform::dberr::kZeroLength:
+      platform::MsgBox(QStringLiteral("Das Feld '") + FieldPartOf(description) +
+                           QStringLiteral("\rmuß einen Text enthalten!"),
+                       platform::mb::kOkOnly | platform::mb::kExclamation,
+                       QStringLiteral("Hinweis auf ein DB Problem"));
+      return rc;
+    default:
+      if (g_CollectionDb && !g_CollectionDb->errors().empty()) {
+        for (const platform::DbError& e : g_CollectionDb->errors()) WriteLog(e.number(), e.description());
+      } else {
+        WriteLog(rc, description);
+      }
+      return rc;
+  }
+}
+
+int ExecSqlQuiet() {
+  const int rc = RunStatement(g_CollectionDb.get(), g_SqlText);
+  g_SqlText.clear();
+  return rc;
+}
+
+int ExecCycleSql() { return RunStatement(g_CycleDb.get(), g_SqlText); }
+
+QString SqlQuote(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return quoted;
+}

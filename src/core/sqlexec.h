@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+// Results of ExecSql besides 0 (ran) and the engine's error numbers.
+constexpr int kExecKeptNumber = 1;      // duplicate number while editing an entry that kept it
+constexpr int kExecOverwrite = 3022;    // duplicate number; the user agreed to overwrite
+constexpr int kExecDeclined = 4711;     // duplicate number; the user declined
+constexpr int kErrNoObject = 91;        // the database is not open
+
+// Runs g_SqlText on the collection database. Shows messages and logs errors
+// unless one of the import, detail or fill windows is running. On a
+// duplicate number outside those windows it asks whether the stored entry
+// may be overwritten. Works inside an open transaction without ending it.
+int ExecSql();
+
+// Runs g_SqlText on the collection database; shows and logs nothing, and
+// empties g_SqlText. Returns 0 or the error number.
+int ExecSqlQuiet();
+
+// Runs g_SqlText on the cycle database; shows and logs nothing and leaves
+// g_SqlText as it is. Returns 0 or the error number.
+int ExecCycleSql();
+
+// The text with every single quote doubled, for SQL text literals.
+QString SqlQuote(const QString& text);
+
+// True while a window runs in which ExecSql must stay silent.
+bool ExecSqlIsSilent();
+
+// Runs one statement on db; returns 0 or the error number and its description.
+int RunStatement(platform::Database* db, const QString& sql, QString* description = nullptr);

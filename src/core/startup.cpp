@@ -1,0 +1,209 @@
+#include "core/startup.h"
+
+#include "core/config.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "version.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStyle>
+
+#include <cmath>
+
+const char* const kShippedFiles[] = {"bm/Logo.svg",   "bm/Splash.svg", "DBs/Velmora.mdb",
+                                     "DBs/PR-HR.mdb", "DBs/PR-TB.mdb", "DBs/Perry Rhodan Zyklus.mdb"};
+const int kShippedFileCount = 6;
+const char* const kMarkerFile = "DBs/Velmora.marker";
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+bool MarkerPresent() {
+  const QFileInfo marker(g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
+  return marker.isFile() && marker.size() > 0;
+}
+
+// Copies a shipped file unless the data folder holds one of that name already
+// (it may be the user's data); the copy is the user's to change.
+void CopyShippedFile(const QString& source, const QString& target) {
+  if (QFileInfo::exists(target)) return;
+  if (QFile::copy(source, target)) {
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+  }
+}
+
+QString VersionLine() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return QStringLiteral("V%1.%2.%3, %4/%5 %6/%7/%8-%9")
+      .arg(velmora::kVersionMajor)
+      .arg(velmora::kVersionMinor)
+      .arg(velmora::kVersionRevision)
+      .arg(now.toString(QStringLiteral("dd.MM.yyyy")), now.toString(QStringLiteral("HH:mm:ss")))
+      .arg(g_OsVersion.dwPlatformId)
+      .arg(g_OsVersion.dwMajorVersion)
+      .arg(g_OsVersion.dwMinorVersion)
+      .arg(g_OsVersion.dwBuildNumber);
+}
+
+bool TryOpenCollection(const QString& path) {
+  try {
+    OpenCollectionDb(path);
+    return true;
+  } catch (const platform::DbError&) {
+    return false;
+  }
+}
+
+void OpenCycleDb() {
+  g_CycleDb.reset();
+  try {
+    g_CycleDb = platform::Database::open(g_DataFolder + QStringLiteral("/DBs/") + g_SeriesName +
+                                         QStringLiteral(" Zyklus.mdb"));
+  } catch (const platform::DbError& e) {
+    WriteLog(e.number(), QStringLiteral("Fehler beim Öffnen der Zyklus DB: ") + e.description());
+  }
+}
+
+int ScrollBarWidthTwips() {
+  int pixels = 16;
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    pixels = app->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return static_cast<int>(std::lround(static_cast<double>(kTwipsPerPixel) * pixels));
+}
+
+}  // namespace
+
+QString GetSpecialFolder(int csidl) { return platform::GetSpecialFolderPath(csidl); }
+
+void InitDataFolder() {
+  const QString base = g_DataFolder;
+  g_DataFolder = base + QStringLiteral("/Orvanta/Velmora");
+  if (!MarkerPresent()) {
+    QDir dir;
+    dir.mkdir(base + QStringLiteral("/Orvanta"));
+    dir.mkdir(g_DataFolder);
+    static const char* const folders[] = {
+        "export",
+        "import",
+        "DBs",
+        "bm",
+        "Archiv",
+        "tibis",
+        "illus",
+        "rizes",
+        "tibis/Perry Rhodan (Heftromane)",
+        "illus/Perry Rhodan (Heftromane)",
+        "rizes/Perry Rhodan (Heftromane)",
+        "tibis/Perry Rhodan (Taschenbücher)",
+        "illus/Perry Rhodan (Taschenbücher)",
+        "rizes/Perry Rhodan (Taschenbücher)",
+    };
+    for (const char* f : folders) dir.mkdir(g_DataFolder + QLatin1Char('/') + QString::fromUtf8(f));
+
+    const QString source = GetSpecialFolder(platform::kCommonAppData) + QStringLiteral("/Orvanta/Velmora/");
+    for (int i = 0; i < kShippedFileCount; ++i) {
+      const QString name = QString::fromUtf8(kShippedFiles[i]);
+      CopyShippedFile(source + name, g_DataFolder + QLatin1Char('/') + name);
+    }
+    // The marker last: a set-up that stopped half-way is tried again.
+    CopyShippedFile(source + QLatin1String(kMarkerFile), g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
+  }
+  if (!MarkerPresent()) g_DataFolder = platform::ProgramFolder();
+}
+
+void RotateLog() {
+  QFile::remove(OldLogFilePath());
+  QFile::rename(LogFilePath(), OldLogFilePath());
+}
+
+void ReportDbOpenError(const QString& name, int number, const QString& description) {
+  WriteLog(number, QStringLiteral("Fehler beim Öffnen der ") + name + QStringLiteral(" Tabelle: ") + description);
+  const QString lf = QStringLiteral("\r\n\r\n");
+  platform::MsgBox(QStringLiteral("Die Velmora Tabelle") + lf + QLatin1Char('\'') + name + QLatin1Char('\'') + lf +
+                       QStringLiteral("konnte nicht geöffnet werden!"),
+                   platform::mb::kOkOnly | platform::mb::kCritical, QStringLiteral("Probleme beim Öffnen der DB"));
+  platform::EndProgram(1);
+}
+
+void ReportDbOpenError(const QString& name, const platform::DbError& error) {
+  ReportDbOpenError(name, error.number(), error.description());
+}
+
+void CloseDatabases() {
+  try {
+    if (g_CollectionDb) g_CollectionDb->close();
+  } catch (...) {
+  }
+  g_CollectionDb.reset();
+  try {
+    if (g_CycleDb) g_CycleDb->close();
+  } catch (...) {
+  }
+  g_CycleDb.reset();
+  g_Recordset.reset();
+  g_CurrentGrid = nullptr;
+}
+
+void RunStartupUntilSplash(const QString& argument) {
+  g_OsVersion = {};
+  g_OsVersion.dwOSVersionInfoSize = 148;
+  platform::GetVersionEx(g_OsVersion);
+
+  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
+  InitDataFolder();
+
+  RotateLog();
+  WriteLog(kLogInfo, VersionLine());
+  WriteLog(kLogInfo, QStringLiteral("Programmdaten in ") + g_DataFolder);
+
+  QString dbName = argument.trimmed();
+  if (!dbName.isEmpty()) {
+    if (!TryOpenCollection(g_DataFolder + QStringLiteral("/DBs/") + dbName)) {
+      try {
+        OpenCollectionDb(dbName);
+      } catch (const platform::DbError& e) {
+        ReportDbOpenError(dbName, e);
+      }
+    }
+  } else {
+    dbName = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");
+    try {
+      OpenCollectionDb(dbName);
+    } catch (const platform::DbError& e) {
+      ReportDbOpenError(dbName, e);
+    }
+  }
+
+  ReadKonfiguration();
+  ReadParameters();
+  UpgradeSchema();
+
+  try {
+    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+  } catch (const platform::DbError& e) {
+    ReportDbOpenError(dbName, e);
+  }
+
+  OpenCycleDb();
+  g_ScrollBarWidth = ScrollBarWidthTwips();
+}
+
+void RunStartupAfterSplash() {
+  platform::DoEvents();
+  if (g_Recordset->recordCount() > 0) g_Recordset->moveLast();
+  platform::DoEvents();
+
+  g_HelpFile = GetSpecialFolder(platform::kCommonAppData) + QStringLiteral("/Orvanta/Velmora/Velmora.html");
+}
+
+void RunWindowlessStartup(const QString& argument) {
+  RunStartupUntilSplash(argument);
+  RunStartupAfterSplash();
+}

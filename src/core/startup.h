@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/database.h"
+
+#include <QString>
+
+// The shipped files, relative to the data folder, in the order they are copied.
+extern const char* const kShippedFiles[];
+extern const int kShippedFileCount;
+// The file whose presence tells a set-up data folder.
+extern const char* const kMarkerFile;
+
+// The path of a special folder (26: the user's application data, 35: the
+// common application data); empty when unknown.
+QString GetSpecialFolder(int csidl);
+
+// Expects g_DataFolder to hold the user's application-data folder; leaves the
+// data folder in it, set up with its folders and the shipped files.
+void InitDataFolder();
+
+// "Velmora.old" goes, "Velmora.log" becomes "Velmora.old".
+void RotateLog();
+
+// Reports that a database or table failed to open and ends the program.
+[[noreturn]] void ReportDbOpenError(const QString& name, int number, const QString& description);
+[[noreturn]] void ReportDbOpenError(const QString& name, const platform::DbError& error);
+
+// Closes both databases and lets go of the shared record set and the grid.
+void CloseDatabases();
+
+// The start-up steps that need no window: data folder, log, databases,
+// configuration, schema, the whole list and the cycle database. argument is
+// the command line's database name (trimmed here). Ends the program through
+// ReportDbOpenError when the collection cannot be opened.
+void RunWindowlessStartup(const QString& argument);
+// The same in two halves, for the splash window to show between them.
+void RunStartupUntilSplash(const QString& argument);
+void RunStartupAfterSplash();
+
+namespace MainMod {
+// The program's entry.
+int Main(int argc, char** argv);
+}  // namespace MainMod

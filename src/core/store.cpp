@@ -1,0 +1,121 @@
+#include "core/store.h"
+
+#include "core/globals.h"
+#include "core/sqlexec.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString ReadFlag(bool read) { return read ? QStringLiteral("255") : QStringLiteral("0"); }
+
+int Run(const QString& sql) {
+  g_SqlText = sql;
+  return ExecSql();
+}
+
+// Runs the three statements on Gestaltung, Status and Links built by make.
+template <typename Make>
+int RunOnAttributeTables(Make make) {
+  int first = 0;
+  for (const char* table : {"Gestaltung", "Status", "Links"}) {
+    const int rc = Run(make(QLatin1String(table)));
+    if (first == 0) first = rc;
+  }
+  return first;
+}
+
+}  // namespace
+
+void BuildSelectEntrySql(int nr) { g_SqlText = QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr=%1;").arg(nr); }
+
+void BuildDeleteEntrySql(int nr) { g_SqlText = QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=%1;").arg(nr); }
+
+void BuildInsertEntrySql() {
+  const EntryRecord& e = g_NewEntry;
+  g_SqlText = QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") +
+              QString::number(e.Nr) + QStringLiteral(", '") + e.Autor + QStringLiteral("', '") + e.Titel +
+              QStringLiteral("', ") + QString::number(e.Auflage) + QStringLiteral(", '") + e.Zyklus +
+              QStringLiteral("', ") + ReadFlag(e.GL) + QStringLiteral(", '") + e.Bemerkung + QStringLiteral("');");
+}
+
+void BuildUpdateEntrySql() {
+  const EntryRecord& e = g_NewEntry;
+  g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Nr=") + QString::number(e.Nr) + QStringLiteral(", Autor='") +
+              e.Autor + QStringLiteral("', Titel='") + e.Titel + QStringLiteral("', Zyklus='") + e.Zyklus +
+              QStringLiteral("', Auflage=") + QString::number(e.Auflage) + QStringLiteral(", GL=") + ReadFlag(e.GL) +
+              QStringLiteral(", Bemerkung='") + e.Bemerkung + QStringLiteral("' WHERE Nr=") + QString::number(e.Nr) +
+              QStringLiteral(";");
+}
+
+int InsertEntryRow() {
+  BuildInsertEntrySql();
+  return ExecSql();
+}
+
+int UpdateEntryRow() {
+  BuildUpdateEntrySql();
+  return ExecSql();
+}
+
+int DeleteEntryRow(int nr) {
+  BuildDeleteEntrySql(nr);
+  return ExecSql();
+}
+
+int DeleteEntryDetails(int nr) { return Run(QStringLiteral("DELETE FROM Details WHERE Nr=%1;").arg(nr)); }
+
+int DeleteEntryAttributes(int nr) {
+  return RunOnAttributeTables(
+      [nr](QLatin1String table) { return QStringLiteral("DELETE FROM %1 WHERE Nr=%2;").arg(table).arg(nr); });
+}
+
+int DeleteEntry(int nr) {
+  if (!g_CollectionDb) return kErrNoObject;
+  platform::Transaction unit(*g_CollectionDb);
+  int rc = DeleteEntryRow(nr);
+  if (rc == 0) rc = DeleteEntryDetails(nr);
+  if (rc == 0) rc = DeleteEntryAttributes(nr);
+  if (rc != 0) return rc;  // rolled back: the entry stays whole
+  unit.commit();
+  return 0;
+}
+
+int RenumberEntryDetails(int oldNr, int newNr) {
+  return Run(QStringLiteral("UPDATE Details SET Nr=%1 WHERE Nr=%2;").arg(newNr).arg(oldNr));
+}
+
+int RenumberEntryAttributes(int oldNr, int newNr) {
+  return RunOnAttributeTables([oldNr, newNr](QLatin1String table) {
+    return QStringLiteral("UPDATE %1 SET Nr=%2 WHERE Nr=%3;").arg(table).arg(newNr).arg(oldNr);
+  });
+}
+
+void GetNrRange(const QString& suffix, int& minNr, int& maxNr) {
+  auto read = [&](const char* fn) {
+    auto rs = g_CollectionDb->openRecordset(QStringLiteral("SELECT %1(Nr) FROM HEFTLIST ").arg(QLatin1String(fn)) +
+                                            suffix);
+    const QVariant v = rs->eof() ? QVariant() : rs->value(0);
+    rs->close();
+    return v.isNull() ? 0 : v.toInt();
+  };
+  if (!g_CollectionDb) throw platform::DbError(kErrNoObject, QStringLiteral("Objektvariable nicht festgelegt"));
+  minNr = read("MIN");
+  maxNr = read("MAX");
+}
+
+QString LastChangeStamp() {
+  const QDateTime now = QDateTime::currentDateTime();
+  return now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" um ") + now.toString(QStringLiteral("HH:mm:ss"));
+}
+
+void StampLastChange(int nr) {
+  if (!g_CollectionDb) return;
+  // As one unit, so a failed insert keeps the old stamp.
+  platform::Transaction unit(*g_CollectionDb);
+  g_SqlText = QStringLiteral("DELETE FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr);
+  if (ExecSqlQuiet() != 0) return;
+  g_SqlText = QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, 1, '%2');").arg(nr).arg(LastChangeStamp());
+  if (ExecSqlQuiet() != 0) return;
+  unit.commit();
+}

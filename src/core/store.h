@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Statements on the rows of one entry. Every changing statement runs through
+// ExecSql (or ExecSqlQuiet) and returns its code. Text fields of g_NewEntry
+// carry their single quotes doubled already.
+
+void BuildSelectEntrySql(int nr);
+void BuildDeleteEntrySql(int nr);
+void BuildInsertEntrySql();
+void BuildUpdateEntrySql();
+
+int InsertEntryRow();
+int UpdateEntryRow();
+int DeleteEntryRow(int nr);
+int DeleteEntryDetails(int nr);
+// Deletes the Gestaltung, Status and Links rows, going on after a failure;
+// returns the first failure's code (0 when all ran).
+int DeleteEntryAttributes(int nr);
+// Deletes the entry from all five tables as one unit: on any failure nothing
+// is deleted and that failure's code is returned.
+int DeleteEntry(int nr);
+
+int RenumberEntryDetails(int oldNr, int newNr);
+// Moves the Gestaltung, Status and Links rows, going on after a failure;
+// returns the first failure's code.
+int RenumberEntryAttributes(int oldNr, int newNr);
+
+// Lowest and highest number of the rows selected by the statement's rest
+// (";" for the whole list, or "WHERE ...;"). 0 and 0 when no row matches.
+// Throws platform::DbError.
+void GetNrRange(const QString& suffix, int& minNr, int& maxNr);
+
+// Writes status property 1 ("Letzte Änderung") of the entry as now; silent.
+void StampLastChange(int nr);
+QString LastChangeStamp();  // "yyyy-mm-dd um hh:mm:ss" of now

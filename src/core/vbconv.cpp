@@ -1,0 +1,55 @@
+#include "core/vbconv.h"
+
+#include <cmath>
+
+double LeadingNumber(const QString& text, bool* ok) {
+  // Blanks may stand anywhere in the number ("1 2" is 12), as the classic
+  // conversion reads it.
+  QString digits;
+  bool seenDigit = false, seenPoint = false, seenExp = false;
+  int i = 0;
+  const int n = text.size();
+  auto skipBlanks = [&] {
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n') ||
+                     text[i] == QLatin1Char('\r')))
+      ++i;
+  };
+  skipBlanks();
+  if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) digits += text[i++];
+  for (; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
+    if (c.isDigit() && c.unicode() < 128) {
+      digits += c;
+      seenDigit = true;
+    } else if (c == QLatin1Char('.') && !seenPoint && !seenExp) {
+      digits += c;
+      seenPoint = true;
+    } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D')) &&
+               seenDigit && !seenExp) {
+      // An exponent counts only when digits follow it.
+      int j = i + 1;
+      QString exp = QStringLiteral("e");
+      if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+'))) exp += text[j++];
+      if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+        digits += exp;
+        seenExp = true;
+        i = j - 1;
+      } else {
+        break;
+      }
+    } else {
+      break;
+    }
+  }
+  if (!seenDigit) {
+    if (ok) *ok = false;
+    return 0;
+  }
+  bool converted = false;
+  const double value = digits.toDouble(&converted);
+  if (ok) *ok = converted;
+  return converted ? value : 0;
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }

@@ -1,0 +1,99 @@
+#include "platform/ansitextfile.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace platform {
+
+namespace {
+
+constexpr auto kCodec = "windows-1252";
+constexpr char kSubstitute = 0x1A;  // what the converter writes for an unmappable character
+
+QByteArray EncodeLines(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += ToAnsi(line);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+  QFile file(path);
+  if (!file.open(mode)) return false;
+  const bool written = file.write(bytes) == bytes.size();
+  file.close();
+  return written && file.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+QByteArray ToAnsi(const QString& text) {
+  QStringEncoder encoder(kCodec);
+  if (!encoder.isValid()) {
+    // Without the codec keep at least ASCII intact.
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    return bytes;
+  }
+  QByteArray bytes = encoder.encode(text);
+  if (!encoder.hasError()) return bytes;
+
+  // Some character did not map: go one UTF-16 unit at a time so that each
+  // becomes one byte (a surrogate pair gives two '?', as on Windows).
+  bytes.clear();
+  bytes.reserve(text.size());
+  for (QChar c : text) {
+    if (c.isSurrogate()) {
+      bytes.append('?');
+      continue;
+    }
+    // The error flag stays set once raised; the substitute byte tells.
+    encoder.resetState();
+    const QByteArray one = encoder.encode(QStringView(&c, 1));
+    if (one.size() != 1 || (one[0] == kSubstitute && c.unicode() != 0x1A))
+      bytes.append('?');
+    else
+      bytes.append(one);
+  }
+  return bytes;
+}
+
+QString FromAnsi(const QByteArray& bytes) {
+  QStringDecoder decoder(kCodec);
+  if (!decoder.isValid()) return QString::fromLatin1(bytes);
+  return decoder.decode(bytes);
+}
+
+bool AppendAnsiLines(const QString& path, const QStringList& lines) {
+  return WriteBytes(path, EncodeLines(lines), QIODevice::WriteOnly | QIODevice::Append);
+}
+
+bool WriteAnsiFile(const QString& path, const QStringList& lines) {
+  return WriteBytes(path, EncodeLines(lines), QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+std::optional<QStringList> ReadAnsiLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.append(FromAnsi(bytes.mid(start, i - start)));
+    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines.append(FromAnsi(bytes.mid(start)));
+  return lines;
+}
+
+}  // namespace platform

@@ -1,0 +1,1702 @@
+#include "platform/database.h"
+
+// The system's SQLite is built with the pre-update hook; its header declares
+// the hook's functions only when asked to.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include <sqlite3.h>
+
+#include <QCollator>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+DbError::DbError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Texts of the engine's errors.
+
+QString Quoted(const QString& name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
+
+DbError FileNotFound(const QString& path) {
+  return DbError(dberr::kFileNotFound, QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(Quoted(path)));
+}
+DbError NotADatabase(const QString& path) {
+  return DbError(dberr::kNotADatabase, QStringLiteral("Nicht erkanntes Datenbankformat %1.").arg(Quoted(path)));
+}
+DbError AlreadyInUse(const QString& path) {
+  return DbError(dberr::kAlreadyOpen,
+                 QStringLiteral("Die Datei %1 konnte nicht verwendet werden; sie wird bereits verwendet oder ist "
+                                "exklusiv geöffnet.")
+                     .arg(Quoted(path)));
+}
+DbError CannotOpen(const QString& path) {
+  return DbError(dberr::kCannotOpen,
+                 QStringLiteral("Die Datei %1 kann nicht geöffnet werden. Sie wird bereits exklusiv von einem anderen "
+                                "Benutzer verwendet, oder Sie benötigen eine Berechtigung, um ihre Daten anzuzeigen "
+                                "und zu schreiben.")
+                     .arg(Quoted(path)));
+}
+DbError ObjectClosed() {
+  return DbError(dberr::kObjectClosed, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt."));
+}
+DbError NoCurrentRecord() { return DbError(dberr::kNoCurrentRecord, QStringLiteral("Kein aktueller Datensatz.")); }
+DbError NotSupported() {
+  return DbError(dberr::kNotSupported, QStringLiteral("Der Vorgang wird für diesen Objekttyp nicht unterstützt."));
+}
+DbError ItemNotFound() {
+  return DbError(dberr::kUnknownField, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+}
+
+DbError FieldError(int number, const QString& field) {
+  switch (number) {
+    case dberr::kTextTooLong:
+      return DbError(number, QStringLiteral("Das Feld %1 ist zu klein für die Datenmenge, die Sie hinzufügen möchten. "
+                                            "Versuchen Sie, weniger Daten einzufügen.")
+                                 .arg(Quoted(field)));
+    case dberr::kNumericOverflow:
+      return DbError(number, QStringLiteral("Numerischer Feldüberlauf."));
+    case dberr::kZeroLength:
+      return DbError(number, QStringLiteral("Feld %1 kann keine Zeichenfolge der Länge Null sein.").arg(Quoted(field)));
+    case dberr::kRequired:
+      return DbError(number, QStringLiteral("Sie müssen einen Wert in das Feld %1 eingeben.").arg(Quoted(field)));
+    case dberr::kTypeMismatch:
+    default:
+      return DbError(dberr::kTypeMismatch, QStringLiteral("Datentypen in Kriterienausdruck unverträglich."));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Statement kinds, read from the first words of a statement.
+
+enum class Kind { Select, Insert, Update, Delete, With, CreateTable, CreateIndex, CreateOther, Alter, Drop, Other };
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// Position after blanks and comments from i on.
+qsizetype SkipFiller(QStringView s, qsizetype i) {
+  const qsizetype n = s.size();
+  while (i < n) {
+    const QChar c = s[i];
+    if (c.isSpace()) {
+      ++i;
+    } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+      while (i < n && s[i] != QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+      const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+// The next word from i on (after filler), upper case; i moves past it.
+QString NextWord(QStringView s, qsizetype& i) {
+  i = SkipFiller(s, i);
+  const qsizetype start = i;
+  while (i < s.size() && IsWordChar(s[i])) ++i;
+  return s.mid(start, i - start).toString().toUpper();
+}
+
+Kind KindOf(QStringView sql) {
+  qsizetype i = 0;
+  const QString first = NextWord(sql, i);
+  if (first == QLatin1String("SELECT")) return Kind::Select;
+  if (first == QLatin1String("INSERT") || first == QLatin1String("REPLACE")) return Kind::Insert;
+  if (first == QLatin1String("UPDATE")) return Kind::Update;
+  if (first == QLatin1String("DELETE")) return Kind::Delete;
+  if (first == QLatin1String("WITH")) return Kind::With;
+  if (first == QLatin1String("ALTER")) return Kind::Alter;
+  if (first == QLatin1String("DROP")) return Kind::Drop;
+  if (first == QLatin1String("CREATE")) {
+    QString w = NextWord(sql, i);
+    while (w == QLatin1String("TEMP") || w == QLatin1String("TEMPORARY") || w == QLatin1String("UNIQUE") ||
+           w == QLatin1String("VIRTUAL"))
+      w = NextWord(sql, i);
+    if (w == QLatin1String("TABLE")) return Kind::CreateTable;
+    if (w == QLatin1String("INDEX")) return Kind::CreateIndex;
+    return Kind::CreateOther;
+  }
+  return Kind::Other;
+}
+
+bool ChangesSchema(Kind k) {
+  return k == Kind::CreateTable || k == Kind::CreateOther || k == Kind::Alter || k == Kind::Drop;
+}
+
+// True when only blanks, ';' and comments remain in [p, end).
+bool OnlyFiller(const char* p, const char* end) {
+  while (p < end && *p) {
+    const char c = *p;
+    if (c == ';' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      ++p;
+    } else if (c == '-' && p + 1 < end && p[1] == '-') {
+      while (p < end && *p && *p != '\n') ++p;
+    } else if (c == '/' && p + 1 < end && p[1] == '*') {
+      p += 2;
+      while (p < end && *p && !(p[0] == '*' && p + 1 < end && p[1] == '/')) ++p;
+      if (p < end && *p) p += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Declared types.
+
+JetType TypeOfDeclaration(std::string_view decl, int* maxLength) {
+  if (maxLength) *maxLength = 0;
+  char base[32];
+  size_t n = 0;
+  size_t i = 0;
+  while (i < decl.size() && decl[i] == ' ') ++i;
+  for (; i < decl.size() && decl[i] != '(' && n + 1 < sizeof base; ++i) {
+    const char c = decl[i];
+    if (c == ' ') continue;
+    base[n++] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  }
+  const std::string_view b(base, n);
+  int length = 0;
+  if (i < decl.size() && decl[i] == '(') {
+    for (++i; i < decl.size() && decl[i] == ' '; ++i) {
+    }
+    for (; i < decl.size() && decl[i] >= '0' && decl[i] <= '9'; ++i) length = length * 10 + (decl[i] - '0');
+  }
+  auto any = [&b](std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names)
+      if (b == name) return true;
+    return false;
+  };
+  if (any({"LONG", "INTEGER", "INT", "INTEGER4", "COUNTER", "AUTOINCREMENT"})) return JetType::Long;
+  if (any({"BYTE", "INTEGER1", "TINYINT"})) return JetType::Byte;
+  if (any({"TEXT", "VARCHAR", "CHAR", "CHARACTER", "NVARCHAR", "NCHAR", "ALPHANUMERIC"})) {
+    if (maxLength) *maxLength = length > 0 ? length : 255;
+    return JetType::Text;
+  }
+  if (any({"LONGTEXT", "MEMO", "NOTE", "LONGCHAR", "NTEXT"})) return JetType::Memo;
+  if (any({"BIT", "YESNO", "BOOLEAN", "LOGICAL", "LOGICAL1"})) return JetType::Bit;
+  if (any({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) return JetType::DateTime;
+  return JetType::Other;
+}
+
+// The engine's DDL: text columns get the case-insensitive collation, MEMO
+// becomes a type SQLite gives text affinity.
+QString TranslateColumn(QStringView def) {
+  qsizetype i = SkipFiller(def, 0);
+  const qsizetype n = def.size();
+  // the column name
+  if (i < n && (def[i] == QLatin1Char('"') || def[i] == QLatin1Char('[') || def[i] == QLatin1Char('`'))) {
+    const QChar close = def[i] == QLatin1Char('[') ? QLatin1Char(']') : def[i];
+    for (++i; i < n && def[i] != close; ++i) {
+    }
+    if (i < n) ++i;
+  } else {
+    while (i < n && IsWordChar(def[i])) ++i;
+  }
+  const qsizetype typeStart = SkipFiller(def, i);
+  qsizetype typeEnd = typeStart;
+  while (typeEnd < n && IsWordChar(def[typeEnd])) ++typeEnd;
+  if (typeEnd == typeStart) return def.toString();
+  const QString type = def.mid(typeStart, typeEnd - typeStart).toString().toUpper();
+  qsizetype afterType = typeEnd;
+  const qsizetype paren = SkipFiller(def, typeEnd);
+  if (paren < n && def[paren] == QLatin1Char('(')) {
+    const qsizetype close = def.indexOf(QLatin1Char(')'), paren);
+    if (close > 0) afterType = close + 1;
+  }
+  const bool memo = type == QLatin1String("MEMO") || type == QLatin1String("NOTE") || type == QLatin1String("LONGCHAR");
+  const bool text =
+      memo || type == QLatin1String("TEXT") || type == QLatin1String("LONGTEXT") || type == QLatin1String("VARCHAR") ||
+      type == QLatin1String("CHAR") || type == QLatin1String("CHARACTER") || type == QLatin1String("NVARCHAR") ||
+      type == QLatin1String("NCHAR") || type == QLatin1String("NTEXT") || type == QLatin1String("ALPHANUMERIC");
+  if (!text) return def.toString();
+  const QStringView rest = def.mid(afterType);
+  static const QRegularExpression collate(QStringLiteral("\\bCOLLATE\\b"), QRegularExpression::CaseInsensitiveOption);
+  QString out = def.left(typeStart).toString();
+  out += memo ? QStringLiteral("LONGTEXT") : def.mid(typeStart, afterType - typeStart).toString();
+  if (!collate.match(rest).hasMatch()) out += QStringLiteral(" COLLATE NOCASE");
+  out += rest;
+  return out;
+}
+
+bool StartsWithWord(QStringView part, const char* word) {
+  qsizetype i = 0;
+  return NextWord(part, i) == QLatin1String(word);
+}
+
+QString TranslateCreateTable(const QString& sql) {
+  // the column list: the first parenthesis outside quotes and its match
+  qsizetype open = -1;
+  QChar quote;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      quote = c;
+    } else if (c == QLatin1Char('[')) {
+      quote = QLatin1Char(']');
+    } else if (c == QLatin1Char('(')) {
+      open = i;
+      break;
+    }
+  }
+  if (open < 0) return sql;
+  QString out = sql.left(open + 1);
+  int depth = 0;
+  qsizetype partStart = open + 1;
+  quote = QChar();
+  for (qsizetype i = open + 1; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      quote = c;
+    } else if (c == QLatin1Char('[')) {
+      quote = QLatin1Char(']');
+    } else if (c == QLatin1Char('(')) {
+      ++depth;
+    } else if (c == QLatin1Char(')') && depth > 0) {
+      --depth;
+    } else if ((c == QLatin1Char(',') || c == QLatin1Char(')')) && depth == 0) {
+      const QStringView part = QStringView(sql).mid(partStart, i - partStart);
+      const bool constraint = StartsWithWord(part, "CONSTRAINT") || StartsWithWord(part, "PRIMARY") ||
+                              StartsWithWord(part, "UNIQUE") || StartsWithWord(part, "CHECK") ||
+                              StartsWithWord(part, "FOREIGN");
+      out += constraint ? part.toString() : TranslateColumn(part);
+      out += c;
+      partStart = i + 1;
+      if (c == QLatin1Char(')')) {
+        out += QStringView(sql).mid(i + 1);
+        return out;
+      }
+    }
+  }
+  return sql;  // unbalanced: let SQLite report it
+}
+
+QString TranslateAlterTable(const QString& sql) {
+  static const QRegularExpression add(
+      QStringLiteral("^(\\s*ALTER\\s+TABLE\\s+(?:\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[\\w.]+)\\s+ADD\\s+(?:COLUMN\\s+)?)"
+                     "(.*?)(\\s*;?\\s*)$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = add.match(sql);
+  if (!m.hasMatch() || StartsWithWord(m.capturedView(2), "CONSTRAINT")) return sql;
+  return m.captured(1) + TranslateColumn(m.capturedView(2)) + m.captured(3);
+}
+
+// ---------------------------------------------------------------------------
+// UTF-8 decoding for the collation and LIKE (no allocation for short texts).
+
+template <typename Put>
+void DecodeUtf8(const unsigned char* s, int n, Put&& put) {
+  int i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      put(char32_t(c));
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      put(char32_t(0xFFFD));
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    if (!ok) {
+      put(char32_t(0xFFFD));
+      ++i;
+      continue;
+    }
+    put(cp);
+    i += extra + 1;
+  }
+}
+
+using Utf16 = QVarLengthArray<char16_t, 256>;
+
+void ToUtf16(const void* p, int n, Utf16& out) {
+  out.resize(n);  // never more UTF-16 units than UTF-8 bytes
+  char16_t* w = out.data();
+  DecodeUtf8(static_cast<const unsigned char*>(p), n, [&w](char32_t c) {
+    if (c < 0x10000) {
+      *w++ = char16_t(c);
+    } else {
+      *w++ = QChar::highSurrogate(c);
+      *w++ = QChar::lowSurrogate(c);
+    }
+  });
+  out.resize(w - out.data());
+}
+
+// The German, case-insensitive order of text. One collator for the process:
+// building one is expensive.
+const QCollator& GermanCollator() {
+  static const QCollator collator = [] {
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.compare(QStringLiteral("a"), QStringLiteral("b"));  // initialises it now, not during a sort
+    return c;
+  }();
+  return collator;
+}
+
+// Most texts differ early, in plain letters. Where the German order is
+// certain from the base letters alone, decide without the collator: case
+// counts for nothing, an accent only breaks ties (ä sorts as a), digits come
+// before letters, and blanks, punctuation and symbols before both. Anything
+// else (ties with accents, ß, control characters, two punctuation marks,
+// other scripts) goes to the collator. Returns false when undecided.
+class BaseLetters {
+ public:
+  BaseLetters(const unsigned char* p, int n) : p_(p), end_(p + n) {}
+  bool atEnd() const { return p_ >= end_; }
+  bool accented() const { return accented_; }
+  // The next base letter, folded; -1 when it has no certain one.
+  int next() {
+    const unsigned char c = *p_;
+    if (c >= 0x20 && c < 0x7F) {
+      ++p_;
+      return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    }
+    if (c == 0xC3 && p_ + 1 < end_) {
+      // U+00C0..U+00FF: a letter with one diacritic, by its base letter
+      static const char kBase[] = "aaaaaa_ceeeeiiii_nooooo_ouuuuy__aaaaaa_ceeeeiiii_nooooo_ouuuuy_y";
+      const unsigned char d = p_[1];
+      if (d >= 0x80 && d <= 0xBF && kBase[d - 0x80] != '_') {
+        p_ += 2;
+        accented_ = true;
+        return kBase[d - 0x80];
+      }
+    }
+    return -1;
+  }
+
+ private:
+  const unsigned char* p_;
+  const unsigned char* end_;
+  bool accented_ = false;
+};
+
+bool QuickCompare(const unsigned char* a, int na, const unsigned char* b, int nb, int* result) {
+  auto alnum = [](int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
+  BaseLetters x(a, na), y(b, nb);
+  while (!x.atEnd() && !y.atEnd()) {
+    const int fa = x.next(), fb = y.next();
+    if (fa < 0 || fb < 0) return false;
+    if (fa == fb) continue;
+    const bool aa = alnum(fa), ab = alnum(fb);
+    if (!aa && !ab) return false;
+    *result = aa && ab ? (fa < fb ? -1 : 1) : (aa ? 1 : -1);
+    return true;
+  }
+  if (x.atEnd() && y.atEnd()) {
+    if (x.accented() || y.accented()) return false;  // the accents decide
+    *result = 0;
+    return true;
+  }
+  // one is the start of the other: the shorter comes first, unless the rest could be ignorable
+  const bool firstIsShorter = x.atEnd();
+  if ((firstIsShorter ? y : x).next() < 0) return false;
+  *result = firstIsShorter ? -1 : 1;
+  return true;
+}
+
+int GermanCompare(void* arg, int n1, const void* p1, int n2, const void* p2) {
+  if (n1 == n2 && std::memcmp(p1, p2, size_t(n1)) == 0) return 0;
+  int quick = 0;
+  if (QuickCompare(static_cast<const unsigned char*>(p1), n1, static_cast<const unsigned char*>(p2), n2, &quick))
+    return quick;
+  Utf16 a, b;
+  ToUtf16(p1, n1, a);
+  ToUtf16(p2, n2, b);
+  const auto* collator = static_cast<const QCollator*>(arg);
+  const int r = collator->compare(QStringView(a.constData(), a.size()), QStringView(b.constData(), b.size()));
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// LIKE with the engine's wildcards: * ? # [abc] [a-z] [!abc]; % and _ are
+// ordinary characters. Case is ignored, umlauts included.
+
+char32_t Fold(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return QChar::toCaseFolded(c);
+}
+
+struct LikeToken {
+  enum Kind { Literal, AnyRun, AnyOne, Digit, Class } kind = Literal;
+  char32_t ch = 0;
+  bool negate = false;
+  std::vector<std::pair<char32_t, char32_t>> ranges;
+};
+
+struct LikePattern {
+  QByteArray source;
+  char32_t escape = 0;
+  std::vector<LikeToken> tokens;
+};
+
+using Ucs4 = QVarLengthArray<char32_t, 128>;
+
+void FoldedUcs4(const unsigned char* s, int n, Ucs4& out) {
+  out.clear();
+  DecodeUtf8(s, n, [&out](char32_t c) { out.append(Fold(c)); });
+}
+
+void ParseLike(const Ucs4& p, char32_t escape, std::vector<LikeToken>& tokens) {
+  tokens.clear();
+  const qsizetype n = p.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    LikeToken t;
+    const char32_t c = p[i];
+    if (escape && c == escape && i + 1 < n) {
+      t.ch = p[++i];
+    } else if (c == '*') {
+      if (!tokens.empty() && tokens.back().kind == LikeToken::AnyRun) continue;
+      t.kind = LikeToken::AnyRun;
+    } else if (c == '?') {
+      t.kind = LikeToken::AnyOne;
+    } else if (c == '#') {
+      t.kind = LikeToken::Digit;
+    } else if (c == '[') {
+      qsizetype j = i + 1;
+      bool negate = false;
+      if (j < n && p[j] == '!') {
+        negate = true;
+        ++j;
+      }
+      qsizetype close = j;
+      while (close < n && p[close] != ']') ++close;
+      if (close >= n || close == j) {  // no class: an ordinary '['
+        t.ch = c;
+      } else {
+        t.kind = LikeToken::Class;
+        t.negate = negate;
+        for (qsizetype k = j; k < close; ++k) {
+          if (k + 2 < close && p[k + 1] == '-') {
+            t.ranges.emplace_back(p[k], p[k + 2]);
+            k += 2;
+          } else {
+            t.ranges.emplace_back(p[k], p[k]);
+          }
+        }
+        i = close;
+      }
+    } else {
+      t.ch = c;
+    }
+    tokens.push_back(std::move(t));
+  }
+}
+
+bool InRange(char32_t c, char32_t lo, char32_t hi) {
+  if (lo == hi) return c == lo;
+  if (c < 0x80 && lo < 0x80 && hi < 0x80) return lo <= c && c <= hi;
+  // beyond ASCII the range follows the German order ([a-z] holds ä)
+  const QString cs = QString::fromUcs4(&c, 1), ls = QString::fromUcs4(&lo, 1), hs = QString::fromUcs4(&hi, 1);
+  const QCollator& col = GermanCollator();
+  return col.compare(ls, cs) <= 0 && col.compare(cs, hs) <= 0;
+}
+
+bool MatchOne(const LikeToken& t, char32_t c) {
+  switch (t.kind) {
+    case LikeToken::Literal:
+      return t.ch == c;
+    case LikeToken::AnyOne:
+      return true;
+    case LikeToken::Digit:
+      return c >= '0' && c <= '9';
+    case LikeToken::Class: {
+      bool in = false;
+      for (const auto& [lo, hi] : t.ranges) {
+        if (InRange(c, lo, hi)) {
+          in = true;
+          break;
+        }
+      }
+      return in != t.negate;
+    }
+    case LikeToken::AnyRun:
+      break;
+  }
+  return false;
+}
+
+bool MatchLike(const std::vector<LikeToken>& p, const Ucs4& s) {
+  // Every token but '*' takes exactly one character, so going back to the
+  // last '*' is enough.
+  size_t pi = 0, si = 0;
+  const size_t pn = p.size(), sn = size_t(s.size());
+  size_t starP = SIZE_MAX, starS = 0;
+  while (si < sn) {
+    if (pi < pn && p[pi].kind == LikeToken::AnyRun) {
+      starP = pi++;
+      starS = si;
+    } else if (pi < pn && MatchOne(p[pi], s[qsizetype(si)])) {
+      ++pi;
+      ++si;
+    } else if (starP != SIZE_MAX) {
+      pi = starP + 1;
+      si = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (pi < pn && p[pi].kind == LikeToken::AnyRun) ++pi;
+  return pi == pn;
+}
+
+void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return;
+  char32_t escape = 0;
+  if (argc == 3) {
+    const auto* e = sqlite3_value_text(argv[2]);
+    Ucs4 esc;
+    if (e) FoldedUcs4(e, sqlite3_value_bytes(argv[2]), esc);
+    if (esc.size() != 1) {
+      sqlite3_result_error(ctx, "Das ESCAPE-Zeichen muss ein einzelnes Zeichen sein.", -1);
+      return;
+    }
+    escape = esc[0];
+  }
+  const auto* pattern = sqlite3_value_text(argv[0]);
+  const int patternBytes = sqlite3_value_bytes(argv[0]);
+  auto* cached = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+  if (!cached || cached->escape != escape ||
+      cached->source != QByteArrayView(reinterpret_cast<const char*>(pattern), patternBytes)) {
+    auto* fresh = new LikePattern;
+    fresh->source = QByteArray(reinterpret_cast<const char*>(pattern), patternBytes);
+    fresh->escape = escape;
+    Ucs4 p;
+    FoldedUcs4(pattern, patternBytes, p);
+    ParseLike(p, escape, fresh->tokens);
+    sqlite3_set_auxdata(ctx, 0, fresh, [](void* d) { delete static_cast<LikePattern*>(d); });
+    cached = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!cached) {  // not kept (pattern not constant): use it once
+      std::vector<LikeToken> tokens;
+      ParseLike(p, escape, tokens);
+      Ucs4 s;
+      FoldedUcs4(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), s);
+      sqlite3_result_int(ctx, MatchLike(tokens, s) ? 1 : 0);
+      return;
+    }
+  }
+  Ucs4 s;
+  FoldedUcs4(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), s);
+  sqlite3_result_int(ctx, MatchLike(cached->tokens, s) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Dates.
+
+// Reads up to maxDigits digits at i; false when there is none.
+bool ReadNumber(QStringView s, qsizetype& i, int maxDigits, int* value, int* digits) {
+  int v = 0, d = 0;
+  while (i < s.size() && d < maxDigits && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) {
+    v = v * 10 + (s[i].unicode() - '0');
+    ++i;
+    ++d;
+  }
+  *value = v;
+  if (digits) *digits = d;
+  return d > 0;
+}
+
+bool Expect(QStringView s, qsizetype& i, char c) {
+  if (i < s.size() && s[i] == QLatin1Char(c)) {
+    ++i;
+    return true;
+  }
+  return false;
+}
+
+// The date forms the engine reads, with an optional time ("hh:mm[:ss]").
+bool ParseDateTimeText(QStringView text, QDate* date, QTime* time) {
+  const QStringView s = text.trimmed();
+  qsizetype i = 0;
+  int a = 0, b = 0, c = 0, da = 0, dc = 0;
+  int year = 0, month = 0, day = 0;
+  if (!ReadNumber(s, i, 4, &a, &da)) return false;
+  if (da == 4 && (Expect(s, i, '-') || Expect(s, i, '/'))) {
+    const QChar sep = s[i - 1];
+    if (!ReadNumber(s, i, 2, &b, nullptr) || i >= s.size() || s[i] != sep) return false;
+    ++i;
+    if (!ReadNumber(s, i, 2, &c, nullptr)) return false;
+    year = a;
+    month = b;
+    day = c;
+  } else if (da <= 2 && Expect(s, i, '.')) {
+    if (!ReadNumber(s, i, 2, &b, nullptr) || !Expect(s, i, '.')) return false;
+    if (!ReadNumber(s, i, 4, &c, &dc) || (dc != 4 && dc != 2)) return false;
+    day = a;
+    month = b;
+    year = dc == 2 ? (c < 30 ? 2000 + c : 1900 + c) : c;
+  } else {
+    return false;
+  }
+  const QDate d(year, month, day);
+  if (!d.isValid()) return false;
+  QTime t;
+  if (i < s.size()) {
+    if (!(Expect(s, i, ' ') || Expect(s, i, 'T'))) return false;
+    while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
+    int h = 0, m = 0, sec = 0;
+    if (!ReadNumber(s, i, 2, &h, nullptr) || !Expect(s, i, ':') || !ReadNumber(s, i, 2, &m, nullptr)) return false;
+    if (Expect(s, i, ':') && !ReadNumber(s, i, 2, &sec, nullptr)) return false;
+    if (i != s.size()) return false;
+    t = QTime(h, m, sec);
+    if (!t.isValid()) return false;
+  }
+  *date = d;
+  *time = t;
+  return true;
+}
+
+// A serial day number as the engine counts them (day 0 is 30.12.1899).
+void FromSerial(double v, QDate* date, QTime* time) {
+  const double days = std::floor(v);
+  *date = QDate(1899, 12, 30).addDays(qint64(days));
+  const int seconds = int(std::lround((v - days) * 86400.0));
+  *time = seconds > 0 && seconds < 86400 ? QTime(0, 0).addSecs(seconds) : QTime();
+}
+
+// Reads a date value of any storage class; false when it is no date the
+// engine holds (years 100 to 9999).
+bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+      const double serial = sqlite3_value_double(v);
+      if (!(serial > -657435.0 && serial < 2958466.0)) return false;
+      FromSerial(serial, date, time);
+      break;
+    }
+    case SQLITE_TEXT: {
+      const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+      if (!ParseDateTimeText(s, date, time)) return false;
+      break;
+    }
+    default:
+      return false;
+  }
+  return date->isValid() && date->year() >= 100 && date->year() <= 9999;
+}
+
+QByteArray IsoText(const QDate& d, const QTime& t) {
+  QByteArray out = d.toString(Qt::ISODate).toLatin1();
+  if (t.isValid() && t != QTime(0, 0)) out += ' ' + t.toString(QStringLiteral("HH:mm:ss")).toLatin1();
+  return out;
+}
+
+// DateValue(text): the date alone, ISO text; null when the text is no date.
+void DateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  QDate d;
+  QTime t;
+  if (!DateOfValue(argv[0], &d, &t)) return;
+  const QByteArray iso = d.toString(Qt::ISODate).toLatin1();
+  sqlite3_result_text(ctx, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+}
+
+int Digits(const unsigned char* p, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return -1;
+    v = v * 10 + (p[i] - '0');
+  }
+  return v;
+}
+
+// A stored date as a value: QDate, or QDateTime with a time part.
+QVariant DateVariant(sqlite3_stmt* st, int i) {
+  if (sqlite3_column_type(st, i) != SQLITE_TEXT) {
+    QDate d;
+    QTime t;
+    FromSerial(sqlite3_column_double(st, i), &d, &t);
+    return t.isValid() ? QVariant(QDateTime(d, t)) : QVariant(d);
+  }
+  const auto* p = sqlite3_column_text(st, i);
+  const int n = sqlite3_column_bytes(st, i);
+  if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {  // the stored form
+    const QDate d(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+    if (d.isValid() && n == 10) return d;
+    if (d.isValid() && p[10] == ' ' && p[13] == ':' && p[16] == ':') {
+      const QTime t(Digits(p + 11, 2), Digits(p + 14, 2), Digits(p + 17, 2));
+      if (t.isValid()) return QDateTime(d, t);
+    }
+  }
+  const QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+  QDate d;
+  QTime t;
+  if (!ParseDateTimeText(s, &d, &t)) return s;
+  return t.isValid() ? QVariant(QDateTime(d, t)) : QVariant(d);
+}
+
+QString ColumnText(sqlite3_stmt* st, int i) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+QVariant ByStorage(sqlite3_stmt* st, int i, int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: {
+      const qlonglong v = sqlite3_column_int64(st, i);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return int(v);
+      return v;
+    }
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, i);
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default:
+      return ColumnText(st, i);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Mapping of SQLite's failures.
+
+QString AfterPrefix(const QString& msg, QLatin1String prefix) {
+  return msg.startsWith(prefix) ? msg.mid(prefix.size()) : QString();
+}
+
+QString StripSchema(QString name) {
+  if (name.startsWith(QLatin1String("main."))) name = name.mid(5);
+  return name;
+}
+
+// The table of "CREATE INDEX x ON t (...)".
+QString IndexTableOf(const QString& sql) {
+  static const QRegularExpression on(QStringLiteral("\\bON\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[\\w.]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = on.match(sql);
+  if (!m.hasMatch()) return QString();
+  QString t = m.captured(1);
+  if (t.size() >= 2 && (t[0] == QLatin1Char('"') || t[0] == QLatin1Char('[') || t[0] == QLatin1Char('`')))
+    t = t.mid(1, t.size() - 2);
+  return StripSchema(t);
+}
+
+DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path) {
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return AlreadyInUse(path);
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return NotADatabase(path);
+  if (primary == SQLITE_READONLY)
+    return DbError(dberr::kReadOnly, QStringLiteral("Aktualisieren nicht möglich. Datenbank oder Objekt ist "
+                                                    "schreibgeschützt."));
+  if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM) return CannotOpen(path);
+  if (primary == SQLITE_CONSTRAINT) {
+    switch (rc) {
+      case SQLITE_CONSTRAINT_UNIQUE:
+      case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return DbError(dberr::kDuplicateKey,
+                       QStringLiteral("Die von Ihnen vorgenommenen Änderungen an der Tabelle konnten nicht vorgenommen "
+                                      "werden, da der Index, der Primärschlüssel oder die Beziehung mehrfach "
+                                      "vorkommende Werte enthalten würde. Ändern Sie die Daten in den Feldern, die "
+                                      "gleiche Daten enthalten, entfernen Sie den Index, oder definieren Sie den "
+                                      "Index neu, damit doppelte Einträge möglich sind, und versuchen Sie es erneut."));
+      case SQLITE_CONSTRAINT_NOTNULL:
+        return FieldError(dberr::kRequired, AfterPrefix(msg, QLatin1String("NOT NULL constraint failed: ")));
+      case SQLITE_CONSTRAINT_CHECK: {
+        const QString name = AfterPrefix(msg, QLatin1String("CHECK constraint failed: "));
+        static const QRegularExpression field(QStringLiteral("^\\w+\\.\\w+$"));
+        if (field.match(name).hasMatch()) return FieldError(dberr::kZeroLength, name);
+        return DbError(dberr::kValidationRule,
+                       QStringLiteral("Einer oder mehrere Werte werden durch die Gültigkeitsregel %1 verhindert.")
+                           .arg(Quoted(name)));
+      }
+      case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return DbError(dberr::kRelatedRecordRequired,
+                       QStringLiteral("Sie können keinen Datensatz hinzufügen oder ändern, da ein in Beziehung "
+                                      "stehender Datensatz benötigt wird."));
+      default:
+        break;
+    }
+  }
+  if (primary == SQLITE_ERROR) {
+    if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input")) ||
+        msg.startsWith(QLatin1String("unrecognized token"))) {
+      switch (KindOf(sql)) {
+        case Kind::Update:
+          return DbError(dberr::kSyntaxUpdate, QStringLiteral("Syntaxfehler in UPDATE-Anweisung."));
+        case Kind::Insert:
+          return DbError(dberr::kSyntaxInsert, QStringLiteral("Syntaxfehler in der INSERT INTO-Anweisung."));
+        case Kind::CreateTable:
+          return DbError(dberr::kSyntaxCreateTable, QStringLiteral("Syntaxfehler in der CREATE TABLE-Anweisung."));
+        default:
+          return DbError(dberr::kSyntaxExpression,
+                         QStringLiteral("Syntaxfehler (fehlender Operator) in Abfrageausdruck %1.").arg(Quoted(sql)));
+      }
+    }
+    QString arg;
+    if (!(arg = AfterPrefix(msg, QLatin1String("no such table: "))).isEmpty())
+      return DbError(dberr::kUnknownTable,
+                     QStringLiteral("Die Eingabetabelle oder Abfrage %1 wurde nicht gefunden. Stellen Sie sicher, "
+                                    "dass sie existiert und ihr Name richtig geschrieben ist.")
+                         .arg(Quoted(StripSchema(arg))));
+    if (msg.startsWith(QLatin1String("no such column: ")))
+      return DbError(dberr::kTooFewParameters, QStringLiteral("Zu wenige Parameter. 1 erwartet."));
+    if (!(arg = AfterPrefix(msg, QLatin1String("ambiguous column name: "))).isEmpty())
+      return DbError(dberr::kAmbiguousField,
+                     QStringLiteral("Das angegebene Feld %1 könnte sich auf mehrere Tabellen beziehen, die im "
+                                    "FROM-Abschnitt Ihrer SQL-Anweisung aufgeführt sind.")
+                         .arg(Quoted(arg)));
+    if (!(arg = AfterPrefix(msg, QLatin1String("no such function: "))).isEmpty())
+      return DbError(dberr::kUndefinedFunction,
+                     QStringLiteral("Undefinierte Funktion %1 in Ausdruck.").arg(Quoted(arg)));
+    static const QRegularExpression tableExists(QStringLiteral("^table (\\S+) already exists$"));
+    static const QRegularExpression indexExists(QStringLiteral("^index (\\S+) already exists$"));
+    static const QRegularExpression noColumn(QStringLiteral("^table \\S+ has no column named (\\S+)$"));
+    static const QRegularExpression valueCount(
+        QStringLiteral("^(\\d+ values for \\d+ columns|table \\S+ has \\d+ columns but \\d+ values were supplied)$"));
+    QRegularExpressionMatch m;
+    if ((m = tableExists.match(msg)).hasMatch())
+      return DbError(dberr::kTableExists,
+                     QStringLiteral("Tabelle %1 ist bereits vorhanden.").arg(Quoted(StripSchema(m.captured(1)))));
+    if ((m = indexExists.match(msg)).hasMatch()) {
+      const QString index = StripSchema(m.captured(1));
+      const QString table = IndexTableOf(sql);
+      if (table.isEmpty())
+        return DbError(dberr::kIndexExists,
+                       QStringLiteral("Es gibt bereits einen Index namens %1.").arg(Quoted(index)));
+      return DbError(dberr::kIndexExists,
+                     QStringLiteral("Tabelle %1 hat bereits einen Index namens %2.").arg(Quoted(table), Quoted(index)));
+    }
+    if ((m = noColumn.match(msg)).hasMatch())
+      return DbError(dberr::kInsertUnknownField,
+                     QStringLiteral("Die INSERT INTO-Anweisung enthält den folgenden unbekannten Feldnamen: %1. "
+                                    "Stellen Sie sicher, dass Sie den Namen richtig eingegeben haben, und wiederholen "
+                                    "Sie den Vorgang.")
+                         .arg(Quoted(m.captured(1))));
+    if (valueCount.match(msg).hasMatch())
+      return DbError(dberr::kValueCountMismatch,
+                     QStringLiteral("Anzahl der Abfragewerte und Anzahl der Zielfelder sind nicht identisch."));
+  }
+  return DbError(dberr::kEngine, msg.isEmpty() ? QStringLiteral("Unbekannter Fehler (%1).").arg(rc) : msg);
+}
+
+QString QuoteIdentifier(const QString& name) {
+  QString q = name;
+  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Characters, not bytes, of UTF-8 text.
+int Utf8Length(const unsigned char* p, int n) {
+  int chars = 0;
+  for (int i = 0; i < n; ++i) chars += (p[i] & 0xC0) != 0x80;
+  return chars;
+}
+
+// Memory statistics cost a global mutex on every allocation; we use none.
+// Has to come before SQLite initialises, and fails harmlessly after.
+void ConfigureSqlite() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+QDate ParseJetDate(const QString& text) {
+  QDate d;
+  QTime t;
+  return ParseDateTimeText(text, &d, &t) && d.year() >= 100 ? d : QDate();
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+std::unique_ptr<Database> Database::open(const QString& path) {
+  ConfigureSqlite();
+  const QFileInfo info(path);
+  if (!info.exists()) throw FileNotFound(path);
+  if (!info.isFile()) throw NotADatabase(path);
+
+  // Read the header through SQLite's own file layer: closing a descriptor of
+  // our own would drop the locks another connection of this process holds.
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const QByteArray native = QFile::encodeName(path);
+  QByteArray full(vfs->mxPathname + 1, '\0');
+  if (vfs->xFullPathname(vfs, native.constData(), vfs->mxPathname + 1, full.data()) != SQLITE_OK)
+    throw CannotOpen(path);
+  unsigned char header[100] = {};
+  sqlite3_int64 size = 0;
+  {
+    auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+    if (!file) throw CannotOpen(path);
+    std::memset(file, 0, size_t(vfs->szOsFile));
+    int outFlags = 0;
+    int rc = vfs->xOpen(vfs, full.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &outFlags);
+    if (rc == SQLITE_OK) {
+      file->pMethods->xFileSize(file, &size);
+      rc = file->pMethods->xRead(file, header, sizeof header, 0);
+    }
+    if (file->pMethods) file->pMethods->xClose(file);
+    sqlite3_free(file);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) throw CannotOpen(path);
+  }
+  if (size < 512 || std::memcmp(header, "SQLite format 3\0", 16) != 0) throw NotADatabase(path);
+  // A file cut short: SQLite might read its schema and then write to it.
+  auto be32 = [&header](int at) {
+    return quint32(header[at]) << 24 | quint32(header[at + 1]) << 16 | quint32(header[at + 2]) << 8 |
+           quint32(header[at + 3]);
+  };
+  const quint32 rawPageSize = quint32(header[16]) << 8 | header[17];
+  const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0) throw NotADatabase(path);
+  const quint32 pages = be32(28);
+  if (pages > 0 && be32(92) == be32(24) && size < qint64(pages) * pageSize) throw NotADatabase(path);
+
+  return connect(path, false);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path) {
+  ConfigureSqlite();
+  if (QFileInfo::exists(path))
+    throw DbError(dberr::kDatabaseExists, QStringLiteral("Die Datenbank %1 ist bereits vorhanden.").arg(Quoted(path)));
+  return connect(path, true);
+}
+
+std::unique_ptr<Database> Database::connect(const QString& path, bool create) {
+  std::unique_ptr<Database> db(new Database);
+  db->path_ = path;
+  // A connection belongs to one thread.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db->db_);
+    db->db_ = nullptr;
+    throw CannotOpen(path);
+  }
+  try {
+    db->configure();
+  } catch (const DbError&) {
+    sqlite3_close(db->db_);
+    db->db_ = nullptr;
+    if (create) QFile::remove(path);
+    throw;
+  }
+  return db;
+}
+
+void Database::configure() {
+  // SQLite opens a file it may not write read-only without saying so.
+  if (sqlite3_db_readonly(db_, "main") == 1) throw CannotOpen(path_);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 0);
+
+  const QCollator& collator = GermanCollator();
+  sqlite3_create_collation_v2(db_, "NOCASE", SQLITE_UTF8, const_cast<QCollator*>(&collator), GermanCompare, nullptr);
+  const int fn = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function_v2(db_, "like", 2, fn, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db_, "like", 3, fn, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db_, "DateValue", 1, fn, nullptr, DateValueFunction, nullptr, nullptr, nullptr);
+
+  exec("PRAGMA locking_mode=EXCLUSIVE");
+  exec("PRAGMA temp_store=MEMORY");
+  sqlite3_preupdate_hook(db_, RowChanging, this);
+  // The first read: fails when another connection holds the file, or when
+  // it is no database after all. Nothing has been written up to here.
+  refreshSchema();
+  exec("PRAGMA journal_mode=WAL");
+  exec("PRAGMA synchronous=NORMAL");
+  // Take the file now, not at the first write.
+  exec("BEGIN EXCLUSIVE");
+  exec("COMMIT");
+  errors_.clear();
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+  for (Recordset* rs : cursors_) rs->detach();
+  cursors_.clear();
+  for (sqlite3_stmt** st : {&savepoint_, &release_}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
+  for (auto& [column, st] : fixStatements_) sqlite3_finalize(st);
+  fixStatements_.clear();
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  depth_ = 0;
+  tables_.clear();
+  lastTable_ = nullptr;
+}
+
+void Database::requireOpen() const {
+  if (!db_) throw ObjectClosed();
+}
+
+void Database::raise(const DbError& error) {
+  errors_.assign(1, error);
+  throw error;
+}
+
+void Database::fail(int rc, const QString& sql) {
+  const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+  const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+  // Some failures end the whole transaction.
+  if (db_ && depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
+  raise(Translate((extended & 0xFF) == (rc & 0xFF) ? extended : rc, msg, sql, path_));
+}
+
+void Database::exec(const char* sql) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
+}
+
+sqlite3_stmt* Database::prepareOne(const QString& sql) {
+  requireOpen();
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);
+  if (rc != SQLITE_OK) fail(rc, sql);
+  if (tail && !OnlyFiller(tail, utf8.constData() + utf8.size())) {
+    sqlite3_finalize(stmt);
+    raise(DbError(dberr::kTrailingCharacters, QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden.")));
+  }
+  if (!stmt)
+    raise(DbError(dberr::kInvalidStatement, QStringLiteral("Ungültige SQL-Anweisung; 'DELETE', 'INSERT', "
+                                                           "'PROCEDURE', 'SELECT' oder 'UPDATE' erwartet.")));
+  return stmt;
+}
+
+int Database::execute(const QString& sql) {
+  requireOpen();
+  const Kind kind = KindOf(sql);
+  QString text = sql;
+  if (kind == Kind::CreateTable) text = TranslateCreateTable(sql);
+  if (kind == Kind::Alter) text = TranslateAlterTable(sql);
+
+  sqlite3_stmt* stmt = prepareOne(text);
+  if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
+    sqlite3_finalize(stmt);
+    raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
+  }
+  // The rows a statement writes are checked as they are written (see
+  // RowChanging). A statement with a bad value is undone as a whole, so it
+  // runs inside a savepoint of its own.
+  const bool writes =
+      (kind == Kind::Insert || kind == Kind::Update || kind == Kind::With) && !sqlite3_stmt_readonly(stmt);
+  if (writes) {
+    try {
+      runCached(savepoint_, "SAVEPOINT one_statement");
+    } catch (const DbError&) {
+      sqlite3_finalize(stmt);
+      throw;
+    }
+  }
+  violation_ = 0;
+  fixes_.clear();
+  checking_ = writes;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  checking_ = false;
+  std::optional<DbError> error;
+  if (rc != SQLITE_DONE)
+    error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), text, path_);
+  sqlite3_finalize(stmt);
+  const bool dml = writes || kind == Kind::Delete;
+  const int changed = dml ? sqlite3_changes(db_) : 0;
+
+  if (writes) {
+    // a bad value came before any failure of the engine: it was in an earlier row
+    if (violation_ != 0) error = FieldError(violation_, violationField_);
+    if (!error) {
+      try {
+        applyFixes();
+        runCached(release_, "RELEASE one_statement");
+      } catch (const DbError& e) {
+        error = e;
+      }
+    }
+    if (error && !sqlite3_get_autocommit(db_)) {
+      sqlite3_exec(db_, "ROLLBACK TO one_statement; RELEASE one_statement", nullptr, nullptr, nullptr);
+      // a commit that failed leaves the transaction open when it was ours
+      if (depth_ == 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    fixes_.clear();
+  }
+  if (error) {
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;  // the engine ended the transaction
+    raise(*error);
+  }
+  if (ChangesSchema(kind)) {
+    if (depth_ > 0) schemaChangedInTransaction_ = true;
+    refreshSchema();
+  }
+  errors_.clear();
+  return changed;
+}
+
+void Database::runCached(sqlite3_stmt*& stmt, const char* sql) {
+  if (!stmt) {
+    const int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(rc, QString::fromLatin1(sql));
+  }
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (rc != SQLITE_DONE) fail(rc, QString::fromLatin1(sql));
+}
+
+// ---------------------------------------------------------------------------
+// Declared types: every row a statement writes passes here before SQLite
+// stores it. Checks cost nothing at prepare time (unlike triggers, which SQLite
+// compiles into every statement) and nothing is added to the file or schema.
+
+void Database::RowChanging(void* self, sqlite3*, int op, const char* schema, const char* table, qint64,
+                           qint64 newRowid) {
+  auto* db = static_cast<Database*>(self);
+  if (!db->checking_ || op == SQLITE_DELETE || db->violation_ != 0 || std::strcmp(schema, "main") != 0) return;
+  if (const Table* t = db->rulesFor(table)) db->checkRow(*t, newRowid);
+}
+
+const Database::Table* Database::rulesFor(const char* table) {
+  if (lastTable_ && std::strcmp(lastTable_->utf8Name.constData(), table) == 0) return lastTable_;
+  for (const Table& t : tables_) {
+    if (std::strcmp(t.utf8Name.constData(), table) == 0) {
+      lastTable_ = &t;
+      return &t;
+    }
+  }
+  return nullptr;
+}
+
+void Database::checkRow(const Table& table, qint64 rowid) {
+  auto bad = [this, &table](const Column& c, int number) {
+    violation_ = number;
+    violationField_ = table.name + QLatin1Char('.') + c.name;
+  };
+  auto fix = [this, &table, rowid](const Column& c, QByteArray text, qint64 number) {
+    if (!table.withoutRowid) fixes_.push_back(Fix{&table, &c, rowid, std::move(text), number});
+  };
+  for (const Column& c : table.columns) {
+    if (c.type == JetType::Other || c.type == JetType::Memo) continue;
+    sqlite3_value* v = nullptr;
+    if (sqlite3_preupdate_new(db_, c.index, &v) != SQLITE_OK || !v) continue;
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL) continue;
+    switch (c.type) {
+      case JetType::Text: {
+        const int bytes = sqlite3_value_bytes(v);
+        if (bytes <= c.maxLength) break;  // never more characters than bytes
+        const int length = storage == SQLITE_TEXT ? Utf8Length(sqlite3_value_text(v), bytes) : bytes;
+        if (length > c.maxLength) return bad(c, dberr::kTextTooLong);
+        break;
+      }
+      case JetType::Long:
+      case JetType::Byte: {
+        if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return bad(c, dberr::kTypeMismatch);
+        const double low = c.type == JetType::Byte ? 0.0 : -2147483648.0;
+        const double high = c.type == JetType::Byte ? 255.0 : 2147483647.0;
+        const double d =
+            storage == SQLITE_INTEGER ? double(sqlite3_value_int64(v)) : std::nearbyint(sqlite3_value_double(v));
+        if (!(d >= low && d <= high)) return bad(c, dberr::kNumericOverflow);
+        if (storage == SQLITE_FLOAT) fix(c, QByteArray(), qint64(d));  // whole numbers only
+        break;
+      }
+      case JetType::Bit: {
+        if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return bad(c, dberr::kTypeMismatch);
+        const double d = sqlite3_value_double(v);
+        if (storage == SQLITE_FLOAT || (d != 0.0 && d != -1.0)) fix(c, QByteArray(), d != 0.0 ? -1 : 0);
+        break;
+      }
+      case JetType::DateTime: {
+        QDate date;
+        QTime time;
+        if (!DateOfValue(v, &date, &time)) return bad(c, dberr::kTypeMismatch);
+        QByteArray iso = IsoText(date, time);
+        if (storage != SQLITE_TEXT ||
+            QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)) != iso)
+          fix(c, std::move(iso), 0);
+        break;
+      }
+      case JetType::Memo:
+      case JetType::Other:
+        break;
+    }
+  }
+}
+
+void Database::applyFixes() {
+  for (const Fix& f : fixes_) {
+    auto it = std::find_if(fixStatements_.begin(), fixStatements_.end(),
+                           [&f](const auto& entry) { return entry.first == f.column; });
+    if (it == fixStatements_.end()) {
+      const QByteArray sql = QStringLiteral("UPDATE main.%1 SET %2 = ?1 WHERE rowid = ?2")
+                                 .arg(QuoteIdentifier(f.table->name), QuoteIdentifier(f.column->name))
+                                 .toUtf8();
+      sqlite3_stmt* st = nullptr;
+      const int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr);
+      if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
+      it = fixStatements_.insert(fixStatements_.end(), {f.column, st});
+    }
+    sqlite3_stmt* st = it->second;
+    if (f.text.isEmpty())
+      sqlite3_bind_int64(st, 1, f.number);
+    else
+      sqlite3_bind_text(st, 1, f.text.constData(), int(f.text.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 2, f.rowid);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sqlite3_sql(st)));
+  }
+  fixes_.clear();
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset::Type type) {
+  sqlite3_stmt* stmt = prepareOne(sql);
+  if (!sqlite3_stmt_readonly(stmt)) {  // changes go through execute, where they are checked
+    sqlite3_finalize(stmt);
+    raise(DbError(dberr::kInvalidOperation, QStringLiteral("Ungültige Operation.")));
+  }
+  std::unique_ptr<Recordset> rs(new Recordset);
+  rs->type_ = type;
+  const int columns = sqlite3_column_count(stmt);
+  rs->names_.reserve(columns);
+  rs->types_.reserve(size_t(columns));
+  for (int i = 0; i < columns; ++i) {
+    rs->names_.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    const char* decl = sqlite3_column_decltype(stmt, i);
+    rs->types_.push_back(decl ? TypeOfDeclaration(decl, nullptr) : JetType::Other);
+    // "Other" with a declaration still reads by storage class; the
+    // difference does not matter for reading.
+  }
+  rs->open_ = true;
+  if (type == Recordset::Type::Snapshot) {
+    int rc;
+    rs->stmt_ = stmt;
+    rs->blockRows_ = std::max(16, int(65536 / (sizeof(QVariant) * size_t(std::max(columns, 1)))));
+    std::vector<Recordset::TextCache> caches(static_cast<size_t>(columns));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (rs->rows_ % rs->blockRows_ == 0) {
+        // the first block grows as needed (most queries are small), later ones are reserved whole
+        rs->blocks_.emplace_back();
+        rs->blocks_.back().reserve(size_t(rs->rows_ == 0 ? 16 : rs->blockRows_) * size_t(columns));
+      }
+      std::vector<QVariant>& block = rs->blocks_.back();
+      for (int i = 0; i < columns; ++i) block.push_back(rs->readValue(i, &caches[size_t(i)]));
+      ++rs->rows_;
+    }
+    rs->stmt_ = nullptr;
+    if (rc != SQLITE_DONE) {
+      const int extended = sqlite3_extended_errcode(db_);
+      const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_finalize(stmt);
+      raise(Translate(extended, msg, sql, path_));
+    }
+    sqlite3_finalize(stmt);
+    rs->reached_ = rs->rows_;
+    if (rs->rows_ > 0) {
+      rs->pos_ = 0;
+      rs->bof_ = rs->eof_ = false;
+    }
+  } else {
+    rs->stmt_ = stmt;
+    rs->db_ = this;
+    rs->current_.resize(size_t(columns));
+    cursors_.push_back(rs.get());
+    rs->bof_ = false;
+    rs->eof_ = false;
+    try {
+      rs->stepForward();
+    } catch (const DbError& e) {
+      errors_.assign(1, e);
+      throw;
+    }
+    if (rs->eof_) rs->bof_ = true;
+  }
+  errors_.clear();
+  return rs;
+}
+
+void Database::beginTransaction() {
+  requireOpen();
+  if (depth_ == 0)
+    exec("BEGIN");
+  else
+    exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_).toUtf8().constData());
+  ++depth_;
+  errors_.clear();
+}
+
+void Database::commit() {
+  requireOpen();
+  if (depth_ == 0 || sqlite3_get_autocommit(db_)) {
+    depth_ = 0;
+    raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
+                                                        "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
+  }
+  if (depth_ == 1)
+    exec("COMMIT");
+  else
+    exec(QStringLiteral("RELEASE sp%1").arg(depth_ - 1).toUtf8().constData());
+  --depth_;
+  if (depth_ == 0) schemaChangedInTransaction_ = false;
+  errors_.clear();
+}
+
+void Database::rollback() {
+  requireOpen();
+  if (depth_ == 0 || sqlite3_get_autocommit(db_)) {
+    depth_ = 0;
+    raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
+                                                        "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
+  }
+  if (depth_ == 1) {
+    exec("ROLLBACK");
+  } else {
+    const QByteArray sp = QStringLiteral("sp%1").arg(depth_ - 1).toUtf8();
+    exec(("ROLLBACK TO " + sp).constData());
+    exec(("RELEASE " + sp).constData());
+  }
+  --depth_;
+  if (schemaChangedInTransaction_) {
+    refreshSchema();  // tables made or changed inside went back
+    if (depth_ == 0) schemaChangedInTransaction_ = false;
+  }
+  errors_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Schema and type rules
+
+void Database::refreshSchema() {
+  static const char* const kSql =
+      "SELECT t.name, t.wr, c.name, c.type, c.hidden FROM pragma_table_list AS t, "
+      "pragma_table_xinfo(t.name, 'main') AS c "
+      "WHERE t.schema = 'main' AND t.type = 'table' AND substr(t.name, 1, 7) <> 'sqlite_'";
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, kSql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) fail(rc, QString::fromLatin1(kSql));
+  std::vector<Table> tables;
+  int index = 0;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const QString name = ColumnText(stmt, 0);
+    if (tables.empty() || tables.back().name != name) {
+      tables.push_back(Table{name, name.toUtf8(), sqlite3_column_int(stmt, 1) != 0, {}});
+      index = 0;
+    }
+    const int at = index++;
+    if (sqlite3_column_int(stmt, 4) != 0) continue;  // generated columns take no values
+    Column c;
+    c.index = at;
+    c.name = ColumnText(stmt, 2);
+    const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength);
+    tables.back().columns.push_back(std::move(c));
+  }
+  if (rc != SQLITE_DONE) {
+    sqlite3_finalize(stmt);
+    fail(rc, QString::fromLatin1(kSql));
+  }
+  sqlite3_finalize(stmt);
+  for (auto& [column, st] : fixStatements_) sqlite3_finalize(st);
+  fixStatements_.clear();
+  lastTable_ = nullptr;
+  tables_ = std::move(tables);
+}
+
+const Database::Table* Database::findTable(const QString& name) const {
+  for (const Table& t : tables_)
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+JetType Database::columnType(const QString& table, const QString& column, int* maxLength) const {
+  if (maxLength) *maxLength = 0;
+  if (const Table* t = findTable(table)) {
+    for (const Column& c : t->columns) {
+      if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+        if (maxLength) *maxLength = c.maxLength;
+        return c.type;
+      }
+    }
+  }
+  return JetType::Other;
+}
+
+bool Database::tableExists(const QString& table) const { return findTable(table) != nullptr; }
+
+// ---------------------------------------------------------------------------
+// Recordset
+
+Recordset::~Recordset() { close(); }
+
+void Recordset::detach() {
+  if (stmt_) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+  db_ = nullptr;
+  if (type_ == Type::ForwardOnly) {
+    open_ = false;
+    bof_ = eof_ = true;
+    current_.clear();
+  }
+}
+
+void Recordset::close() {
+  if (db_) {
+    auto& list = db_->cursors_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  detach();
+  open_ = false;
+  blocks_.clear();
+  current_.clear();
+  rows_ = 0;
+  pos_ = -1;
+  bof_ = eof_ = true;
+}
+
+void Recordset::requireOpen() const {
+  if (!open_) throw ObjectClosed();
+}
+
+// The last few texts of a column: a list repeats its authors and cycles, and
+// equal texts then share one string instead of one each.
+struct Recordset::TextCache {
+  std::array<QString, 8> recent;
+  size_t next = 0;
+  int lookups = 0;
+  int hits = 0;
+  bool off = false;  // a column of different texts (titles): not worth looking
+
+  QString get(const unsigned char* p, int n) {
+    if (!off) {
+      ++lookups;
+      for (const QString& s : recent) {
+        if (Same(s, p, n)) {
+          ++hits;
+          return s;
+        }
+      }
+      if (lookups == 64 && hits * 4 < lookups) off = true;
+    }
+    QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+    if (!off) recent[next++ % recent.size()] = s;
+    return s;
+  }
+
+  static bool Same(const QString& s, const unsigned char* p, int n) {
+    const qsizetype m = s.size();
+    if (s.isNull() || m > n || (m == 0) != (n == 0)) return false;
+    const QChar* u = s.constData();
+    // texts of a column often differ only at their end (numbers)
+    if (n > 0 && p[n - 1] < 0x80 && u[m - 1].unicode() != p[n - 1]) return false;
+    qsizetype k = 0;
+    for (int i = 0; i < n; ++i, ++k) {
+      if (p[i] >= 0x80)  // beyond ASCII: compare the rest the slow way
+        return QStringView(u + k, m - k) == QString::fromUtf8(reinterpret_cast<const char*>(p) + i, n - i);
+      if (k >= m || u[k].unicode() != p[i]) return false;
+    }
+    return k == m;
+  }
+};
+
+QVariant Recordset::readValue(int i, TextCache* cache) const {
+  const int storage = sqlite3_column_type(stmt_, i);
+  if (storage == SQLITE_NULL) return QVariant();
+  switch (types_[size_t(i)]) {
+    case JetType::Long:
+    case JetType::Byte:
+      if (storage == SQLITE_INTEGER) return int(sqlite3_column_int64(stmt_, i));
+      if (storage == SQLITE_FLOAT) return int(std::llround(sqlite3_column_double(stmt_, i)));
+      return ColumnText(stmt_, i);
+    case JetType::Bit:
+      if (storage == SQLITE_TEXT) return ColumnText(stmt_, i);
+      return sqlite3_column_double(stmt_, i) != 0.0;
+    case JetType::DateTime:
+      return DateVariant(stmt_, i);
+    case JetType::Text:
+    case JetType::Memo:
+      if (storage == SQLITE_BLOB) return ByStorage(stmt_, i, storage);
+      if (cache) return cache->get(sqlite3_column_text(stmt_, i), sqlite3_column_bytes(stmt_, i));
+      return ColumnText(stmt_, i);
+    case JetType::Other:
+      break;
+  }
+  return ByStorage(stmt_, i, storage);
+}
+
+const QVariant& Recordset::cell(int row, int column) const {
+  return blocks_[size_t(row / blockRows_)][size_t(row % blockRows_) * types_.size() + size_t(column)];
+}
+
+void Recordset::stepForward() {
+  if (exhausted_ || !stmt_) {
+    eof_ = true;
+    return;
+  }
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    for (int i = 0; i < int(current_.size()); ++i) current_[size_t(i)] = readValue(i);
+    ++reached_;
+    return;
+  }
+  exhausted_ = true;
+  eof_ = true;
+  if (rc != SQLITE_DONE) {
+    sqlite3* h = sqlite3_db_handle(stmt_);
+    const DbError e = Translate(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)),
+                                QString::fromUtf8(sqlite3_sql(stmt_)), db_ ? db_->path_ : QString());
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw e;
+  }
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}
+
+bool Recordset::eof() const { return eof_; }
+bool Recordset::bof() const { return bof_; }
+int Recordset::recordCount() const { return type_ == Type::Snapshot ? rows_ : reached_; }
+
+int Recordset::absolutePosition() const {
+  if (bof_ || eof_) return -1;
+  return type_ == Type::Snapshot ? pos_ : reached_ - 1;
+}
+
+void Recordset::moveFirst() {
+  requireOpen();
+  if (type_ == Type::ForwardOnly) throw NotSupported();
+  if (rows_ == 0) throw NoCurrentRecord();
+  pos_ = 0;
+  bof_ = eof_ = false;
+}
+
+void Recordset::moveLast() {
+  requireOpen();
+  if (type_ == Type::ForwardOnly) {
+    if (eof_) throw NoCurrentRecord();
+    std::vector<QVariant> last = current_;
+    while (!exhausted_) {
+      stepForward();
+      if (!eof_) last = current_;
+    }
+    current_ = std::move(last);
+    eof_ = false;
+    return;
+  }
+  if (rows_ == 0) throw NoCurrentRecord();
+  pos_ = rows_ - 1;
+  bof_ = eof_ = false;
+}
+
+void Recordset::moveNext() {
+  requireOpen();
+  if (eof_) throw NoCurrentRecord();
+  if (type_ == Type::ForwardOnly) {
+    bof_ = false;
+    stepForward();
+    return;
+  }
+  if (bof_) {
+    pos_ = 0;
+    bof_ = false;
+  } else {
+    ++pos_;
+  }
+  if (pos_ >= rows_) {
+    pos_ = rows_;
+    eof_ = true;
+  }
+}
+
+void Recordset::movePrevious() {
+  requireOpen();
+  if (type_ == Type::ForwardOnly) throw NotSupported();
+  if (bof_) throw NoCurrentRecord();
+  if (eof_) {
+    pos_ = rows_ - 1;
+    eof_ = false;
+  } else {
+    --pos_;
+  }
+  if (pos_ < 0) {
+    pos_ = -1;
+    bof_ = true;
+  }
+}
+
+int Recordset::fieldCount() const { return int(names_.size()); }
+
+QString Recordset::fieldName(int index) const {
+  if (index < 0 || index >= names_.size()) throw ItemNotFound();
+  return names_[index];
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (int i = 0; i < names_.size(); ++i)
+    if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant Recordset::value(int index) const {
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  if (type_ == Type::Snapshot) return cell(pos_, index);
+  return current_[size_t(index)];
+}
+
+QVariant Recordset::value(const QString& name) const {
+  requireOpen();
+  const int index = fieldIndex(name);
+  if (index < 0) throw ItemNotFound();
+  return value(index);
+}
+
+}  // namespace platform

@@ -1,0 +1,280 @@
+#pragma once
+
+// The database engine: SQLite files that behave the way the program's SQL
+// expects of its original engine (error numbers and German descriptions,
+// declared column types, German case-insensitive text order, its LIKE
+// wildcards, one statement per execution, exclusive use of a file).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Error numbers the program tests for.
+namespace dberr {
+constexpr int kDuplicateKey = 3022;  // unique index or key violated
+constexpr int kFileNotFound = 3024;
+constexpr int kAlreadyOpen = 3045;  // file opened exclusively elsewhere
+constexpr int kCannotOpen = 3051;   // no rights / read-only
+constexpr int kTableExists = 3010;
+constexpr int kUnknownTable = 3078;
+constexpr int kUnknownField = 3265;  // no field of that name in a record set
+constexpr int kNoCurrentRecord = 3021;
+constexpr int kTooFewParameters = 3061;  // unknown column name in a statement
+constexpr int kSyntaxExpression = 3075;
+constexpr int kSyntaxInsert = 3134;
+constexpr int kSyntaxUpdate = 3144;
+constexpr int kSyntaxCreateTable = 3290;
+constexpr int kTrailingCharacters = 3142;  // more than one statement
+constexpr int kTextTooLong = 3163;
+constexpr int kRequired = 3314;    // null in a required field
+constexpr int kZeroLength = 3315;  // empty text where the field forbids it
+constexpr int kNumericOverflow = 3349;
+constexpr int kIndexExists = 3375;
+constexpr int kNotADatabase = 3343;
+constexpr int kTypeMismatch = 3464;
+constexpr int kObjectClosed = 3420;   // object invalid or no longer set
+constexpr int kNotSupported = 3251;   // e.g. moving backwards in a forward-only record set
+constexpr int kNoTransaction = 3034;  // commit or rollback without a transaction
+constexpr int kSelectNotExecutable = 3065;
+constexpr int kInvalidStatement = 3129;  // empty statement
+constexpr int kDatabaseExists = 3204;
+constexpr int kReadOnly = 3027;
+constexpr int kAmbiguousField = 3079;
+constexpr int kUndefinedFunction = 3085;
+constexpr int kInsertUnknownField = 3127;
+constexpr int kRelatedRecordRequired = 3201;
+constexpr int kValidationRule = 3317;  // a CHECK that does not name a field
+constexpr int kValueCountMismatch = 3346;
+constexpr int kInvalidOperation = 3219;  // e.g. a record set on a statement that changes data
+constexpr int kEngine = 3000;            // anything else
+}  // namespace dberr
+
+// One failure of the engine: its number and its German description.
+class DbError : public std::runtime_error {
+ public:
+  DbError(int number, const QString& description);
+  int number() const { return number_; }
+  const QString& description() const { return description_; }
+
+ private:
+  int number_;
+  QString description_;
+};
+
+// Column types as the schema declares them.
+enum class JetType { Long, Byte, Text, Memo, Bit, DateTime, Other };
+
+class Database;
+
+// A read query's rows. A snapshot holds every row and moves freely; a
+// forward-only record set moves only forwards. Values come typed: numbers as
+// int (or qlonglong/double), text as QString, yes/no as bool, dates as QDate
+// (QDateTime when a time is stored), null as an invalid QVariant.
+class Recordset {
+ public:
+  enum class Type { Snapshot, ForwardOnly };
+
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  bool eof() const;
+  bool bof() const;
+  // Number of records reached so far; for a snapshot always all of them.
+  int recordCount() const;
+  // 0-based position of the current record; -1 at BOF/EOF.
+  int absolutePosition() const;
+
+  void moveFirst();  // snapshot only
+  void moveLast();   // snapshot only (forward-only: reads to the end)
+  void moveNext();
+  void movePrevious();  // snapshot only
+
+  int fieldCount() const;
+  QString fieldName(int index) const;
+  // Throws DbError 3021 without a current record, 3265 for a bad index/name.
+  QVariant value(int index) const;
+  QVariant value(const QString& name) const;
+  bool isNull(int index) const { return value(index).isNull(); }
+
+  void close();
+  bool isOpen() const { return open_; }
+
+ private:
+  friend class Database;
+  Recordset() = default;
+  struct TextCache;
+  QVariant readValue(int column, TextCache* cache = nullptr) const;
+  const QVariant& cell(int row, int column) const;
+  void stepForward();
+  void requireOpen() const;
+  int fieldIndex(const QString& name) const;
+  void detach();  // drops the statement and the link to the database
+
+  Type type_ = Type::Snapshot;
+  bool open_ = false;
+  QStringList names_;
+  std::vector<JetType> types_;
+  // Snapshot rows in blocks of blockRows_ rows, each reserved once: growing
+  // one vector would move every value again and again. Blocks stay small
+  // enough to come from the heap, not from fresh pages of their own.
+  std::vector<std::vector<QVariant>> blocks_;
+  int blockRows_ = 1;
+  std::vector<QVariant> current_;  // forward-only current row
+  int rows_ = 0;                   // snapshot row count
+  int pos_ = -1;                   // snapshot position
+  bool bof_ = true;
+  bool eof_ = true;
+  bool exhausted_ = false;  // forward-only: the statement has no more rows
+  int reached_ = 0;
+  sqlite3_stmt* stmt_ = nullptr;  // forward-only only
+  Database* db_ = nullptr;        // forward-only only, cleared when the database closes
+};
+
+class Database {
+ public:
+  // Opens an existing file for reading and writing, exclusively: a second
+  // open of the same file (in this or another process) fails with 3045.
+  // A missing file is not created (3024); a file that is not a database is
+  // refused (3343) and left unchanged. Throws DbError.
+  static std::unique_ptr<Database> open(const QString& path);
+
+  // Creates a new, empty database file (build tools, tests). Throws DbError.
+  static std::unique_ptr<Database> create(const QString& path);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs exactly one statement; anything after it but blanks, ';' and
+  // comments is refused (3142). The statement is atomic: on failure nothing
+  // it changed remains. Values written must fit their declared types (3163,
+  // 3464, 3349); yes/no values are stored as -1/0 and dates as ISO text.
+  // CREATE TABLE takes the engine's types (TEXT(n), MEMO, ...). Throws
+  // DbError. Returns the number of rows changed.
+  int execute(const QString& sql);
+
+  // Opens a read query; a statement that changes data is refused (3219).
+  // Throws DbError.
+  std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
+
+  // Transactions nest: the outermost one is a transaction, inner ones are
+  // savepoints. Commit or roll back in reverse order of beginning.
+  void beginTransaction();
+  void commit();
+  void rollback();
+  int transactionDepth() const { return depth_; }
+
+  // All errors of the last failure, in order (the engine's error list).
+  const std::vector<DbError>& errors() const { return errors_; }
+
+  const QString& path() const { return path_; }
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+
+  // Declared type and text limit of a column (limit 0 when none).
+  JetType columnType(const QString& table, const QString& column, int* maxLength = nullptr) const;
+  bool tableExists(const QString& table) const;
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  friend class Recordset;
+  struct Column {
+    QString name;
+    JetType type = JetType::Other;
+    int maxLength = 0;
+    int index = 0;  // position in the table's row
+  };
+  struct Table {
+    QString name;
+    QByteArray utf8Name;
+    bool withoutRowid = false;
+    std::vector<Column> columns;
+  };
+  // A stored value to put into its declared form once the statement is through.
+  struct Fix {
+    const Table* table;
+    const Column* column;
+    qint64 rowid;
+    QByteArray text;  // the new value: text when not empty, else `number`
+    qint64 number;
+  };
+
+  Database() = default;
+  static std::unique_ptr<Database> connect(const QString& path, bool create);
+  void configure();
+  void refreshSchema();
+  static void RowChanging(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldRowid,
+                          qint64 newRowid);
+  void checkRow(const Table& table, qint64 rowid);
+  const Table* rulesFor(const char* table);
+  void applyFixes();
+  void runCached(sqlite3_stmt*& stmt, const char* sql);
+  [[noreturn]] void fail(int rc, const QString& sql);
+  [[noreturn]] void raise(const DbError& error);
+  void requireOpen() const;
+  sqlite3_stmt* prepareOne(const QString& sql);
+  void exec(const char* sql);
+  const Table* findTable(const QString& name) const;
+
+  sqlite3* db_ = nullptr;
+  QString path_;
+  int depth_ = 0;
+  bool schemaChangedInTransaction_ = false;
+  std::vector<DbError> errors_;
+  std::vector<Table> tables_;
+  std::vector<Recordset*> cursors_;  // open forward-only record sets
+
+  // Checking the rows a statement writes (see RowChanging).
+  bool checking_ = false;
+  const Table* lastTable_ = nullptr;
+  int violation_ = 0;  // error number of the first bad value, 0 when none
+  QString violationField_;
+  std::vector<Fix> fixes_;
+  sqlite3_stmt* savepoint_ = nullptr;
+  sqlite3_stmt* release_ = nullptr;
+  std::vector<std::pair<const Column*, sqlite3_stmt*>> fixStatements_;
+};
+
+// Rolls back unless committed; for a group of statements that belong together.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db) { db_.beginTransaction(); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        db_.rollback();
+      } catch (...) {
+      }
+    }
+  }
+  void commit() {
+    db_.commit();
+    done_ = true;
+  }
+  void rollback() {
+    db_.rollback();
+    done_ = true;
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Database& db_;
+  bool done_ = false;
+};
+
+// Jet's date forms ("31.12.1900", "4.3.2005", "1900-12-31"); invalid when none fits.
+QDate ParseJetDate(const QString& text);
+
+}  // namespace platform

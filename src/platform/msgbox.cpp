@@ -1,0 +1,83 @@
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+MsgBoxTestHook* g_hook = nullptr;
+
+int DefaultAnswer(int buttons) {
+  switch (buttons) {
+    case mb::kYesNo:
+    case mb::kYesNoCancel:
+      return mb::kNo;
+    case mb::kOkCancel:
+      return mb::kCancel;
+    default:
+      return mb::kOk;
+  }
+}
+}  // namespace
+
+MsgBoxTestHook::MsgBoxTestHook() { g_hook = this; }
+MsgBoxTestHook::~MsgBoxTestHook() {
+  if (g_hook == this) g_hook = nullptr;
+}
+
+int MsgBox(const QString& text, int style, const QString& title) {
+  const int buttons = style & 0x0F;
+  const int icon = style & 0x70;
+  if (g_hook) {
+    g_hook->shown_.push_back({text, style, title});
+    if (g_hook->answers_.empty()) return DefaultAnswer(buttons);
+    const int answer = g_hook->answers_.front();
+    g_hook->answers_.erase(g_hook->answers_.begin());
+    return answer;
+  }
+
+  QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                    : QApplication::activeWindow());
+  box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+  box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                  .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  switch (icon) {
+    case mb::kCritical: box.setIcon(QMessageBox::Critical); break;
+    case mb::kQuestion: box.setIcon(QMessageBox::Question); break;
+    case mb::kExclamation: box.setIcon(QMessageBox::Warning); break;
+    case mb::kInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  struct Choice {
+    QMessageBox::StandardButton button;
+    int answer;
+  };
+  std::vector<Choice> choices;
+  switch (buttons) {
+    case mb::kOkCancel:
+      choices = {{QMessageBox::Ok, mb::kOk}, {QMessageBox::Cancel, mb::kCancel}};
+      break;
+    case mb::kYesNoCancel:
+      choices = {{QMessageBox::Yes, mb::kYes}, {QMessageBox::No, mb::kNo}, {QMessageBox::Cancel, mb::kCancel}};
+      break;
+    case mb::kYesNo:
+      choices = {{QMessageBox::Yes, mb::kYes}, {QMessageBox::No, mb::kNo}};
+      break;
+    default:
+      choices = {{QMessageBox::Ok, mb::kOk}};
+      break;
+  }
+  QMessageBox::StandardButtons set;
+  for (const auto& c : choices) set |= c.button;
+  box.setStandardButtons(set);
+  const int defaultIndex = (style & mb::kDefaultButton2) && choices.size() > 1 ? 1 : 0;
+  box.setDefaultButton(choices[defaultIndex].button);
+  const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+  for (const auto& c : choices)
+    if (c.button == clicked) return c.answer;
+  return DefaultAnswer(buttons);
+}
+
+}  // namespace platform

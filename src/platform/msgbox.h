@@ -1,0 +1,62 @@
+#pragma once
+
+// Message boxes with the classic style flags and answers. Tests queue the
+// answers and read what was shown instead of seeing a window.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+namespace mb {
+// Buttons
+constexpr int kOkOnly = 0;
+constexpr int kOkCancel = 1;
+constexpr int kYesNoCancel = 3;
+constexpr int kYesNo = 4;
+// Icons
+constexpr int kCritical = 16;
+constexpr int kQuestion = 32;
+constexpr int kExclamation = 48;
+constexpr int kInformation = 64;
+// Default button
+constexpr int kDefaultButton2 = 256;
+// Answers
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+}  // namespace mb
+
+// Shows a modal message box with German buttons; returns the answer.
+int MsgBox(const QString& text, int style = mb::kOkOnly, const QString& title = QString());
+
+// What a message box showed (kept while a test hook is installed).
+struct ShownMsgBox {
+  QString text;
+  int style = 0;
+  QString title;
+};
+
+// Test hook: while installed, no window opens. Each box takes the next
+// queued answer; with none queued it answers OK (or Yes/No's "No").
+class MsgBoxTestHook {
+ public:
+  MsgBoxTestHook();
+  ~MsgBoxTestHook();
+  MsgBoxTestHook(const MsgBoxTestHook&) = delete;
+  MsgBoxTestHook& operator=(const MsgBoxTestHook&) = delete;
+
+  void queue(int answer) { answers_.push_back(answer); }
+  const std::vector<ShownMsgBox>& shown() const { return shown_; }
+  void clear() { shown_.clear(); }
+
+ private:
+  friend int MsgBox(const QString&, int, const QString&);
+  std::vector<int> answers_;
+  std::vector<ShownMsgBox> shown_;
+};
+
+}  // namespace platform

@@ -1,0 +1,783 @@
+// The database engine against real files: opening, errors, declared types,
+// German text order, LIKE, dates, transactions and record sets.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCollator>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/database.h"
+#include "testenv.h"
+
+using platform::Database;
+using platform::DbError;
+using platform::JetType;
+using platform::Recordset;
+namespace dberr = platform::dberr;
+
+namespace {
+
+// The list and its details as the shipped schema declares them.
+const char* const kCollectionSchema[] = {
+    "CREATE TABLE HEFTLIST (Nr LONG NOT NULL, "
+    "Autor TEXT(25) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Autor\" CHECK (Autor <> ''), "
+    "Titel TEXT(50) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Titel\" CHECK (Titel <> ''), "
+    "Auflage BYTE, Zyklus TEXT(8) COLLATE NOCASE, GL BIT, Bemerkung TEXT(64) COLLATE NOCASE, "
+    "CONSTRAINT PrimaryKey PRIMARY KEY (Nr));",
+    "CREATE TABLE Details (Nr LONG NOT NULL, Ersterscheinung DATETIME, Untertitel TEXT(128) COLLATE NOCASE, "
+    "Person1 TEXT(32) COLLATE NOCASE, Inhalt LONGTEXT COLLATE NOCASE, CONSTRAINT PrimaryKey PRIMARY KEY (Nr));",
+};
+
+const char* const kGestaltung =
+    "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
+    "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));";
+
+// Runs f, which must fail with a DbError; returns that error.
+template <typename F>
+DbError ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const DbError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no DbError";
+  return DbError(0, QString());
+}
+
+// The first column of the first row of a query.
+QVariant Scalar(Database& db, const QString& sql) {
+  auto rs = db.openRecordset(sql);
+  return rs->eof() ? QVariant() : rs->value(0);
+}
+
+QString Repeat(const QString& s, int n) { return s.repeated(n); }
+
+std::string Codes(const QString& s) {
+  std::string out;
+  for (QChar c : s) out += QStringLiteral("U+%1 ").arg(c.unicode(), 4, 16, QLatin1Char('0')).toStdString();
+  return out;
+}
+
+// The bytes of a file that is open in this process. Read through SQLite's
+// file layer: closing a descriptor of our own would drop the file's locks.
+QByteArray ReadLiveFile(const QString& path) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  QByteArray full(vfs->mxPathname + 1, '\0');
+  vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data());
+  std::vector<char> memory(size_t(vfs->szOsFile) + 16);
+  auto* file = reinterpret_cast<sqlite3_file*>(memory.data());
+  QByteArray bytes;
+  if (vfs->xOpen(vfs, full.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, nullptr) == SQLITE_OK) {
+    sqlite3_int64 size = 0;
+    file->pMethods->xFileSize(file, &size);
+    bytes.resize(qsizetype(size));
+    file->pMethods->xRead(file, bytes.data(), int(size), 0);
+  }
+  if (file->pMethods) file->pMethods->xClose(file);
+  return bytes;
+}
+
+class CollectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = folder.file(QStringLiteral("Velmora.mdb"));
+    db = Database::create(path);
+    for (const char* sql : kCollectionSchema) db->execute(QString::fromUtf8(sql));
+    db->execute(QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'Autor Eins', 'Titel Eins', 1, 'I', 0, NULL);"));
+    db->execute(QStringLiteral("INSERT INTO Details (Nr, Ersterscheinung) VALUES (1, '1961-09-08');"));
+  }
+
+  int Count(const QString& table, const QString& where) {
+    return Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2;").arg(table, where)).toInt();
+  }
+
+  void AddAuthors(const QStringList& authors) {
+    int nr = 100;
+    for (const QString& a : authors)
+      db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (%1, '%2', 'T');").arg(nr++).arg(a));
+  }
+
+  QStringList Column(const QString& sql) {
+    QStringList out;
+    for (auto rs = db->openRecordset(sql); !rs->eof(); rs->moveNext()) out << rs->value(0).toString();
+    return out;
+  }
+
+  TempFolder folder;
+  QString path;
+  std::unique_ptr<Database> db;
+};
+
+// ---------------------------------------------------------------------------
+// Opening a file
+
+class OpenTest : public ::testing::Test {
+ protected:
+  // A closed database file with a few pages of rows.
+  QString MakeDatabase(const QString& name) {
+    const QString p = folder.file(name);
+    auto db = Database::create(p);
+    db->execute(QString::fromUtf8(kCollectionSchema[0]));
+    platform::Transaction t(*db);
+    for (int nr = 1; nr <= 400; ++nr)
+      db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (%1, 'Autor %1', '%2');")
+                      .arg(nr)
+                      .arg(Repeat(QStringLiteral("x"), 40)));
+    t.commit();
+    return p;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(OpenTest, MissingFileIsReportedAndNotCreated) {
+  const QString p = folder.file(QStringLiteral("Fehlt.mdb"));
+  const DbError e = ErrorOf([&] { Database::open(p); });
+  EXPECT_EQ(e.number(), dberr::kFileNotFound);
+  EXPECT_EQ(e.description(), QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(p));
+  EXPECT_FALSE(QFile::exists(p));
+}
+
+TEST_F(OpenTest, CreateRefusesAnExistingFile) {
+  const QString p = folder.write(QStringLiteral("da.mdb"), QByteArray("schon da"));
+  EXPECT_EQ(ErrorOf([&] { Database::create(p); }).number(), dberr::kDatabaseExists);
+  EXPECT_EQ(ReadBytes(p), QByteArray("schon da"));
+}
+
+TEST_F(OpenTest, RefusedFilesStayUnchanged) {
+  const QByteArray real = ReadBytes(MakeDatabase(QStringLiteral("real.mdb")));
+  ASSERT_GT(real.size(), 4 * 4096);
+  QByteArray scrambled = real;  // a database header over garbage
+  for (int i = 100; i < 4096; ++i) scrambled[i] = char(0xA5 ^ i);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"text", QByteArray("Dies ist keine Datenbank.\r\n").repeated(100)},
+      {"header only", QByteArray("SQLite format 3\0", 16)},
+      {"cut after two pages", real.left(2 * 4096)},
+      {"cut inside a page", real.left(real.size() - 1000)},
+      {"garbage after the header", scrambled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString p = folder.write(QStringLiteral("kaputt.mdb"), c.bytes);
+    const DbError e = ErrorOf([&] { Database::open(p); });
+    EXPECT_EQ(e.number(), dberr::kNotADatabase);
+    EXPECT_EQ(e.description(), QStringLiteral("Nicht erkanntes Datenbankformat '%1'.").arg(p));
+    EXPECT_EQ(ReadBytes(p), c.bytes);
+    EXPECT_FALSE(QFile::exists(p + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(p + QStringLiteral("-journal")));
+  }
+}
+
+TEST_F(OpenTest, FileIsUsedExclusively) {
+  const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  auto first = Database::open(p);
+  const QByteArray before = ReadLiveFile(p);
+
+  const DbError e = ErrorOf([&] { Database::open(p); });
+  EXPECT_EQ(e.number(), dberr::kAlreadyOpen);
+  EXPECT_TRUE(e.description().contains(QLatin1Char('\'') + p + QLatin1Char('\''))) << e.description().toStdString();
+  EXPECT_EQ(ReadLiveFile(p), before);
+
+  // The refused attempt must not have dropped the first one's lock, which a
+  // stray descriptor on the file would do: another process still finds it locked.
+  const QByteArray native = QFile::encodeName(p);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = ::open(native.constData(), O_RDONLY);
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;  // where SQLite takes its locks
+    probe.l_len = 512 + 2;
+    const bool locked = fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    _exit(locked ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the file is no longer locked";
+
+  // The first one still works, and once it is closed the file opens again.
+  EXPECT_EQ(first->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='x' WHERE Nr=1;")), 1);
+  first->close();
+  auto second = Database::open(p);
+  EXPECT_EQ(Scalar(*second, QStringLiteral("SELECT Bemerkung FROM HEFTLIST WHERE Nr=1;")).toString(),
+            QStringLiteral("x"));
+  second.reset();
+  EXPECT_NO_THROW(Database::open(p));
+}
+
+TEST_F(OpenTest, ReadOnlyFileIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes any file";
+  const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  EXPECT_EQ(ErrorOf([&] { Database::open(p); }).number(), dberr::kCannotOpen);
+}
+
+TEST_F(OpenTest, FilesStayPlainSqlite) {
+  const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  {
+    auto db = Database::open(p);
+    db->execute(QString::fromUtf8(kGestaltung));
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT type, name, sql FROM sqlite_schema ORDER BY name", -1, &st, nullptr),
+            SQLITE_OK);
+  QStringList objects;
+  QString gestaltung;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    objects << type + QLatin1Char(' ') + name;
+    if (name == QLatin1String("Gestaltung"))
+      gestaltung = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+  for (const QString& o : objects) EXPECT_FALSE(o.startsWith(QLatin1String("trigger"))) << o.toStdString();
+  EXPECT_TRUE(gestaltung.contains(QLatin1String("TiBiZeichner TEXT(64) COLLATE NOCASE"))) << gestaltung.toStdString();
+  EXPECT_TRUE(gestaltung.contains(QLatin1String("RZ BIT,"))) << gestaltung.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+TEST_F(CollectionTest, FailuresCarryTheEngineNumberAndText) {
+  const QString statusIndex = QStringLiteral("CREATE INDEX INS1 ON Status (Nr);");
+  db->execute(QStringLiteral("CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));"));
+  db->execute(statusIndex);
+  const QString deleteSyntax = QStringLiteral("DELETE FROM HEFTLIST WHERE Nr = = 1;");
+  const struct {
+    QString sql;
+    int number;
+    QString description;  // whole text, or a part of it when `part`
+    bool part;
+  } cases[] = {
+      {QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (1, 'A', 'T');"), dberr::kDuplicateKey,
+       QStringLiteral("mehrfach vorkommende Werte"), true},
+      {QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, '', 'T');"), dberr::kZeroLength,
+       QStringLiteral("Feld 'HEFTLIST.Autor' kann keine Zeichenfolge der Länge Null sein."), false},
+      {QStringLiteral("UPDATE HEFTLIST SET Titel='' WHERE Nr=1;"), dberr::kZeroLength,
+       QStringLiteral("Feld 'HEFTLIST.Titel' kann keine Zeichenfolge der Länge Null sein."), false},
+      {QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (NULL, 'A', 'T');"), dberr::kRequired,
+       QStringLiteral("Sie müssen einen Wert in das Feld 'HEFTLIST.Nr' eingeben."), false},
+      {QStringLiteral("UPDATE HEFTLIST SET Autor='%1' WHERE Nr=1;").arg(Repeat(QStringLiteral("a"), 26)),
+       dberr::kTextTooLong,
+       QStringLiteral("Das Feld 'HEFTLIST.Autor' ist zu klein für die Datenmenge, die Sie hinzufügen möchten. "
+                      "Versuchen Sie, weniger Daten einzufügen."),
+       false},
+      {QStringLiteral("UPDATE HEFTLIST SET Nr='zwei' WHERE Nr=1;"), dberr::kTypeMismatch,
+       QStringLiteral("Datentypen in Kriterienausdruck unverträglich."), false},
+      {QStringLiteral("UPDATE HEFTLIST SET GL='ja' WHERE Nr=1;"), dberr::kTypeMismatch, QString(), true},
+      {QStringLiteral("UPDATE Details SET Ersterscheinung='30.02.2005' WHERE Nr=1;"), dberr::kTypeMismatch, QString(),
+       true},
+      {QStringLiteral("UPDATE HEFTLIST SET Auflage=256 WHERE Nr=1;"), dberr::kNumericOverflow,
+       QStringLiteral("Numerischer Feldüberlauf."), false},
+      {QStringLiteral("UPDATE HEFTLIST SET Auflage=-1 WHERE Nr=1;"), dberr::kNumericOverflow, QString(), true},
+      {QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2147483648, 'A', 'T');"),
+       dberr::kNumericOverflow, QString(), true},
+      {QStringLiteral("UPDATE HEFTLIST SET WHERE Nr=1;"), dberr::kSyntaxUpdate,
+       QStringLiteral("Syntaxfehler in UPDATE-Anweisung."), false},
+      {QStringLiteral("INSERT INTO HEFTLIST VALUES (2,, 'T');"), dberr::kSyntaxInsert,
+       QStringLiteral("Syntaxfehler in der INSERT INTO-Anweisung."), false},
+      {QStringLiteral("CREATE TABLE Neu (Nr LONG,, Name TEXT(5));"), dberr::kSyntaxCreateTable,
+       QStringLiteral("Syntaxfehler in der CREATE TABLE-Anweisung."), false},
+      {deleteSyntax, dberr::kSyntaxExpression,
+       QStringLiteral("Syntaxfehler (fehlender Operator) in Abfrageausdruck '%1'.").arg(deleteSyntax), false},
+      {QStringLiteral("DELETE FROM Nirgends;"), dberr::kUnknownTable,
+       QStringLiteral("Die Eingabetabelle oder Abfrage 'Nirgends' wurde nicht gefunden."), true},
+      {QStringLiteral("UPDATE HEFTLIST SET Gibts=1;"), dberr::kTooFewParameters,
+       QStringLiteral("Zu wenige Parameter. 1 erwartet."), false},
+      {QStringLiteral("CREATE TABLE HEFTLIST (Nr LONG);"), dberr::kTableExists,
+       QStringLiteral("Tabelle 'HEFTLIST' ist bereits vorhanden."), false},
+      {statusIndex, dberr::kIndexExists, QStringLiteral("Tabelle 'Status' hat bereits einen Index namens 'INS1'."),
+       false},
+      {QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=1; DELETE FROM HEFTLIST;"), dberr::kTrailingCharacters,
+       QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden."), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    const DbError e = ErrorOf([&] { db->execute(c.sql); });
+    EXPECT_EQ(e.number(), c.number);
+    if (c.part)
+      EXPECT_TRUE(e.description().contains(c.description)) << e.description().toStdString();
+    else
+      EXPECT_EQ(e.description(), c.description);
+    ASSERT_EQ(db->errors().size(), 1u);
+    EXPECT_EQ(db->errors().front().number(), c.number);
+  }
+  // Nothing of any of them happened.
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Nr=1 AND Autor='Autor Eins' AND Titel='Titel Eins' AND "
+                                                             "Auflage=1 AND Zyklus='I' AND GL=0")),
+            1);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("1=1")), 1);
+
+  db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=1;"));
+  EXPECT_TRUE(db->errors().empty());
+}
+
+TEST_F(CollectionTest, UnknownEngineFailuresStillGetANumber) {
+  const DbError e = ErrorOf([&] { db->execute(QStringLiteral("SELECT * FROM HEFTLIST;")); });
+  EXPECT_NE(e.number(), 0);
+  const DbError f = ErrorOf([&] { db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr) SELECT zeroblob(-1, 2);")); });
+  EXPECT_NE(f.number(), 0);
+  EXPECT_FALSE(f.description().isEmpty());
+}
+
+TEST_F(CollectionTest, OnlyOneStatementRuns) {
+  // blanks, semicolons and comments after the statement are fine
+  EXPECT_EQ(db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=1; ; -- Rest\n /* noch */ ")), 1);
+
+  const DbError e =
+      ErrorOf([&] { db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST; UPDATE HEFTLIST SET Zyklus='III';")); });
+  EXPECT_EQ(e.number(), dberr::kTrailingCharacters);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Zyklus='II'")), 1);
+
+  // a record set only reads; changes go through execute, where they are checked
+  EXPECT_EQ(ErrorOf([&] {
+              db->openRecordset(QStringLiteral("UPDATE HEFTLIST SET Zyklus='%1';").arg(Repeat("X", 9)));
+            }).number(),
+            dberr::kInvalidOperation);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Zyklus='II'")), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Declared types
+
+TEST_F(CollectionTest, YesNoColumnsStoreMinusOneForTrue) {
+  const struct {
+    const char* written;
+    int stored;
+  } cases[] = {{"255", -1}, {"-1", -1}, {"1", -1}, {"True", -1}, {"'1'", -1}, {"0", 0}, {"False", 0}};
+  int nr = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, GL) VALUES (%1, 'A', 'T', %2);")
+                    .arg(nr)
+                    .arg(QLatin1String(c.written)));
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT GL + 0 FROM HEFTLIST WHERE Nr=%1;").arg(nr)).toInt(), c.stored);
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET GL=0 WHERE Nr=%1;").arg(nr));
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET GL=%1 WHERE Nr=%2;").arg(QLatin1String(c.written)).arg(nr));
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT GL + 0 FROM HEFTLIST WHERE Nr=%1;").arg(nr)).toInt(), c.stored);
+    const QVariant typed = Scalar(*db, QStringLiteral("SELECT GL FROM HEFTLIST WHERE Nr=%1;").arg(nr));
+    EXPECT_EQ(typed.typeId(), QMetaType::Bool);
+    EXPECT_EQ(typed.toBool(), c.stored != 0);
+    ++nr;
+  }
+  // the way the filter asks for read entries
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("GL=-1")), 5);
+}
+
+TEST_F(CollectionTest, DatesAreStoredIsoAndReadAsDates) {
+  const struct {
+    const char* written;
+    const char* stored;
+    QVariant read;
+  } cases[] = {
+      {"'31.12.1900'", "1900-12-31", QDate(1900, 12, 31)},
+      {"'4.3.2005'", "2005-03-04", QDate(2005, 3, 4)},
+      {"'1900-12-31'", "1900-12-31", QDate(1900, 12, 31)},
+      {"'2005-03-04 10:20:30'", "2005-03-04 10:20:30", QDateTime(QDate(2005, 3, 4), QTime(10, 20, 30))},
+      {"'4.3.2005 10:20'", "2005-03-04 10:20:00", QDateTime(QDate(2005, 3, 4), QTime(10, 20))},
+      {"DateValue('31.12.2005')", "2005-12-31", QDate(2005, 12, 31)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    db->execute(QStringLiteral("UPDATE Details SET Ersterscheinung=%1 WHERE Nr=1;").arg(QLatin1String(c.written)));
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT Ersterscheinung || '' FROM Details;")).toString(),
+              QLatin1String(c.stored));
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT Ersterscheinung FROM Details;")), c.read);
+  }
+  db->execute(QStringLiteral("INSERT INTO Details (Nr, Ersterscheinung) VALUES (2, '8.9.1961');"));
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT Ersterscheinung FROM Details WHERE Nr=2;")),
+            QVariant(QDate(1961, 9, 8)));
+  EXPECT_EQ(Count(QStringLiteral("Details"), QStringLiteral("Ersterscheinung >= DateValue('1.1.2000')")), 1);
+}
+
+TEST_F(CollectionTest, TextLimitCountsCharacters) {
+  const QString umlauts = Repeat(QStringLiteral("Ä"), 25);  // 50 bytes, 25 characters
+  db->execute(QStringLiteral("UPDATE HEFTLIST SET Autor='%1' WHERE Nr=1;").arg(umlauts));
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT Autor FROM HEFTLIST;")).toString(), umlauts);
+  const DbError e = ErrorOf([&] {
+    db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Bemerkung) VALUES (2, 'A', 'T', '%1');")
+                    .arg(Repeat(QStringLiteral("ö"), 65)));
+  });
+  EXPECT_EQ(e.number(), dberr::kTextTooLong);
+  EXPECT_TRUE(e.description().contains(QLatin1String("'HEFTLIST.Bemerkung'")));
+  // a long text column takes more
+  db->execute(QStringLiteral("UPDATE Details SET Inhalt='%1';").arg(Repeat(QStringLiteral("Inhalt "), 1000)));
+  // a number written to a text column reads as text
+  db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus=12 WHERE Nr=1;"));
+  const QVariant zyklus = Scalar(*db, QStringLiteral("SELECT Zyklus FROM HEFTLIST;"));
+  EXPECT_EQ(zyklus.typeId(), QMetaType::QString);
+  EXPECT_EQ(zyklus.toString(), QStringLiteral("12"));
+}
+
+TEST_F(CollectionTest, FailingStatementChangesNothing) {
+  AddAuthors({QStringLiteral("B"), QStringLiteral("C")});
+  db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='kurz';"));
+  db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='%1' WHERE Nr=101;").arg(Repeat(QStringLiteral("l"), 60)));
+  // Nr 101 would get 65 characters; the rows before it must not keep their change.
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction);
+    if (inTransaction) db->beginTransaction();
+    const DbError e =
+        ErrorOf([&] { db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung = Bemerkung || '.....';")); });
+    EXPECT_EQ(e.number(), dberr::kTextTooLong);
+    EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Bemerkung LIKE '*.....'")), 0);
+    if (inTransaction) {
+      EXPECT_EQ(db->transactionDepth(), 1);
+      db->commit();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// German text order and comparison
+
+TEST_F(CollectionTest, TextSortsGermanAndIgnoresCase) {
+  db->execute(QStringLiteral("DELETE FROM HEFTLIST;"));
+  AddAuthors({QStringLiteral("Zebra"), QStringLiteral("Übel"), QStringLiteral("Ärger"), QStringLiteral("Uhr"),
+              QStringLiteral("abel"), QStringLiteral("Öse"), QStringLiteral("Ober"), QStringLiteral("ärger"),
+              QStringLiteral("ÄRGER"), QStringLiteral("Arger")});
+  EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCT Autor FROM HEFTLIST ORDER BY Autor;")).size(), 8);
+  const QStringList sorted = Column(QStringLiteral("SELECT Autor FROM HEFTLIST ORDER BY Autor, Nr;"));
+  EXPECT_EQ(sorted, (QStringList{QStringLiteral("abel"), QStringLiteral("Arger"), QStringLiteral("Ärger"),
+                                 QStringLiteral("ärger"), QStringLiteral("ÄRGER"), QStringLiteral("Ober"),
+                                 QStringLiteral("Öse"), QStringLiteral("Übel"), QStringLiteral("Uhr"),
+                                 QStringLiteral("Zebra")}));
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Autor='ärger'")), 3);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Autor>'Übel'")), 2);
+  // an ISO stamp of a day sorts after its bare date
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT Zyklus FROM (SELECT '2023-12-17 um 10:00' COLLATE NOCASE AS Zyklus) "
+                                       "WHERE Zyklus > '2023-12-17';"))
+                .toString(),
+            QStringLiteral("2023-12-17 um 10:00"));
+}
+
+TEST_F(CollectionTest, TextOrderAgreesWithTheGermanCollator) {
+  // Short random texts, so that many share a start: letters in both cases,
+  // accents, ß, digits, blanks, punctuation, a control character, a lone accent.
+  const QString alphabet =
+      QStringLiteral("aAbBkKzZäÄöÖüÜéÈçñøßæ09 -_.,!#$~") + QChar(0x01) + QChar(0x0301) + QStringLiteral("''");
+  std::mt19937 random(7);
+  QStringList texts;
+  db->execute(QStringLiteral("CREATE TABLE Probe (v TEXT(10));"));
+  {
+    platform::Transaction all(*db);
+    for (int i = 0; i < 3000; ++i) {
+      QString t;
+      for (int n = int(random() % 6); n > 0; --n) t += alphabet[qsizetype(random() % alphabet.size())];
+      texts << t;
+      QString quoted = t;
+      quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+      db->execute(QStringLiteral("INSERT INTO Probe VALUES ('%1');").arg(quoted));
+    }
+    all.commit();
+  }
+  QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const QStringList sorted = Column(QStringLiteral("SELECT v FROM Probe ORDER BY v;"));
+  ASSERT_EQ(sorted.size(), texts.size());
+  for (qsizetype i = 1; i < sorted.size(); ++i)
+    ASSERT_LE(collator.compare(sorted[i - 1], sorted[i]), 0) << Codes(sorted[i - 1]) << " before " << Codes(sorted[i]);
+  std::sort(texts.begin(), texts.end(), [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+  const auto distinct = std::unique(texts.begin(), texts.end(),
+                                    [&](const QString& x, const QString& y) { return collator.compare(x, y) == 0; }) -
+                        texts.begin();
+  EXPECT_EQ(Column(QStringLiteral("SELECT DISTINCT v FROM Probe;")).size(), distinct);
+}
+
+TEST_F(CollectionTest, LikeUsesTheEngineWildcards) {
+  const struct {
+    const char* value;
+    const char* pattern;
+    bool match;
+  } cases[] = {
+      {"Sonnenwind", "*Sonne*", true},
+      {"Die Sonne", "*sonne*", true},
+      {"Sonnenwind", "Sonne", false},
+      {"ÄRGER", "ärger", true},
+      {"Ärger", "?rger", true},
+      {"Ärger", "rger", false},
+      {"Band 12", "Band ##", true},
+      {"Band 1a", "Band ##", false},
+      {"abc", "[abc]bc", true},
+      {"xbc", "[!abc]bc", true},
+      {"abc", "[!abc]bc", false},
+      {"m", "[a-z]", true},
+      {"ö", "[a-z]", true},
+      {"5", "[a-z]", false},
+      {"5%", "5%", true},
+      {"50", "5%", false},
+      {"a_b", "a_b", true},
+      {"axb", "a_b", false},
+      {"*", "[*]", true},
+      {"x", "[*]", false},
+      {"", "*", true},
+      {"abcabc", "a*c", true},
+      {"abcab", "a*c", false},
+      {"a[b", "a[b", true},
+      {"2023-12-17 um 14:03:09", "2023-12-17*", true},
+      {"2023-12-18", "2023-12-17*", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " LIKE " + c.pattern);
+    const QVariant m = Scalar(
+        *db, QStringLiteral("SELECT '%1' LIKE '%2';").arg(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)));
+    EXPECT_EQ(m.toInt(), c.match ? 1 : 0);
+  }
+  EXPECT_TRUE(Scalar(*db, QStringLiteral("SELECT NULL LIKE '*';")).isNull());
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Titel NOT LIKE '*eins'")), 0);
+}
+
+TEST(JetDate, ReadsTheEngineDateForms) {
+  const struct {
+    const char* text;
+    QDate date;  // invalid: no date
+  } cases[] = {
+      {"31.12.1900", QDate(1900, 12, 31)},
+      {"4.3.2005", QDate(2005, 3, 4)},
+      {"1900-12-31", QDate(1900, 12, 31)},
+      {" 04.03.2005 ", QDate(2005, 3, 4)},
+      {"1900-12-31 23:59:59", QDate(1900, 12, 31)},
+      {"31.12.1900 10:00:00", QDate(1900, 12, 31)},
+      {"31.02.2005", QDate()},
+      {"2005-13-01", QDate()},
+      {"kein Datum", QDate()},
+      {"", QDate()},
+      {"31.12.1900 abends", QDate()},
+      {"1900-12-31 25:00", QDate()},
+      {"4.3.05", QDate(2005, 3, 4)},
+      {"0099-12-31", QDate()},
+  };
+  TempFolder folder;
+  auto db = Database::create(folder.file(QStringLiteral("d.mdb")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(platform::ParseJetDate(QString::fromUtf8(c.text)), c.date);
+    const QVariant v = Scalar(*db, QStringLiteral("SELECT DateValue('%1');").arg(QString::fromUtf8(c.text)));
+    if (c.date.isValid())
+      EXPECT_EQ(v.toString(), c.date.toString(Qt::ISODate));
+    else
+      EXPECT_TRUE(v.isNull());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+TEST_F(CollectionTest, TransactionsNest) {
+  auto insert = [this](int nr) {
+    db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (%1, 'A', 'T');").arg(nr));
+  };
+  db->beginTransaction();
+  insert(10);
+  db->beginTransaction();
+  insert(11);
+  EXPECT_EQ(db->transactionDepth(), 2);
+  db->rollback();  // only the inner part
+  db->commit();
+  EXPECT_EQ(db->transactionDepth(), 0);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Nr IN (10, 11)")), 1);
+
+  db->beginTransaction();
+  insert(20);
+  db->beginTransaction();
+  insert(21);
+  db->commit();
+  db->rollback();  // the outer one takes the inner one with it
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Nr IN (20, 21)")), 0);
+
+  {
+    platform::Transaction unit(*db);
+    insert(30);
+  }  // not committed
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Nr=30")), 0);
+  EXPECT_EQ(db->transactionDepth(), 0);
+  EXPECT_EQ(ErrorOf([&] { db->commit(); }).number(), dberr::kNoTransaction);
+}
+
+TEST_F(CollectionTest, TableCreatedInARolledBackTransactionIsGone) {
+  const QString create = QStringLiteral("CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));");
+  db->beginTransaction();
+  db->execute(create);
+  EXPECT_TRUE(db->tableExists(QStringLiteral("Status")));
+  db->rollback();
+  EXPECT_FALSE(db->tableExists(QStringLiteral("Status")));
+  db->execute(create);
+  EXPECT_EQ(
+      ErrorOf([&] {
+        db->execute(QStringLiteral("INSERT INTO Status VALUES (1, 1, '%1');").arg(Repeat(QStringLiteral("x"), 129)));
+      }).number(),
+      dberr::kTextTooLong);
+}
+
+// ---------------------------------------------------------------------------
+// Record sets
+
+TEST_F(CollectionTest, SnapshotMovesFreely) {
+  AddAuthors({QStringLiteral("B"), QStringLiteral("C")});
+  auto rs = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST ORDER BY Nr;"));
+  EXPECT_EQ(rs->recordCount(), 3);
+  EXPECT_FALSE(rs->bof());
+  EXPECT_EQ(rs->absolutePosition(), 0);
+  EXPECT_EQ(rs->value(0).toInt(), 1);
+  rs->moveLast();
+  EXPECT_EQ(rs->value(0).toInt(), 101);
+  rs->moveNext();
+  EXPECT_TRUE(rs->eof());
+  EXPECT_EQ(rs->absolutePosition(), -1);
+  EXPECT_EQ(ErrorOf([&] { rs->value(0); }).number(), dberr::kNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs->moveNext(); }).number(), dberr::kNoCurrentRecord);
+  rs->movePrevious();
+  EXPECT_EQ(rs->value(0).toInt(), 101);
+  rs->moveFirst();
+  rs->movePrevious();
+  EXPECT_TRUE(rs->bof());
+  EXPECT_FALSE(rs->eof());
+  rs->moveNext();
+  EXPECT_EQ(rs->value(0).toInt(), 1);
+
+  auto none = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST WHERE Nr < 0;"));
+  EXPECT_TRUE(none->bof());
+  EXPECT_TRUE(none->eof());
+  EXPECT_EQ(none->recordCount(), 0);
+  EXPECT_EQ(ErrorOf([&] { none->moveFirst(); }).number(), dberr::kNoCurrentRecord);
+}
+
+TEST_F(CollectionTest, ForwardOnlyMovesOnlyForwards) {
+  AddAuthors({QStringLiteral("B"), QStringLiteral("C")});
+  auto rs = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST ORDER BY Nr;"), Recordset::Type::ForwardOnly);
+  EXPECT_EQ(ErrorOf([&] { rs->moveFirst(); }).number(), dberr::kNotSupported);
+  EXPECT_EQ(ErrorOf([&] { rs->movePrevious(); }).number(), dberr::kNotSupported);
+  QList<int> seen;
+  for (; !rs->eof(); rs->moveNext()) seen << rs->value(QStringLiteral("nr")).toInt();
+  EXPECT_EQ(seen, (QList<int>{1, 100, 101}));
+  EXPECT_EQ(rs->recordCount(), 3);
+  EXPECT_EQ(ErrorOf([&] { rs->moveNext(); }).number(), dberr::kNoCurrentRecord);
+
+  auto last = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST ORDER BY Nr;"), Recordset::Type::ForwardOnly);
+  last->moveLast();
+  EXPECT_EQ(last->value(0).toInt(), 101);
+
+  auto none = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST WHERE Nr < 0;"), Recordset::Type::ForwardOnly);
+  EXPECT_TRUE(none->bof() && none->eof());
+}
+
+TEST_F(CollectionTest, RecordSetsOutliveTheirDatabase) {
+  AddAuthors({QStringLiteral("B")});
+  auto open = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST;"), Recordset::Type::ForwardOnly);
+  auto snapshot = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST ORDER BY Nr;"));
+  db->close();  // with a statement still running
+  EXPECT_FALSE(db->isOpen());
+  EXPECT_EQ(ErrorOf([&] { open->moveNext(); }).number(), dberr::kObjectClosed);
+  EXPECT_EQ(ErrorOf([&] { db->execute(QStringLiteral("DELETE FROM HEFTLIST;")); }).number(), dberr::kObjectClosed);
+  db.reset();
+  EXPECT_EQ(snapshot->value(0).toInt(), 1);
+  open.reset();
+  // and the file is free again
+  EXPECT_NO_THROW(Database::open(path));
+}
+
+TEST_F(CollectionTest, ValuesComeTyped) {
+  db->execute(QStringLiteral("UPDATE HEFTLIST SET GL=-1 WHERE Nr=1;"));
+  auto rs = db->openRecordset(
+      QStringLiteral("SELECT h.*, d.Ersterscheinung, d.Inhalt, MIN(h.Nr) AS Kleinste, COUNT(*) AS Anzahl, 2.5 AS Halb, "
+                     "1099511627776 AS Gross FROM HEFTLIST h, Details d WHERE d.Nr = h.Nr;"));
+  const struct {
+    const char* field;
+    QVariant value;  // null: expect a null value
+  } cases[] = {
+      {"Nr", 1},
+      {"Autor", QStringLiteral("Autor Eins")},
+      {"AUFLAGE", 1},
+      {"zyklus", QStringLiteral("I")},
+      {"GL", true},
+      {"Bemerkung", QVariant()},
+      {"Ersterscheinung", QDate(1961, 9, 8)},
+      {"Inhalt", QVariant()},
+      {"Kleinste", 1},
+      {"Anzahl", 1},
+      {"Halb", 2.5},
+      {"Gross", QVariant::fromValue(qlonglong(1) << 40)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const QVariant v = rs->value(QString::fromUtf8(c.field));
+    if (c.value.isNull()) {
+      EXPECT_TRUE(v.isNull());
+    } else {
+      EXPECT_EQ(v.typeId(), c.value.typeId());
+      EXPECT_EQ(v, c.value);
+    }
+  }
+  EXPECT_EQ(rs->fieldName(1), QStringLiteral("Autor"));
+  EXPECT_EQ(ErrorOf([&] { rs->value(QStringLiteral("Gibts")); }).number(), dberr::kUnknownField);
+  EXPECT_EQ(ErrorOf([&] { rs->value(rs->fieldCount()); }).number(), dberr::kUnknownField);
+}
+
+// ---------------------------------------------------------------------------
+// The engine's DDL
+
+TEST_F(CollectionTest, CreatedTablesGetTypesAndCaseInsensitiveText) {
+  db->execute(QString::fromUtf8(kGestaltung));
+  int limit = 0;
+  EXPECT_EQ(db->columnType(QStringLiteral("gestaltung"), QStringLiteral("tibizeichner"), &limit), JetType::Text);
+  EXPECT_EQ(limit, 64);
+  EXPECT_EQ(db->columnType(QStringLiteral("Gestaltung"), QStringLiteral("RZ")), JetType::Bit);
+  EXPECT_EQ(db->columnType(QStringLiteral("Details"), QStringLiteral("Ersterscheinung")), JetType::DateTime);
+  EXPECT_EQ(db->columnType(QStringLiteral("HEFTLIST"), QStringLiteral("Auflage")), JetType::Byte);
+  EXPECT_EQ(db->columnType(QStringLiteral("HEFTLIST"), QStringLiteral("Gibts")), JetType::Other);
+  EXPECT_TRUE(db->tableExists(QStringLiteral("heftlist")));
+  EXPECT_FALSE(db->tableExists(QStringLiteral("Links")));
+
+  db->execute(QStringLiteral("INSERT INTO Gestaltung VALUES (1, 'Müller', 'Ärger', 255, '', '');"));
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT RZ + 0 FROM Gestaltung;")).toInt(), -1);
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM Gestaltung WHERE TiBiZeichner='MÜLLER' AND "
+                                       "IlluZeichner='ärger';"))
+                .toInt(),
+            1);
+  const DbError tooLong = ErrorOf([&] {
+    db->execute(QStringLiteral("UPDATE Gestaltung SET RiZeObjekt='%1';").arg(Repeat(QStringLiteral("o"), 97)));
+  });
+  EXPECT_EQ(tooLong.number(), dberr::kTextTooLong);
+  EXPECT_TRUE(tooLong.description().contains(QLatin1String("'Gestaltung.RiZeObjekt'")));
+  EXPECT_EQ(ErrorOf([&] { db->execute(QStringLiteral("INSERT INTO Gestaltung (Nr) VALUES (1);")); }).number(),
+            dberr::kDuplicateKey);
+  EXPECT_EQ(ErrorOf([&] { db->execute(QString::fromUtf8(kGestaltung)); }).number(), dberr::kTableExists);
+
+  // a memo column becomes text, and columns added later follow the same rules
+  db->execute(QStringLiteral("CREATE TABLE Notiz (Nr LONG, Text MEMO, Kurz TEXT);"));
+  EXPECT_EQ(db->columnType(QStringLiteral("Notiz"), QStringLiteral("Text")), JetType::Memo);
+  EXPECT_EQ(db->columnType(QStringLiteral("Notiz"), QStringLiteral("Kurz"), &limit), JetType::Text);
+  EXPECT_EQ(limit, 255);
+  db->execute(QStringLiteral("INSERT INTO Notiz VALUES (1, 0012, 'x');"));
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT Text FROM Notiz;")).toString(), QStringLiteral("12"));
+  db->execute(QStringLiteral("ALTER TABLE Notiz ADD COLUMN Name TEXT(4);"));
+  db->execute(QStringLiteral("UPDATE Notiz SET Name='Öl';"));
+  EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM Notiz WHERE Name='öL';")).toInt(), 1);
+  EXPECT_EQ(ErrorOf([&] { db->execute(QStringLiteral("UPDATE Notiz SET Name='Ölige';")); }).number(),
+            dberr::kTextTooLong);
+  // dropping a checked column works and leaves the other rules in place
+  db->execute(QStringLiteral("ALTER TABLE Notiz DROP COLUMN Kurz;"));
+  EXPECT_EQ(ErrorOf([&] { db->execute(QStringLiteral("UPDATE Notiz SET Name='Ölige';")); }).number(),
+            dberr::kTextTooLong);
+}
+
+}  // namespace

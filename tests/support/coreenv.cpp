@@ -1,0 +1,54 @@
+#include "coreenv.h"
+
+#include "core/config.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/sqlexec.h"
+#include "core/startup.h"
+#include "platform/ansitextfile.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+CoreEnv::CoreEnv() : hadXdg_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+  oldXdg_ = qgetenv("XDG_DATA_HOME");
+  QDir().mkpath(temp.file(QStringLiteral("home/.local/share")));
+  qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("home/.local/share")).toLocal8Bit());
+  platform::SetCommonAppDataForTests(ShippedShareDir());
+  ResetGlobals();
+}
+
+CoreEnv::~CoreEnv() {
+  CloseDatabases();
+  ResetGlobals();
+  platform::SetCommonAppDataForTests(QString());
+  if (hadXdg_)
+    qputenv("XDG_DATA_HOME", oldXdg_);
+  else
+    qunsetenv("XDG_DATA_HOME");
+}
+
+QString CoreEnv::dataFolder() const { return temp.file(QStringLiteral("home/.local/share/Orvanta/Velmora")); }
+
+void CoreEnv::openCollection(const QString& dbName) {
+  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
+  InitDataFolder();
+  OpenCollectionDb(g_DataFolder + QStringLiteral("/DBs/") + dbName);
+  ReadKonfiguration();
+  ReadParameters();
+  UpgradeSchema();
+}
+
+QStringList CoreEnv::logLines() const {
+  const auto lines = platform::ReadAnsiLines(dataFolder() + QStringLiteral("/Velmora.log"));
+  return lines ? *lines : QStringList();
+}
+
+void RunSql(const QString& sql) {
+  g_SqlText = sql;
+  const int rc = ExecSqlQuiet();
+  EXPECT_EQ(rc, 0) << sql.toStdString();
+}
+
+int QueryInt(const QString& sql) { return g_CollectionDb->openRecordset(sql)->value(0).toInt(); }

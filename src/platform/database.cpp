@@ -746,33 +746,37 @@ int Digits(const unsigned char* p, int n) {
   return v;
 }
 
-// A stored date as a value: QDate, or QDateTime with a time part.
-QVariant DateVariant(sqlite3_stmt* st, int i) {
+QString ColumnText(sqlite3_stmt* st, int i) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+// A stored date (not null); false when the stored value is no date.
+bool StoredDate(sqlite3_stmt* st, int i, QDate* date, QTime* time) {
+  *time = QTime();
   if (sqlite3_column_type(st, i) != SQLITE_TEXT) {
-    QDate d;
-    QTime t;
-    FromSerial(sqlite3_column_double(st, i), &d, &t);
-    return t.isValid() ? QVariant(QDateTime(d, t)) : QVariant(d);
+    FromSerial(sqlite3_column_double(st, i), date, time);
+    return date->isValid();
   }
   const auto* p = sqlite3_column_text(st, i);
   const int n = sqlite3_column_bytes(st, i);
-  if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {  // the stored form
-    const QDate d(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
-    if (d.isValid() && n == 10) return d;
-    if (d.isValid() && p[10] == ' ' && p[13] == ':' && p[16] == ':') {
-      const QTime t(Digits(p + 11, 2), Digits(p + 14, 2), Digits(p + 17, 2));
-      if (t.isValid()) return QDateTime(d, t);
+  if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-') {  // the stored form, quickly
+    *date = QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+    if (date->isValid() && n == 10) return true;
+    if (date->isValid() && p[10] == ' ' && p[13] == ':' && p[16] == ':') {
+      *time = QTime(Digits(p + 11, 2), Digits(p + 14, 2), Digits(p + 17, 2));
+      if (time->isValid()) return true;
     }
   }
-  const QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
-  QDate d;
-  QTime t;
-  if (!ParseDateTimeText(s, &d, &t)) return s;
-  return t.isValid() ? QVariant(QDateTime(d, t)) : QVariant(d);
+  return ParseDateTimeText(QString::fromUtf8(reinterpret_cast<const char*>(p), n), date, time);
 }
 
-QString ColumnText(sqlite3_stmt* st, int i) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+// A stored date as a value: QDate, or QDateTime with a time part; the text
+// itself when it is no date.
+QVariant DateVariant(sqlite3_stmt* st, int i) {
+  QDate d;
+  QTime t;
+  if (!StoredDate(st, i, &d, &t)) return ColumnText(st, i);
+  return t.isValid() ? QVariant(QDateTime(d, t)) : QVariant(d);
 }
 
 QVariant ByStorage(sqlite3_stmt* st, int i, int storage) {
@@ -1317,16 +1321,10 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
   if (type == Recordset::Type::Snapshot) {
     int rc;
     rs->stmt_ = stmt;
-    rs->blockRows_ = std::max(16, int(65536 / (sizeof(QVariant) * size_t(std::max(columns, 1)))));
-    std::vector<Recordset::TextCache> caches(static_cast<size_t>(columns));
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (rs->rows_ % rs->blockRows_ == 0) {
-        // the first block grows as needed (most queries are small), later ones are reserved whole
-        rs->blocks_.emplace_back();
-        rs->blocks_.back().reserve(size_t(rs->rows_ == 0 ? 16 : rs->blockRows_) * size_t(columns));
-      }
-      std::vector<QVariant>& block = rs->blocks_.back();
-      for (int i = 0; i < columns; ++i) block.push_back(rs->readValue(i, &caches[size_t(i)]));
+      const size_t at = rs->cells_.size();
+      rs->cells_.resize(at + size_t(columns));
+      for (int i = 0; i < columns; ++i) rs->readCell(i, rs->cells_[at + size_t(i)]);
       ++rs->rows_;
     }
     rs->stmt_ = nullptr;
@@ -1494,7 +1492,9 @@ void Recordset::close() {
   }
   detach();
   open_ = false;
-  blocks_.clear();
+  cells_.clear();
+  texts_.clear();
+  textUsed_ = textBlock_ = 0;
   current_.clear();
   rows_ = 0;
   pos_ = -1;
@@ -1505,48 +1505,7 @@ void Recordset::requireOpen() const {
   if (!open_) throw ObjectClosed();
 }
 
-// The last few texts of a column: a list repeats its authors and cycles, and
-// equal texts then share one string instead of one each.
-struct Recordset::TextCache {
-  std::array<QString, 8> recent;
-  size_t next = 0;
-  int lookups = 0;
-  int hits = 0;
-  bool off = false;  // a column of different texts (titles): not worth looking
-
-  QString get(const unsigned char* p, int n) {
-    if (!off) {
-      ++lookups;
-      for (const QString& s : recent) {
-        if (Same(s, p, n)) {
-          ++hits;
-          return s;
-        }
-      }
-      if (lookups == 64 && hits * 4 < lookups) off = true;
-    }
-    QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
-    if (!off) recent[next++ % recent.size()] = s;
-    return s;
-  }
-
-  static bool Same(const QString& s, const unsigned char* p, int n) {
-    const qsizetype m = s.size();
-    if (s.isNull() || m > n || (m == 0) != (n == 0)) return false;
-    const QChar* u = s.constData();
-    // texts of a column often differ only at their end (numbers)
-    if (n > 0 && p[n - 1] < 0x80 && u[m - 1].unicode() != p[n - 1]) return false;
-    qsizetype k = 0;
-    for (int i = 0; i < n; ++i, ++k) {
-      if (p[i] >= 0x80)  // beyond ASCII: compare the rest the slow way
-        return QStringView(u + k, m - k) == QString::fromUtf8(reinterpret_cast<const char*>(p) + i, n - i);
-      if (k >= m || u[k].unicode() != p[i]) return false;
-    }
-    return k == m;
-  }
-};
-
-QVariant Recordset::readValue(int i, TextCache* cache) const {
+QVariant Recordset::readValue(int i) const {
   const int storage = sqlite3_column_type(stmt_, i);
   if (storage == SQLITE_NULL) return QVariant();
   switch (types_[size_t(i)]) {
@@ -1563,7 +1522,6 @@ QVariant Recordset::readValue(int i, TextCache* cache) const {
     case JetType::Text:
     case JetType::Memo:
       if (storage == SQLITE_BLOB) return ByStorage(stmt_, i, storage);
-      if (cache) return cache->get(sqlite3_column_text(stmt_, i), sqlite3_column_bytes(stmt_, i));
       return ColumnText(stmt_, i);
     case JetType::Other:
       break;
@@ -1571,8 +1529,104 @@ QVariant Recordset::readValue(int i, TextCache* cache) const {
   return ByStorage(stmt_, i, storage);
 }
 
-const QVariant& Recordset::cell(int row, int column) const {
-  return blocks_[size_t(row / blockRows_)][size_t(row % blockRows_) * types_.size() + size_t(column)];
+namespace {
+enum CellKind : quint8 { kNull, kInt, kLongLong, kDouble, kBool, kDate, kDateTime, kText, kBlob };
+}  // namespace
+
+const char* Recordset::keep(const void* bytes, int n) {
+  const size_t size = size_t(n);
+  if (texts_.empty() || textUsed_ + size > textBlock_) {
+    textBlock_ = std::max<size_t>(size, 60000);  // stays below the size malloc maps pages for
+    texts_.push_back(std::make_unique_for_overwrite<char[]>(textBlock_));
+    textUsed_ = 0;
+  }
+  char* at = texts_.back().get() + textUsed_;
+  if (size) std::memcpy(at, bytes, size);
+  textUsed_ += size;
+  return at;
+}
+
+void Recordset::readCell(int i, Cell& c) {
+  const int storage = sqlite3_column_type(stmt_, i);
+  auto text = [&](quint8 kind) {
+    const void* p = kind == kBlob ? sqlite3_column_blob(stmt_, i) : sqlite3_column_text(stmt_, i);
+    const int n = sqlite3_column_bytes(stmt_, i);
+    c.payload = reinterpret_cast<qint64>(keep(p, n));
+    c.extra = quint32(n);
+    c.kind = kind;
+  };
+  auto number = [&] {
+    if (storage == SQLITE_FLOAT) {
+      const double d = sqlite3_column_double(stmt_, i);
+      std::memcpy(&c.payload, &d, sizeof d);
+      c.kind = kDouble;
+    } else {
+      c.payload = sqlite3_column_int64(stmt_, i);
+      c.kind = c.payload >= std::numeric_limits<int>::min() && c.payload <= std::numeric_limits<int>::max()
+                   ? kInt
+                   : kLongLong;
+    }
+  };
+  if (storage == SQLITE_NULL) {
+    c.kind = kNull;
+    return;
+  }
+  switch (types_[size_t(i)]) {
+    case JetType::Long:
+    case JetType::Byte:
+      if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(kText);
+      c.payload = storage == SQLITE_INTEGER ? qint64(int(sqlite3_column_int64(stmt_, i)))
+                                            : qint64(int(std::llround(sqlite3_column_double(stmt_, i))));
+      c.kind = kInt;
+      return;
+    case JetType::Bit:
+      if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(kText);
+      c.payload = sqlite3_column_double(stmt_, i) != 0.0;
+      c.kind = kBool;
+      return;
+    case JetType::DateTime: {
+      QDate d;
+      QTime t;
+      if (!StoredDate(stmt_, i, &d, &t)) return text(kText);
+      c.payload = d.toJulianDay();
+      c.kind = t.isValid() ? kDateTime : kDate;
+      c.extra = t.isValid() ? quint32(t.msecsSinceStartOfDay()) : 0;
+      return;
+    }
+    case JetType::Text:
+    case JetType::Memo:
+      return text(storage == SQLITE_BLOB ? kBlob : kText);
+    case JetType::Other:
+      break;
+  }
+  if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(storage == SQLITE_BLOB ? kBlob : kText);
+  number();
+}
+
+QVariant Recordset::ValueOf(const Cell& c) {
+  switch (c.kind) {
+    case kInt:
+      return int(c.payload);
+    case kLongLong:
+      return qlonglong(c.payload);
+    case kDouble: {
+      double d;
+      std::memcpy(&d, &c.payload, sizeof d);
+      return d;
+    }
+    case kBool:
+      return c.payload != 0;
+    case kDate:
+      return QDate::fromJulianDay(c.payload);
+    case kDateTime:
+      return QDateTime(QDate::fromJulianDay(c.payload), QTime::fromMSecsSinceStartOfDay(int(c.extra)));
+    case kText:
+      return QString::fromUtf8(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+    case kBlob:
+      return QByteArray(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+    default:
+      return QVariant();
+  }
 }
 
 void Recordset::stepForward() {
@@ -1688,7 +1742,7 @@ QVariant Recordset::value(int index) const {
   requireOpen();
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   if (bof_ || eof_) throw NoCurrentRecord();
-  if (type_ == Type::Snapshot) return cell(pos_, index);
+  if (type_ == Type::Snapshot) return ValueOf(cells_[size_t(pos_) * types_.size() + size_t(index)]);
   return current_[size_t(index)];
 }
 

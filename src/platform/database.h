@@ -112,9 +112,17 @@ class Recordset {
  private:
   friend class Database;
   Recordset() = default;
-  struct TextCache;
-  QVariant readValue(int column, TextCache* cache = nullptr) const;
-  const QVariant& cell(int row, int column) const;
+  // A snapshot value, compact: numbers and dates in place, text as UTF-8 in
+  // the record set's own storage; it becomes a QVariant when it is asked for.
+  struct Cell {
+    qint64 payload = 0;  // number, bits of a double, Julian day, or text address
+    quint32 extra = 0;   // text length, or milliseconds of the day
+    quint8 kind = 0;
+  };
+  QVariant readValue(int column) const;
+  void readCell(int column, Cell& cell);
+  const char* keep(const void* bytes, int n);
+  static QVariant ValueOf(const Cell& cell);
   void stepForward();
   void requireOpen() const;
   int fieldIndex(const QString& name) const;
@@ -124,11 +132,10 @@ class Recordset {
   bool open_ = false;
   QStringList names_;
   std::vector<JetType> types_;
-  // Snapshot rows in blocks of blockRows_ rows, each reserved once: growing
-  // one vector would move every value again and again. Blocks stay small
-  // enough to come from the heap, not from fresh pages of their own.
-  std::vector<std::vector<QVariant>> blocks_;
-  int blockRows_ = 1;
+  std::vector<Cell> cells_;                   // snapshot rows, one after another
+  std::vector<std::unique_ptr<char[]>> texts_;  // storage of the texts, in blocks
+  size_t textUsed_ = 0;                        // of the last block
+  size_t textBlock_ = 0;                       // size of the last block
   std::vector<QVariant> current_;  // forward-only current row
   int rows_ = 0;                   // snapshot row count
   int pos_ = -1;                   // snapshot position

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-translations-l10n
-  qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev
+  qt6-image-formats-plugins libqt6svg6 libqt6opengl6-dev libxkbcommon-dev libgl-dev libvulkan-dev libx11-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core

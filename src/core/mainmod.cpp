@@ -1,4 +1,6 @@
+#include "core/frm_splash.h"
 #include "core/startup.h"
+#include "list/frm_velmora.h"
 #include "version.h"
 
 #include <QApplication>
@@ -26,11 +28,15 @@ int Main(int argc, char** argv) {
   // The database name: everything after the program name (a name may hold blanks).
   QStringList words;
   for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
-  RunWindowlessStartup(words.join(QLatin1Char(' ')));
+  RunStartupUntilSplash(words.join(QLatin1Char(' ')));
+  frm_Splash::ShowAtStart();
+  RunStartupAfterSplash();
 
-  // The windows arrive with the list; until then the start ends here.
-  CloseDatabases();
-  return 0;
+  frm_velmora mainWindow;
+  mainWindow.Form_Load();
+  const int rc = QApplication::exec();
+  mainWindow.Form_QueryUnload();
+  return rc;
 }
 
 }  // namespace MainMod

@@ -1,10 +1,170 @@
 #include "list/gridrows.h"
 
 #include "core/globals.h"
+#include "core/status.h"
+#include "core/store.h"
+#include "list/frm_velmora.h"
+#include "list/listgrid.h"
+#include "platform/flexgrid.h"
+#include "platform/units.h"
+
+using platform::FlexGrid;
+
+int SortCodeFor(int col, bool descending) {
+  if (col == 0 || col == 3)
+    return descending ? FlexGrid::kSortNumericDescending : FlexGrid::kSortNumericAscending;
+  if (col >= 1 && col <= 6)
+    return descending ? FlexGrid::kSortGenericDescending : FlexGrid::kSortGenericAscending;
+  return FlexGrid::kSortNone;
+}
+
+void UpdateSelectionPanel() {
+  FlexGrid* grid = g_CurrentGrid;
+  if (!grid) return;
+  SetStatus(kPanelSelection, QStringLiteral("%1/%2").arg(grid->row()).arg(grid->rows() - 1));
+  int nr = 0;
+  if (GridRowNumber(grid, grid->row(), &nr)) g_CurrentNr = nr;
+}
+
+void SelectGridRow() {
+  FlexGrid* grid = g_CurrentGrid;
+  if (!grid) return;
+  grid->setCol(1);
+  grid->setColSel(kListColumns - 1);
+  UpdateSelectionPanel();
+}
+
+void SortWithArrow(bool ascending, int code) {
+  FlexGrid* grid = g_CurrentGrid;
+  frm_velmora* main = frm_velmora::instance();
+  grid->setCellFontBold(true);
+  if (main) grid->setCellPicture(ascending ? main->pic_up : main->pic_down);
+  grid->sort(code);
+}
+
+void SortGridByColumn(int c) {
+  FlexGrid* grid = g_CurrentGrid;
+  grid->setRow(0);
+  SetStatus(kPanelStatus, QStringLiteral("Sortiere nach ") + grid->textMatrix(0, c) + QStringLiteral(" ..."));
+  if (c != g_SortColumn) {
+    g_SortDirection = false;
+    if (g_SortColumn >= 0 && g_SortColumn < grid->cols()) {
+      grid->setCol(g_SortColumn);
+      grid->setCellPicture(QPixmap());
+      grid->setCellFontBold(false);
+    }
+  }
+  grid->setCol(c);
+  g_SortColumn = c;
+  g_SortDirection = !g_SortDirection;
+  const int code = SortCodeFor(c, g_SortDirection);
+  if (code != FlexGrid::kSortNone) SortWithArrow(!g_SortDirection, code);
+  SetStatus(kPanelStatus, QStringLiteral("Fertig und Bereit."));
+}
+
+void ResortGrid() {
+  FlexGrid* grid = g_CurrentGrid;
+  const int highlight = grid->highLight();
+  grid->setHighLight(FlexGrid::kHighlightNever);
+  grid->setCol(g_SortColumn);
+  const int code = SortCodeFor(g_SortColumn, g_SortDirection);
+  if (code != FlexGrid::kSortNone) grid->sort(code);
+  grid->setHighLight(highlight);
+}
+
+int FindRowByNr(int nr) {
+  FlexGrid* grid = g_CurrentGrid;
+  if (!grid) return -1;
+  int found = -1;
+  for (int r = 1; r < grid->rows(); ++r) {
+    int n = 0;
+    if (GridRowNumber(grid, r, &n) && n == nr) {
+      found = r;
+      break;
+    }
+  }
+  if (found < 0) return -1;
+  const int heightTwips = static_cast<int>(platform::PixelsToTwips(grid->height()));
+  const int rowHeight = std::max(1, grid->rowHeight(grid->rows() > 1 ? 1 : 0));
+  const int v = (heightTwips - grid->rowHeight(0)) / rowHeight;
+  const int h = std::max(1, v / 2);
+  grid->setTopRow(std::max(1, found - h + 1));
+  grid->setRow(found);
+  SelectGridRow();
+  return found;
+}
+
+void RefreshGridRow(bool skipResort) {
+  FlexGrid* grid = g_CurrentGrid;
+  try {
+    g_Recordset = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+  } catch (const platform::DbError&) {
+    g_Recordset.reset();
+    return;
+  }
+  if (!g_Recordset->eof()) {
+    const int r = grid->row();
+    const int nr = g_Recordset->value(QStringLiteral("Nr")).toInt();
+    grid->setTextMatrix(r, 0, QString::number(nr));
+    grid->setTextMatrix(r, 1, g_Recordset->value(QStringLiteral("Autor")).toString());
+    grid->setTextMatrix(r, 2, g_Recordset->value(QStringLiteral("Titel")).toString());
+    const int edition = g_Recordset->value(QStringLiteral("Auflage")).toInt();
+    grid->setTextMatrix(r, 3, edition != 0 ? QString::number(edition) : QString());
+    const QVariant cycle = g_Recordset->value(QStringLiteral("Zyklus"));
+    grid->setTextMatrix(r, 4, cycle.isNull() ? kNoCycleShown : cycle.toString());
+    grid->setCol(5);
+    if (g_Recordset->value(QStringLiteral("GL")).toBool()) {
+      grid->setText(kCheckGlyph);
+      SetCheckMarkStyle();
+    } else {
+      grid->setText(QString());
+    }
+    const QVariant remark = g_Recordset->value(QStringLiteral("Bemerkung"));
+    if (!remark.isNull()) grid->setTextMatrix(r, 6, remark.toString());
+    try {
+      GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
+    } catch (const platform::DbError&) {
+    }
+    if (!skipResort) {
+      ResortGrid();
+      FindRowByNr(nr);
+    }
+  }
+  if (g_Recordset) g_Recordset->close();
+}
+
+void AppendGridRow(int nr) {
+  FlexGrid* grid = g_CurrentGrid;
+  if (grid->rows() < 3 && grid->textMatrix(1, 0).isEmpty()) {
+    grid->setRow(1);
+  } else {
+    grid->setRows(grid->rows() + 1);
+    grid->setRow(grid->rows() - 1);
+    grid->setTopRow(grid->rows() - 1);
+  }
+  grid->setTextMatrix(grid->row(), 0, QString::number(nr));
+}
+
+void RemoveCurrentGridRow() {
+  FlexGrid* grid = g_CurrentGrid;
+  frm_velmora* main = frm_velmora::instance();
+  if (grid->rows() < 3) {
+    if (main && grid == main->fg_filter) main->DisableListCommands();
+    grid->setRows(grid->rows() + 1);
+  }
+  grid->removeItem(grid->row());
+}
 
 int RemoveGridRowByNr(int nr) {
-  // The list grids arrive with the main window; until one is shown there is
-  // nothing to remove.
-  if (!g_CurrentGrid) return nr;
-  return nr;
+  FlexGrid* grid = g_CurrentGrid;
+  if (!grid) return nr;
+  if (FindRowByNr(nr) == -1) return nr;
+  frm_velmora* main = frm_velmora::instance();
+  if (main && grid == main->fg_filter) {
+    g_CurrentGrid = main->fg_heftliste;
+    if (FindRowByNr(nr) != -1) RemoveCurrentGridRow();
+    g_CurrentGrid = main->fg_filter;
+  }
+  RemoveCurrentGridRow();
+  return 0;
 }

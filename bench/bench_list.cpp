@@ -1,0 +1,145 @@
+// The main window on a generated 10,000-entry collection, offscreen: the
+// start up to "Fertig und Bereit.", a header-click sort, refreshing and
+// finding the last row; beside them the bare read of the same rows.
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/store.h"
+#include "gencollection_lib.h"
+#include "list/frm_velmora.h"
+#include "list/gridrows.h"
+#include "platform/flexgrid.h"
+#include "platform/msgbox.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 10000;
+// Form_Load ends with a pause of this length after "Fertig und Bereit.".
+constexpr double kEndPauseMs = 250;
+
+QString g_collection;
+
+void PrepareDataFolder(const QString& home) {
+  qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
+  InitDataFolder();
+  g_collection = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");
+  QString error;
+  if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), g_collection,
+                          kEntries, &error)) {
+    std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
+    std::exit(1);
+  }
+  ResetGlobals();
+}
+
+long PeakMemoryKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+void BM_StartUpToReady(benchmark::State& state) {
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    RunWindowlessStartup(QString());
+    frm_velmora window;
+    window.Form_Load();
+    const double ms = clock.nsecsElapsed() / 1e6 - kEndPauseMs;
+    state.SetIterationTime(ms / 1000);
+    benchmark::DoNotOptimize(window.fg_heftliste->rows());
+    window.Form_QueryUnload();
+  }
+  state.counters["peak_memory_MB"] = PeakMemoryKb() / 1024.0;
+}
+BENCHMARK(BM_StartUpToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Bare_ReadWholeList(benchmark::State& state) {
+  const QByteArray path = QFile::encodeName(g_collection);
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
+    std::vector<std::string> cells;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (int i = 0; i < 7; ++i) {
+        const auto* t = sqlite3_column_text(st, i);
+        cells.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+      }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(cells.size());
+  }
+}
+BENCHMARK(BM_Bare_ReadWholeList)->Unit(benchmark::kMillisecond);
+
+// The loaded main window for the row benchmarks.
+struct Loaded {
+  Loaded() {
+    RunWindowlessStartup(QString());
+    window.Form_Load();
+  }
+  ~Loaded() { window.Form_QueryUnload(); }
+  frm_velmora window;
+};
+
+void BM_HeaderClickSort(benchmark::State& state) {
+  Loaded loaded;
+  int i = 0;
+  for (auto _ : state) {
+    // Alternates between a text and the number column, as header clicks do.
+    SortGridByColumn(++i % 2 ? 2 : 0);
+    benchmark::DoNotOptimize(g_CurrentGrid->textMatrix(1, 0));
+  }
+}
+BENCHMARK(BM_HeaderClickSort)->Unit(benchmark::kMillisecond);
+
+void BM_FindRowByNrLast(benchmark::State& state) {
+  Loaded loaded;
+  for (auto _ : state) benchmark::DoNotOptimize(FindRowByNr(kEntries));
+}
+BENCHMARK(BM_FindRowByNrLast)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshGridRowLast(benchmark::State& state) {
+  Loaded loaded;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FindRowByNr(kEntries);  // the caller makes the row current first
+    BuildSelectEntrySql(kEntries);
+    state.ResumeTiming();
+    RefreshGridRow(false);
+  }
+}
+BENCHMARK(BM_RefreshGridRowLast)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  platform::MsgBoxTestHook noBoxes;
+  QTemporaryDir home;
+  PrepareDataFolder(home.path());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

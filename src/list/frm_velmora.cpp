@@ -1,0 +1,734 @@
+#include "list/frm_velmora.h"
+
+#include "core/frm_splash.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/roman.h"
+#include "core/startup.h"
+#include "core/status.h"
+#include "core/store.h"
+#include "list/gridrows.h"
+#include "list/listgrid.h"
+#include "platform/ansitextfile.h"
+#include "platform/flexgrid.h"
+#include "platform/help.h"
+#include "platform/lockkeys.h"
+#include "platform/msgbox.h"
+#include "platform/pointer.h"
+#include "platform/shell.h"
+#include "platform/statusbar.h"
+#include "platform/units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+static void InitListResources() { Q_INIT_RESOURCE(list); }
+
+namespace {
+
+frm_velmora* g_mainWindow = nullptr;
+
+const QString kReady = QStringLiteral("Fertig und Bereit.");
+const QString kPerryRhodan = QStringLiteral("Perry Rhodan");
+
+struct ButtonDesign {
+  const char* key;  // nullptr: a separator
+  const char* caption;
+  const char* toolTip;
+};
+
+const ButtonDesign kButtons[] = {
+    {"edit", "Ände&rn", "Ausgewählten Eintrag bearbeiten"},
+    {"insert", "&Einfügen", "Eintrag in Liste einfügen"},
+    {"delete", "&Löschen", "Ausgewählten Eintrag löschen"},
+    {nullptr, nullptr, nullptr},
+    {"goto", "Finde &Nr", "Gehe zu Eintrag Numero ..."},
+    {"filter", "&Filter", "Einträge filtern ..."},
+    {nullptr, nullptr, nullptr},
+    {"stat", "&Statistik", "Statistische Auswertung"},
+    {"print", "&Drucken", "Drucken der Eintragslisten"},
+    {nullptr, nullptr, nullptr},
+    {"import", "Import", "Einlesen neuer Einträge"},
+    {"export", "Export", "Exportieren ausgewählter Einträge"},
+    {nullptr, nullptr, nullptr},
+    {"zykinfo", "&Zyklus", "Zyklus Daten anzeigen"},
+    {nullptr, nullptr, nullptr},
+    {"info", "&Info", "Informationen über das Programm"},
+    {"help", "&Hilfe", "Hilfe zum Programm"},
+    {nullptr, nullptr, nullptr},
+    {"quit", "&Beenden", "Programm verlassen"},
+};
+
+constexpr int kSeparatorWidth = 10;
+// Border, edge and frame of a sizable window, each on both sides (pixels).
+constexpr int kWindowFramePixels = 2 * (1 + 2 + 4);
+
+QRect ScreenTwips() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect px = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
+  return QRect(0, 0, static_cast<int>(platform::PixelsToTwips(px.width())),
+               static_cast<int>(platform::PixelsToTwips(px.height())));
+}
+
+// The number at the start of a geometry value: blanks, an optional sign,
+// digits, an optional "." and fraction; 0 when there is none.
+double GeometryValue(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+))"));
+  const QRegularExpressionMatch m = number.match(text);
+  return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
+}  // namespace
+
+frm_velmora* frm_velmora::instance() { return g_mainWindow; }
+
+frm_velmora::frm_velmora() {
+  InitListResources();
+  g_mainWindow = this;
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  QFont windowFont(platform::MapFontName(QStringLiteral("MS Sans Serif")));
+  windowFont.setPointSizeF(8.25);
+  setFont(windowFont);
+
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+
+  tbar_user = new QToolBar(client_);
+  tbar_user->setMovable(false);
+  tbar_user->setFloatable(false);
+  tbar_user->setIconSize(QSize(32, 32));
+  tbar_user->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tbar_user->setEnabled(false);
+
+  sbar_stat = new platform::StatusBar(client_);
+  pbar_load = new QProgressBar(client_);
+  pbar_load->setTextVisible(false);
+  pbar_load->setMinimum(0);
+  pbar_load->setFixedHeight(14);
+  pbar_load->hide();
+  SetStatusTargets(sbar_stat, pbar_load);
+
+  pic_up = QIcon(QStringLiteral(":/icons/up.svg")).pixmap(9, 9);
+  pic_down = QIcon(QStringLiteral(":/icons/down.svg")).pixmap(9, 9);
+
+  tim_sgrid.setInterval(1000);
+  connect(&tim_sgrid, &QTimer::timeout, this, &frm_velmora::tim_sgrid_Timer);
+  connect(sbar_stat, &platform::StatusBar::panelClick, this, &frm_velmora::sbar_stat_PanelClick);
+
+  BuildMenus();
+  BuildGrids();
+}
+
+frm_velmora::~frm_velmora() {
+  if (g_CurrentGrid == fg_heftliste || g_CurrentGrid == fg_filter) g_CurrentGrid = nullptr;
+  SetStatusTargets(nullptr, nullptr);
+  if (g_mainWindow == this) g_mainWindow = nullptr;
+}
+
+void frm_velmora::BuildMenus() {
+  auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut, void (frm_velmora::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  QMenuBar* bar = menuBar();
+  mnu_Datei = bar->addMenu(QStringLiteral("Datei"));
+  mnu_Info = item(mnu_Datei, QStringLiteral("Programm&Info"), QKeySequence(Qt::CTRL | Qt::Key_I), &frm_velmora::mnu_Info_Click);
+  mnu_zyklus = item(mnu_Datei, QStringLiteral("&ZyklusInfo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &frm_velmora::mnu_zyklus_Click);
+  mnu_Datei->addSeparator();
+  mnu_help = item(mnu_Datei, QStringLiteral("&Hilfe"), QKeySequence(Qt::CTRL | Qt::Key_H), &frm_velmora::mnu_help_Click);
+  mnu_Datei->addSeparator();
+  mnu_Beenden = item(mnu_Datei, QStringLiteral("&Beenden"), QKeySequence(Qt::CTRL | Qt::Key_B), &frm_velmora::mnu_Beenden_Click);
+
+  mnu_bearbeiten = bar->addMenu(QStringLiteral("Bearbeiten"));
+  mnu_edit = item(mnu_bearbeiten, QStringLiteral("Ände&rn"), QKeySequence(Qt::CTRL | Qt::Key_R), &frm_velmora::mnu_edit_Click);
+  mnu_insert = item(mnu_bearbeiten, QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_E), &frm_velmora::mnu_insert_Click);
+  mnu_bearbeiten->addSeparator();
+  mnu_delete = item(mnu_bearbeiten, QStringLiteral("&Löschen"), QKeySequence(Qt::CTRL | Qt::Key_L), &frm_velmora::mnu_delete_Click);
+  // Two separator lines follow each other here.
+  mnu_bearbeiten->addSeparator();
+  mnu_bearbeiten->addAction(QString())->setSeparator(true);
+  mnu_detail_b = item(mnu_bearbeiten, QStringLiteral("De&tail Bearbeiten"), QKeySequence(Qt::CTRL | Qt::Key_T), &frm_velmora::mnu_detail_b_Click);
+  mnu_detail = item(mnu_bearbeiten, QStringLiteral("Detail &Anzeigen"), QKeySequence(Qt::CTRL | Qt::Key_A), &frm_velmora::mnu_detail_Click);
+
+  mnu_search = bar->addMenu(QStringLiteral("Suchen"));
+  mnu_goto = item(mnu_search, QStringLiteral("Finde &Nr ..."), QKeySequence(Qt::CTRL | Qt::Key_N), &frm_velmora::mnu_goto_Click);
+  mnu_search->addSeparator();
+  mnu_filter = item(mnu_search, QStringLiteral("&Filter ..."), QKeySequence(Qt::CTRL | Qt::Key_F), &frm_velmora::mnu_filter_Click);
+  mnu_filter->setCheckable(true);
+
+  mnu_output = bar->addMenu(QStringLiteral("Ausgabe"));
+  mnu_stat = item(mnu_output, QStringLiteral("&Statistik"), QKeySequence(Qt::CTRL | Qt::Key_S), &frm_velmora::mnu_stat_Click);
+  mnu_output->addSeparator();
+  mnu_print = item(mnu_output, QStringLiteral("&Drucken ..."), QKeySequence(Qt::CTRL | Qt::Key_D), &frm_velmora::mnu_print_Click);
+
+  mnu_data = bar->addMenu(QStringLiteral("Daten"));
+  mnu_import = item(mnu_data, QStringLiteral("Daten Import ..."), QKeySequence(Qt::CTRL | Qt::Key_F1), &frm_velmora::mnu_import_Click);
+  mnu_data->addSeparator();
+  mnu_export = item(mnu_data, QStringLiteral("Daten Export ..."), QKeySequence(Qt::CTRL | Qt::Key_F2), &frm_velmora::mnu_export_Click);
+
+  mnu_sonder = bar->addMenu(QStringLiteral("Sonderfunktionen"));
+  mnu_tibi = item(mnu_sonder, QStringLiteral("Titelbild anzeigen"), QKeySequence(Qt::CTRL | Qt::Key_F5), &frm_velmora::mnu_tibi_Click);
+  mnu_sonder->addSeparator();
+  mnu_archiv = item(mnu_sonder, QStringLiteral("PR Archiv Link"), QKeySequence(Qt::CTRL | Qt::Key_F6), &frm_velmora::mnu_archiv_Click);
+}
+
+void frm_velmora::BuildGrids() {
+  for (platform::FlexGrid** slot : {&fg_heftliste, &fg_filter}) {
+    auto* grid = new platform::FlexGrid(client_);
+    grid->setCols(kListColumns);
+    QFont gridFont(platform::MapFontName(QStringLiteral("MS Sans Serif")));
+    gridFont.setPointSizeF(8.25);
+    grid->setFont(gridFont);
+    *slot = grid;
+    connect(grid, &platform::FlexGrid::clicked, this, [this, grid] { Grid_Click(grid); });
+    connect(grid, &platform::FlexGrid::doubleClicked, this, [this, grid] { Grid_DblClick(grid); });
+    connect(grid, &platform::FlexGrid::keyDown, this,
+            [this, grid](int key, int shift) { Grid_KeyDown(grid, key, shift); });
+    connect(grid, &platform::FlexGrid::keyUp, this, [this, grid](int, int) { Grid_KeyUp(grid); });
+    connect(grid, &platform::FlexGrid::mouseDown, this,
+            [this, grid](int button, int, double, double) { Grid_MouseDown(grid, button); });
+    connect(grid, &platform::FlexGrid::gotFocus, this, [this] { tim_sgrid.start(); });
+    connect(grid, &platform::FlexGrid::lostFocus, this, [this] { tim_sgrid.stop(); });
+  }
+  fg_filter->setVisible(false);
+}
+
+QAction* frm_velmora::button(const QString& key) const { return buttons_.value(key, nullptr); }
+
+QToolButton* frm_velmora::buttonWidget(const QString& key) const {
+  QAction* action = button(key);
+  return action ? qobject_cast<QToolButton*>(tbar_user->widgetForAction(action)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar and status bar.
+
+void frm_velmora::BuildToolbar() {
+  for (const ButtonDesign& b : kButtons) {
+    if (!b.key) {
+      auto* gap = new QWidget(tbar_user);
+      gap->setFixedWidth(kSeparatorWidth);
+      tbar_user->addWidget(gap);
+      continue;
+    }
+    const QString key = QString::fromLatin1(b.key);
+    QAction* action = tbar_user->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(key)), QString::fromUtf8(b.caption));
+    action->setObjectName(key);
+    action->setToolTip(QString::fromUtf8(b.toolTip));
+    action->setStatusTip(QString::fromUtf8(b.toolTip));
+    action->setCheckable(key == QLatin1String("filter"));
+    buttons_.insert(key, action);
+    connect(action, &QAction::triggered, this, [this, key] { tbar_user_ButtonClick(key); });
+    if (key == QLatin1String("print") && platform::InstalledPrinterCount() == 0) {
+      action->setEnabled(false);
+      mnu_print->setEnabled(false);
+    }
+    if (key == QLatin1String("zykinfo") && !g_CycleDb) {
+      action->setEnabled(false);
+      mnu_zyklus->setEnabled(false);
+    }
+  }
+  // Captions show their mnemonic underline without competing with the menus.
+  for (QAction* action : buttons_) {
+    if (QToolButton* w = qobject_cast<QToolButton*>(tbar_user->widgetForAction(action))) {
+      w->setText(action->text());
+      w->setAutoRaise(true);
+    }
+  }
+}
+
+void frm_velmora::BuildStatusBar() {
+  using K = platform::StatusBar::Kind;
+  using S = platform::StatusBar::Sizing;
+  struct PanelDesign {
+    const char* key;
+    K kind;
+    Qt::Alignment alignment;
+    S sizing;
+    int minWidth;
+    const char* text;
+    const char* toolTip;
+  };
+  const PanelDesign panels[] = {
+      {"Caps", K::CapsLock, Qt::AlignHCenter, S::Contents, 40, "", ""},
+      {"Num", K::NumLock, Qt::AlignHCenter, S::Contents, 40, "", ""},
+      {"Selection", K::Text, Qt::AlignHCenter, S::Fixed, 90, "1/9999", "Mausklick = Gehe zu ..."},
+      {"Progress", K::Text, Qt::AlignHCenter, S::Fixed, 180, "- - - - -", ""},
+      {"Status", K::Text, Qt::AlignLeft, S::Spring, 10, "Initialisiere Strukturen ...", "Mausklick = Hilfe"},
+      {"Filter", K::Text, Qt::AlignHCenter, S::Contents, 10, "-", "Filter: KEINER"},
+  };
+  for (const PanelDesign& p : panels) {
+    const int n = sbar_stat->addPanel(QString::fromLatin1(p.key));
+    sbar_stat->setKind(n, p.kind);
+    sbar_stat->setAlignment(n, p.alignment | Qt::AlignVCenter);
+    sbar_stat->setSizing(n, p.sizing);
+    sbar_stat->setMinWidth(n, p.minWidth);
+    sbar_stat->setText(n, QString::fromUtf8(p.text));
+    sbar_stat->setToolTip(n, QString::fromUtf8(p.toolTip));
+  }
+  sbar_stat->setFixedHeight(20);
+}
+
+void frm_velmora::tbar_user_ButtonClick(const QString& key) {
+  struct Route {
+    const char* key;
+    void (frm_velmora::*command)();
+  };
+  static const Route routes[] = {
+      {"filter", &frm_velmora::mnu_filter_Click}, {"goto", &frm_velmora::mnu_goto_Click},
+      {"edit", &frm_velmora::mnu_edit_Click},     {"insert", &frm_velmora::mnu_insert_Click},
+      {"delete", &frm_velmora::mnu_delete_Click}, {"stat", &frm_velmora::mnu_stat_Click},
+      {"print", &frm_velmora::mnu_print_Click},   {"import", &frm_velmora::mnu_import_Click},
+      {"export", &frm_velmora::mnu_export_Click}, {"zykinfo", &frm_velmora::mnu_zyklus_Click},
+      {"info", &frm_velmora::mnu_Info_Click},     {"help", &frm_velmora::mnu_help_Click},
+      {"quit", &frm_velmora::mnu_Beenden_Click},
+  };
+  for (const Route& r : routes) {
+    if (key == QLatin1String(r.key)) {
+      if (key == QLatin1String("filter")) FilterFromToolbar = true;
+      (this->*r.command)();
+      return;
+    }
+  }
+}
+
+void frm_velmora::sbar_stat_PanelClick(int panel) {
+  const QString key = sbar_stat->key(panel);
+  if (key == QLatin1String("Selection")) {
+    mnu_goto_Click();
+  } else if (key == QLatin1String("Status")) {
+    platform::ShowHelp(g_HelpFile);
+  } else if (key == QLatin1String("Caps") || key == QLatin1String("Num")) {
+    // Only the current system family can switch a lock; the panel follows
+    // the key state by itself.
+    if (g_OsVersion.dwPlatformId == 2)
+      platform::ToggleLock(key == QLatin1String("Caps") ? platform::LockKey::Caps : platform::LockKey::Num);
+  } else if (key == QLatin1String("Filter")) {
+    if (sbar_stat->text(panel) == QLatin1String("F")) {
+      // The filter description window opens here.
+    }
+  }
+}
+
+void frm_velmora::DisableListCommands() {
+  for (const char* key : {"insert", "edit", "delete", "goto", "print", "export"})
+    if (QAction* b = button(QLatin1String(key))) b->setEnabled(false);
+  for (QAction* a : {mnu_insert, mnu_edit, mnu_delete, mnu_goto, mnu_print, mnu_export, mnu_detail, mnu_tibi, mnu_archiv})
+    a->setEnabled(false);
+}
+
+void frm_velmora::EnableListCommands() {
+  const bool printer = platform::InstalledPrinterCount() > 0;
+  for (const char* key : {"insert", "edit", "delete", "goto"})
+    if (QAction* b = button(QLatin1String(key))) b->setEnabled(true);
+  if (QAction* b = button(QStringLiteral("print"))) b->setEnabled(printer);
+  if (QAction* b = button(QStringLiteral("export"))) b->setEnabled(true);
+  for (QAction* a : {mnu_insert, mnu_edit, mnu_delete, mnu_goto}) a->setEnabled(true);
+  mnu_print->setEnabled(printer);
+  for (QAction* a : {mnu_export, mnu_detail, mnu_tibi}) a->setEnabled(true);
+  mnu_archiv->setEnabled(g_SeriesName == kPerryRhodan);
+}
+
+// ---------------------------------------------------------------------------
+// Loading, size and shutdown.
+
+void frm_velmora::Form_Load() {
+  g_DetailEditable = false;
+  setWindowTitle(QStringLiteral("VELMORA: ") + g_SeriesName + QStringLiteral(" (") + g_ListKind + QStringLiteral(")"));
+  if (g_SeriesName != kPerryRhodan) mnu_archiv->setEnabled(false);
+  g_CurrentGrid = fg_heftliste;
+  BuildStatusBar();
+  BuildToolbar();
+  ArrangeMainWindow();
+
+  const int count = g_Recordset ? g_Recordset->recordCount() : 0;
+  // An empty list keeps one blank row under the header.
+  fg_heftliste->setRows(std::max(count, 1) + 1);
+  BeginProgress(count);
+  show();
+  // Shown, the window knows its frame: the outer size and place hold it.
+  if (FrameExtra() != QSize(0, 0)) SetOuterGeometryTwips(arranged_);
+  SetStatus(kPanelStatus, QStringLiteral("Lese Einträge aus der Datenbank ..."));
+  SetStatus(kPanelSelection, QStringLiteral("1/%1").arg(fg_heftliste->rows() - 1));
+
+  SetupListGrid();
+  if (g_Recordset) FillGridFromRecordset();
+  ShowFilterGrid(false);
+
+  int nr = 0;
+  g_MaxNr = GridRowNumber(fg_heftliste, fg_heftliste->rows() - 1, &nr) ? nr : 0;
+  g_MinNr = GridRowNumber(fg_heftliste, 1, &nr) ? nr : 0;
+
+  ProbeDetailTables();
+  SetStatus(kPanelStatus, kReady);
+  EndProgress(250);
+  frm_Splash::UnloadStartWindow();
+  tbar_user->setEnabled(true);
+}
+
+QSize frm_velmora::FrameExtra() const { return frameGeometry().size() - size(); }
+
+QRect frm_velmora::OuterGeometryTwips() const {
+  const QRect outer = frameGeometry();
+  return QRect(static_cast<int>(platform::PixelsToTwips(outer.x())), static_cast<int>(platform::PixelsToTwips(outer.y())),
+               static_cast<int>(platform::PixelsToTwips(outer.width())),
+               static_cast<int>(platform::PixelsToTwips(outer.height())));
+}
+
+void frm_velmora::SetOuterGeometryTwips(const QRect& twips) {
+  const QSize extra = FrameExtra();
+  resize(std::max(1, platform::TwipsToPixels(twips.width()) - extra.width()),
+         std::max(1, platform::TwipsToPixels(twips.height()) - extra.height()));
+  move(platform::TwipsToPixels(twips.x()), platform::TwipsToPixels(twips.y()));
+}
+
+void frm_velmora::ArrangeMainWindow() {
+  const QRect screen = ScreenTwips();
+  // The toolbar's own width: its buttons, separators and spacing.
+  const int buttonsPx = tbar_user->sizeHint().width();
+  const int width = static_cast<int>(platform::PixelsToTwips(buttonsPx + kWindowFramePixels));
+  const int height = screen.height() - 2048;
+  QRect outer(0, 0, width, height);
+  outer.moveTo((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+  SetOuterGeometryTwips(outer);
+  arranged_ = outer;
+  LayoutClientArea();
+  RestoreGeometryFromOldLog();
+}
+
+void frm_velmora::RestoreGeometryFromOldLog() {
+  if (!QFile::exists(OldLogFilePath())) QFile::rename(LogFilePath(), OldLogFilePath());
+  const auto lines = platform::ReadAnsiLines(OldLogFilePath());
+  if (!lines) return;
+  const QRect screen = ScreenTwips();
+  QRect outer = OuterGeometryTwips();
+  bool inKonfig = false;
+  for (const QString& line : *lines) {
+    if (!inKonfig) {
+      inKonfig = line == QLatin1String("[Konfig]");
+      continue;
+    }
+    if (line.size() < 3) continue;
+    const QString key = line.left(3);
+    const double value = GeometryValue(line.mid(3));
+    const int v = static_cast<int>(std::lround(value));
+    if (key == QLatin1String("FB=")) {
+      if (outer.width() <= value && value <= screen.width()) outer.setWidth(v);
+    } else if (key == QLatin1String("FH=")) {
+      if (2500 <= value && value <= screen.height()) outer.setHeight(v);
+    } else if (key == QLatin1String("FX=")) {
+      if (0 < value && value <= screen.width() - outer.width()) outer.moveLeft(v);
+    } else if (key == QLatin1String("FY=")) {
+      if (0 < value && value <= screen.height() - outer.height()) outer.moveTop(v);
+    } else {
+      continue;
+    }
+    SetOuterGeometryTwips(outer);
+    outer = OuterGeometryTwips();
+  }
+  arranged_ = outer;
+}
+
+void frm_velmora::LogWindowGeometry() {
+  const QRect outer = OuterGeometryTwips();
+  WriteLog(kLogKonfig, QStringLiteral("FB=%1\r\nFH=%2\r\nFX=%3\r\nFY=%4")
+                           .arg(outer.width())
+                           .arg(outer.height())
+                           .arg(outer.x())
+                           .arg(outer.y()));
+}
+
+void frm_velmora::ProbeDetailTables() {
+  try {
+    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM Details WHERE Nr=0;"));
+    g_Recordset->close();
+  } catch (const platform::DbError& e) {
+    WriteLog(e.number(), QStringLiteral("Fehler beim Öffnen der Detail DB: ") + e.description());
+    mnu_detail->setEnabled(false);
+  }
+}
+
+void frm_velmora::LayoutClientArea() {
+  // The client area follows the window at once, also before it is shown.
+  if (layout()) layout()->activate();
+  const int toolbarHeight = tbar_user->sizeHint().height();
+  tbar_user->setGeometry(0, 0, client_->width(), toolbarHeight);
+  const int statusHeight = sbar_stat->height();
+  sbar_stat->setGeometry(0, client_->height() - statusHeight, client_->width(), statusHeight);
+  const int gridHeight = std::max(0, client_->height() - statusHeight - toolbarHeight);
+  for (platform::FlexGrid* grid : {fg_heftliste, fg_filter}) grid->setGeometry(0, toolbarHeight, client_->width(), gridHeight);
+  if (pbar_load->isVisible()) PlaceProgressBar();
+}
+
+void frm_velmora::Form_Resize() {
+  if (isMinimized()) return;
+  const QRect outer = OuterGeometryTwips();
+  if (outer.width() < 6000 || outer.height() < 2500) {
+    QRect fixed = outer;
+    fixed.setWidth(std::max(outer.width(), 6000));
+    fixed.setHeight(std::max(outer.height(), 2500));
+    const QSize extra = FrameExtra();
+    resize(platform::TwipsToPixels(fixed.width()) - extra.width(), platform::TwipsToPixels(fixed.height()) - extra.height());
+  }
+  LayoutClientArea();
+}
+
+void frm_velmora::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void frm_velmora::Form_QueryUnload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  tim_sgrid.stop();
+  LogWindowGeometry();
+  CloseDatabases();
+}
+
+void frm_velmora::closeEvent(QCloseEvent* event) {
+  Form_QueryUnload();
+  event->accept();
+  // Every window still open closes with the main window.
+  QApplication::closeAllWindows();
+  QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------------------
+// Commands.
+
+void frm_velmora::mnu_help_Click() { platform::ShowHelp(g_HelpFile); }
+
+void frm_velmora::mnu_import_Click() {
+  // The import window opens here.
+}
+
+void frm_velmora::mnu_print_Click() {
+  // The print dialog opens here, beside the main window.
+}
+
+void frm_velmora::mnu_export_Click() {
+  // The export dialog opens here.
+}
+
+void frm_velmora::mnu_stat_Click() {
+  if (fg_heftliste->rows() > 2) {
+    // The statistics window opens here.
+    return;
+  }
+  platform::MsgBox(QStringLiteral("Für eine aussagekräftige Statistik\rsollten zumindest 2 Einträge in der\r"
+                                  "Liste vorhanden sein."),
+                   platform::mb::kOkOnly | platform::mb::kInformation, QStringLiteral("Dezenter Hinweis"));
+}
+
+void frm_velmora::mnu_delete_Click() {
+  if (fg_heftliste->rows() < 3) {
+    platform::MsgBox(QStringLiteral("Der allerletzte Listeneintrag\rkann nicht gelöscht werden."),
+                     platform::mb::kOkOnly | platform::mb::kInformation, QStringLiteral("Dezenter Hinweis"));
+    return;
+  }
+  platform::FlexGrid* grid = g_CurrentGrid;
+  int nr = 0;
+  // A row without a number (the blank row) has nothing to delete.
+  if (!GridRowNumber(grid, grid->row(), &nr)) return;
+  const QString text = QStringLiteral("Willst Du Ausgabe Nr. ") + grid->textMatrix(grid->row(), 0) +
+                       QStringLiteral(":\r\r\"") + grid->textMatrix(grid->row(), 2) +
+                       QStringLiteral("\"\r\rwirklich löschen?");
+  if (platform::MsgBox(text, platform::mb::kOkCancel | platform::mb::kQuestion, QStringLiteral("Sicherheits Rückfrage")) !=
+      platform::mb::kOk)
+    return;
+  if (DeleteEntry(nr) != 0) return;
+  RemoveGridRowByNr(nr);
+  try {
+    GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
+  } catch (const platform::DbError&) {
+  }
+}
+
+void frm_velmora::mnu_insert_Click() {
+  if (g_CurrentGrid == fg_filter) {
+    // The fill dialog opens here.
+    return;
+  }
+  g_EditMode = false;
+  g_EditRetry = false;
+  // The entry editor opens here.
+}
+
+void frm_velmora::mnu_edit_Click() {
+  g_EditMode = true;
+  g_EditRetry = false;
+  // The entry editor opens here.
+}
+
+void frm_velmora::mnu_detail_Click() {
+  // The detail window opens here, read-only.
+}
+
+void frm_velmora::mnu_detail_b_Click() {
+  g_DetailEditable = true;
+  // The detail window opens here, editable.
+  g_DetailEditable = false;
+}
+
+void frm_velmora::mnu_goto_Click() {
+  // The go-to dialog opens here.
+}
+
+void frm_velmora::mnu_filter_Click() {
+  QAction* filterButton = button(QStringLiteral("filter"));
+  // The print dialog closes here, in both directions.
+  if (FilterFromToolbar && filterButton) filterButton->setChecked(!filterButton->isChecked());
+  const bool on = filterButton && filterButton->isChecked();
+  if (!on) {
+    if (QAction* b = button(QStringLiteral("import"))) b->setEnabled(false);
+    mnu_import->setEnabled(false);
+    if (filterButton) filterButton->setChecked(true);
+    mnu_filter->setChecked(true);
+    mnu_filter->setText(QStringLiteral("Filter"));
+    // The filter dialog opens here; closed without a result it puts the
+    // window back into the filter-off state.
+    if (g_CurrentGrid != fg_filter) {
+      if (filterButton) filterButton->setChecked(false);
+      if (QAction* b = button(QStringLiteral("import"))) b->setEnabled(true);
+      mnu_import->setEnabled(true);
+      mnu_filter->setChecked(false);
+      mnu_filter->setText(QStringLiteral("Filter ..."));
+    }
+  } else {
+    ShowFilterGrid(false);
+    if (QAction* b = button(QStringLiteral("import"))) b->setEnabled(true);
+    mnu_import->setEnabled(true);
+    if (filterButton) filterButton->setChecked(false);
+    mnu_filter->setChecked(false);
+    mnu_filter->setText(QStringLiteral("Filter ..."));
+    int nr = 0;
+    const bool filterHasEntry = GridRowNumber(fg_filter, fg_filter->row(), &nr);
+    g_CurrentGrid = fg_heftliste;
+    fg_heftliste->setFocus();
+    g_SortColumn = g_SavedSortColumn;
+    g_SortDirection = g_SavedSortDirection;
+    if (g_MainListChanged) ResortGrid();
+    if (filterHasEntry)
+      FindRowByNr(nr);
+    else
+      EnableListCommands();
+    for (int c = 0; c < kListColumns; ++c) fg_heftliste->setColWidth(c, fg_filter->colWidth(c));
+    fg_filter->clear();
+    SetStatus(kPanelStatus, kReady);
+    SetStatus(kPanelFilter, QStringLiteral("-"));
+  }
+  FilterFromToolbar = false;
+}
+
+void frm_velmora::mnu_Info_Click() { frm_Splash::ShowAbout(this); }
+
+void frm_velmora::mnu_Beenden_Click() { close(); }
+
+void frm_velmora::mnu_zyklus_Click() {
+  g_DialogOk = true;
+  // The cycle window opens here beside the main window.
+}
+
+void frm_velmora::mnu_tibi_Click() {
+  g_PictureKind = QStringLiteral("tibi");
+  // The picture popup opens here.
+}
+
+void frm_velmora::mnu_archiv_Click() {
+  // The archive page of the selected entry opens here.
+}
+
+// ---------------------------------------------------------------------------
+// Grid events.
+
+bool frm_velmora::CurrentRowHoldsNumber() const { return GridRowNumber(g_CurrentGrid, g_CurrentGrid->row(), nullptr); }
+
+void frm_velmora::Grid_Click(platform::FlexGrid* grid) {
+  if (grid == fg_filter && !CurrentRowHoldsNumber()) return;
+  HandleGridClick();
+}
+
+void frm_velmora::Grid_DblClick(platform::FlexGrid* grid) {
+  if (grid == fg_filter && !CurrentRowHoldsNumber()) return;
+  HandleGridDblClick();
+}
+
+void frm_velmora::Grid_KeyDown(platform::FlexGrid* grid, int keyCode, int) {
+  if (grid == fg_filter && !CurrentRowHoldsNumber()) return;
+  if (keyCode == 13) mnu_edit_Click();
+}
+
+void frm_velmora::Grid_KeyUp(platform::FlexGrid*) { UpdateSelectionPanel(); }
+
+void frm_velmora::Grid_MouseDown(platform::FlexGrid* grid, int button) {
+  if (grid == fg_filter && !CurrentRowHoldsNumber()) return;
+  platform::FlexGrid* current = g_CurrentGrid;
+  if (button == 2 && current->mouseRow() > 0) {
+    current->setRow(current->mouseRow());
+    SelectGridRow();
+    mnu_bearbeiten->popup(QCursor::pos());
+  }
+}
+
+void frm_velmora::tim_sgrid_Timer() { UpdateSelectionPanel(); }
+
+void frm_velmora::HandleGridClick() {
+  platform::FlexGrid* grid = g_CurrentGrid;
+  const int mouseRow = grid->mouseRow();
+  const int mouseCol = grid->mouseCol();
+  if (mouseRow == 0) {
+    SortGridByColumn(mouseCol);
+    FindRowByNr(std::max(g_CurrentNr, g_MinNr));
+  }
+  grid->setToolTipText(QString());
+  if (mouseCol == 4) {
+    const int n = RomanToNumber(grid->textMatrix(mouseRow, 4));
+    if (n > 0) grid->setToolTipText(QStringLiteral("Zyklus = %1").arg(n));
+  }
+  UpdateSelectionPanel();
+}
+
+void frm_velmora::HandleGridDblClick() {
+  platform::FlexGrid* grid = g_CurrentGrid;
+  if (grid->mouseRow() == 0)
+    FitColumnAtCursor();
+  else if (grid->mouseRow() > 0)
+    mnu_edit_Click();
+}
+
+void frm_velmora::FitColumnAtCursor() {
+  platform::FlexGrid* grid = g_CurrentGrid;
+  QTableView* view = grid->widget();
+  if (!view) return;
+  const QPoint local = view->mapFromGlobal(QCursor::pos());
+  const int x = static_cast<int>(platform::PixelsToTwips(local.x() - view->frameWidth()));
+  const int p = platform::kTwipsPerPixel;
+  for (int k = 0; k < grid->cols(); ++k) {
+    const int b = grid->colPos(k) + grid->colWidth(k);
+    if (b - p <= x && x <= b + p) {
+      const platform::Pointer saved = platform::ScreenPointer();
+      platform::SetScreenPointer(platform::Pointer::Hourglass);
+      AutoSizeColumn(k);
+      platform::SetScreenPointer(saved);
+      return;
+    }
+  }
+}

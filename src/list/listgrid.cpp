@@ -1,0 +1,147 @@
+#include "list/listgrid.h"
+
+#include "core/globals.h"
+#include "list/frm_velmora.h"
+#include "list/gridrows.h"
+#include "platform/flexgrid.h"
+#include "platform/system.h"
+#include "platform/units.h"
+
+#include <QFontMetrics>
+#include <QProgressBar>
+
+#include <cmath>
+
+using platform::FlexGrid;
+
+const char* const kListHeaders[kListColumns] = {"Nr", "Autor", "Titel", "AL", "Zyklus", "GE", "Bemerkung"};
+const QString kCheckGlyph = QStringLiteral("ü");
+const QString kNoCycleShown = QStringLiteral("? ? ?");
+
+namespace {
+
+struct ColumnDesign {
+  int width;    // twips; column 6 takes the rest
+  int first;    // header cell alignment
+  int second;   // data cell alignment
+  int margin;   // pixels, for fitting
+};
+
+// "AL", "Zyklus" and "GE" have a left header over centred data.
+const ColumnDesign kColumns[kListColumns] = {
+    {520, FlexGrid::kAlignRightCenter, FlexGrid::kAlignRightCenter, 18},
+    {1800, FlexGrid::kAlignLeftCenter, FlexGrid::kAlignLeftCenter, 6},
+    {3300, FlexGrid::kAlignLeftCenter, FlexGrid::kAlignLeftCenter, 6},
+    {520, FlexGrid::kAlignLeftCenter, FlexGrid::kAlignCenterCenter, 17},
+    {900, FlexGrid::kAlignLeftCenter, FlexGrid::kAlignCenterCenter, 21},
+    {520, FlexGrid::kAlignLeftCenter, FlexGrid::kAlignCenterCenter, 17},
+    {0, FlexGrid::kAlignLeftCenter, FlexGrid::kAlignLeftCenter, 32},
+};
+
+// The narrowest the remark column gets when the grid is too narrow for it.
+constexpr int kMinRemarkWidth = 1200;
+
+}  // namespace
+
+int AutoSizeMargin(int col) { return col >= 0 && col < kListColumns ? kColumns[col].margin : 0; }
+
+bool GridRowNumber(const FlexGrid* grid, int row, int* number) {
+  if (!grid || row < 0 || row >= grid->rows()) return false;
+  bool ok = false;
+  const int n = grid->textMatrix(row, 0).trimmed().toInt(&ok);
+  if (ok && number) *number = n;
+  return ok;
+}
+
+void SetGridColumn(int col, double widthTwips, int firstAlignment, int secondAlignment) {
+  FlexGrid* grid = g_CurrentGrid;
+  grid->setColWidth(col, static_cast<int>(std::lround(widthTwips)));
+  grid->setFixedAlignment(col, firstAlignment);
+  grid->setColAlignment(col, secondAlignment);
+}
+
+void SetupListGrid() {
+  FlexGrid* grid = g_CurrentGrid;
+  grid->setRow(0);
+  grid->setCol(0);
+  for (int c = 0; c < 6; ++c) {
+    grid->setCol(c);
+    grid->setText(QString::fromUtf8(kListHeaders[c]));
+    SetGridColumn(c, kColumns[c].width, kColumns[c].first, kColumns[c].second);
+    grid->setCellPictureAlignment(c == 0 ? FlexGrid::kAlignLeftCenter : FlexGrid::kAlignRightCenter);
+  }
+  grid->setCol(6);
+  grid->setText(QString::fromUtf8(kListHeaders[6]));
+  grid->setCellPictureAlignment(FlexGrid::kAlignRightCenter);
+  const double rest = platform::PixelsToTwips(grid->width()) - kFixedColumnsWidth - 120 - g_ScrollBarWidth;
+  SetGridColumn(6, std::max<double>(rest, kMinRemarkWidth), kColumns[6].first, kColumns[6].second);
+  grid->setCol(0);
+  grid->setCellFontBold(true);
+  grid->setCellPicture(frm_velmora::instance() ? frm_velmora::instance()->pic_up : QPixmap());
+  g_SortColumn = 0;
+  g_SortDirection = false;
+}
+
+void SetCheckMarkStyle() {
+  FlexGrid* grid = g_CurrentGrid;
+  grid->setCellFontName(QStringLiteral("Wingdings"));
+  grid->setCellFontSize(20);
+  grid->setCellForeColor(QColor(0, 128, 0));
+}
+
+void FillGridFromRecordset() {
+  FlexGrid* grid = g_CurrentGrid;
+  platform::Recordset* rs = g_Recordset.get();
+  // Events are handled while the list loads; the grid itself must not react
+  // to them before it is complete.
+  grid->blockInput(true);
+  // Painting the grid after every record would cost far more than filling it.
+  const bool redraw = grid->redraw();
+  grid->setRedraw(false);
+  grid->setCol(5);
+  const int n = rs->recordCount();
+  if (n > 0) rs->moveFirst();
+  QProgressBar* progress = frm_velmora::instance() ? frm_velmora::instance()->pbar_load : nullptr;
+  for (int i = 1; i <= n && !rs->eof(); ++i) {
+    const QVariant nr = rs->value(0);
+    grid->setTextMatrix(i, 0, nr.isNull() ? QString() : QString::number(nr.toInt()));
+    grid->setTextMatrix(i, 1, rs->value(1).toString());
+    grid->setTextMatrix(i, 2, rs->value(2).toString());
+    const int edition = rs->value(3).toInt();
+    if (edition != 0) grid->setTextMatrix(i, 3, QString::number(edition));
+    const QVariant cycle = rs->value(4);
+    grid->setTextMatrix(i, 4, cycle.isNull() ? kNoCycleShown : cycle.toString());
+    if (rs->value(5).toBool()) {
+      grid->setRow(i);
+      grid->setTextMatrix(i, 5, kCheckGlyph);
+      SetCheckMarkStyle();
+    }
+    const QVariant remark = rs->value(6);
+    if (!remark.isNull()) grid->setTextMatrix(i, 6, remark.toString());
+    rs->moveNext();
+    if (i % 20 == 0 && progress) progress->setValue(i);
+    platform::DoEvents();
+  }
+  rs->close();
+  grid->setRedraw(redraw);
+  grid->setRow(1);
+  grid->setTopRow(1);
+  SelectGridRow();
+  grid->blockInput(false);
+}
+
+void AutoSizeColumn(int col) {
+  FlexGrid* grid = g_CurrentGrid;
+  if (col < 0 || col >= grid->cols()) return;
+  const QFontMetrics fm(frm_velmora::instance() ? frm_velmora::instance()->font() : grid->font());
+  int w = fm.horizontalAdvance(grid->textMatrix(0, col)) + AutoSizeMargin(col);
+  for (int r = 1; r < grid->rows(); ++r) w = std::max(w, fm.horizontalAdvance(grid->textMatrix(r, col)));
+  grid->setColWidth(col, static_cast<int>(std::lround(platform::PixelsToTwips(w + 8))));
+}
+
+void ShowFilterGrid(bool show) {
+  frm_velmora* main = frm_velmora::instance();
+  if (!main) return;
+  main->fg_filter->setVisible(show);
+  main->fg_heftliste->setVisible(!show);
+}

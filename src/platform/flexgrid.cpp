@@ -1,0 +1,1113 @@
+#include "platform/flexgrid.h"
+
+#include "platform/flexgrid_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+namespace platform {
+
+using flexgrid_detail::GridDelegate;
+using flexgrid_detail::GridHeader;
+using flexgrid_detail::GridModel;
+using flexgrid_detail::GridView;
+
+namespace {
+
+constexpr int kDefaultColWidth = 960;
+constexpr char16_t kWingdingsCheck = 0x00FC;  // "ü" is the check mark in Wingdings
+constexpr char16_t kHeavyCheckMark = 0x2714;
+constexpr int kTextMargin = 2;  // pixels between a cell's border and its text
+
+[[noreturn]] void subscriptError() { throw GridError(381, "Subscript out of range"); }
+[[noreturn]] void valueError() { throw GridError(30009, "Invalid row or column value"); }
+
+// Whole text as a number: optional sign, digits, one optional decimal
+// point or comma; blanks around it are allowed.
+bool parseNumber(QStringView s, double* out) {
+  qsizetype i = 0;
+  qsizetype n = s.size();
+  while (i < n && s[i].isSpace()) ++i;
+  while (n > i && s[n - 1].isSpace()) --n;
+  if (i >= n) return false;
+  bool negative = false;
+  if (s[i] == u'+' || s[i] == u'-') {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  double value = 0;
+  int digits = 0;
+  while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+    value = value * 10 + (s[i].unicode() - u'0');
+    ++i;
+    ++digits;
+  }
+  if (i < n && (s[i] == u'.' || s[i] == u',')) {
+    ++i;
+    double scale = 0.1;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+      value += (s[i].unicode() - u'0') * scale;
+      scale /= 10;
+      ++i;
+      ++digits;
+    }
+  }
+  if (digits == 0 || i != n) return false;
+  *out = negative ? -value : value;
+  return true;
+}
+
+Qt::Alignment alignmentFlags(int code, const QString& text) {
+  if (code < 0 || code > 8) {
+    double v = 0;
+    return (parseNumber(text, &v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  }
+  const int h = code / 3;
+  const int v = code % 3;
+  const Qt::Alignment horizontal = h == 0 ? Qt::AlignLeft : h == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+  const Qt::Alignment vertical = v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
+  return horizontal | vertical;
+}
+
+const QCollator& germanCollator() {
+  static const QCollator collator = [] {
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+  }();
+  return collator;
+}
+
+}  // namespace
+
+int FlexGrid::twipsToPixels(int twips) { return qRound(twips / double(kTwipsPerPixel)); }
+
+QString FlexGrid::screenFontFamily(const QString& name) {
+  if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+  if (name.compare(u"Arial", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+  // The check glyph is drawn as U+2714, which DejaVu Sans has.
+  if (name.compare(u"Wingdings", Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+  return name;
+}
+
+FlexGrid::FlexGrid(QWidget* parent, bool withView) : QObject(parent) {
+  font_ = QFont(QStringLiteral("DejaVu Sans"));
+  font_.setPointSizeF(8.25);
+  font_.setWeight(QFont::Normal);
+  updateDefaultRowHeight();
+  cells_.resize(size_t(rows_) * size_t(cols_));
+  colWidth_.assign(size_t(cols_), kDefaultColWidth);
+  colAlign_.assign(size_t(cols_), kAlignGeneral);
+  fixedAlign_.assign(size_t(cols_), kAlignGeneral);
+  rowHeight_.assign(size_t(rows_), 0);
+
+  if (parent && withView) {
+    auto* view = new GridView(this, parent);
+    view_ = view;
+    view->setHorizontalHeader(new GridHeader(this, Qt::Horizontal, view));
+    view->setVerticalHeader(new GridHeader(this, Qt::Vertical, view));
+    model_ = new GridModel(this);
+    view->setModel(model_);
+    view->setItemDelegate(new GridDelegate(this, view));
+    view->setFont(font_);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) { userResizedColumn(logical + viewFixedCols(), size); });
+    applyAllSizes();
+    applyScrollBars();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusMoved(now); });
+    view->show();  // visible with its window, as a control is by design
+  }
+}
+
+FlexGrid::~FlexGrid() {
+  // The view calls back into the grid; it must not outlive it. Its last
+  // events (focus leaving it) reach no handler: their window is going.
+  blockSignals(true);
+  delete view_.data();
+}
+
+QTableView* FlexGrid::widget() const { return view_.data(); }
+
+// ---- size
+
+void FlexGrid::setRows(int n) {
+  if (n < fixedRows_ || n < 0) valueError();
+  if (n == rows_) return;
+  const int vfr = viewFixedRows();
+  if (n > rows_) {
+    if (model_) model_->beginRowInsert(rows_ - vfr, n - 1 - vfr);
+    cells_.resize(size_t(n) * size_t(cols_));
+    rowHeight_.resize(size_t(n), 0);
+    rows_ = n;
+    if (model_) model_->endRowInsert();
+  } else {
+    if (model_) model_->beginRowRemoval(n - vfr, rows_ - 1 - vfr);
+    for (size_t i = size_t(n) * size_t(cols_); i < cells_.size(); ++i) releaseStyle(cells_[i]);
+    cells_.resize(size_t(n) * size_t(cols_));
+    rowHeight_.resize(size_t(n));
+    rows_ = n;
+    row_ = std::clamp(row_, 0, std::max(0, rows_ - 1));
+    topRow_ = std::clamp(topRow_, std::min(fixedRows_, std::max(0, rows_ - 1)), std::max(0, rows_ - 1));
+    if (model_) model_->endRowRemoval();
+  }
+  repaintSelection();
+}
+
+void FlexGrid::setCols(int n) {
+  if (n < fixedCols_ || n < 0) valueError();
+  if (n == cols_) return;
+  if (model_) model_->beginReset();
+  std::vector<Cell> cells(size_t(rows_) * size_t(n));
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < cols_; ++c) {
+      Cell& old = cellAt(r, c);
+      if (c < n)
+        cells[size_t(r) * size_t(n) + size_t(c)] = std::move(old);
+      else
+        releaseStyle(old);
+    }
+  }
+  cells_ = std::move(cells);
+  colWidth_.resize(size_t(n), kDefaultColWidth);
+  colAlign_.resize(size_t(n), kAlignGeneral);
+  fixedAlign_.resize(size_t(n), kAlignGeneral);
+  cols_ = n;
+  const int last = std::max(0, cols_ - 1);
+  col_ = std::clamp(col_, 0, last);
+  colSel_ = std::clamp(colSel_, 0, last);
+  leftCol_ = std::clamp(leftCol_, std::min(fixedCols_, last), last);
+  if (model_) {
+    model_->endReset();
+    applyAllSizes();
+  }
+}
+
+void FlexGrid::setFixedRows(int n) {
+  if (n < 0 || n > rows_) valueError();
+  if (n == fixedRows_) return;
+  const bool headerChanges = view_ && std::min(n, 1) != std::min(fixedRows_, 1);
+  if (headerChanges) model_->beginReset();
+  // Set before use, as a design setting: the current cell and the scroll
+  // position still at the first non-fixed row follow it.
+  const int firstBefore = fixedRows_;
+  fixedRows_ = n;
+  const int first = std::min(fixedRows_, std::max(0, rows_ - 1));
+  if (row_ == firstBefore) row_ = first;
+  if (topRow_ == firstBefore || topRow_ < first) topRow_ = first;
+  if (headerChanges) {
+    model_->endReset();
+    applyAllSizes();
+  }
+  markAllDirty();
+}
+
+void FlexGrid::setFixedCols(int n) {
+  if (n < 0 || n > cols_) valueError();
+  if (n == fixedCols_) return;
+  const bool headerChanges = view_ && std::min(n, 1) != std::min(fixedCols_, 1);
+  if (headerChanges) model_->beginReset();
+  const int firstBefore = fixedCols_;
+  fixedCols_ = n;
+  const int first = std::min(fixedCols_, std::max(0, cols_ - 1));
+  if (col_ == firstBefore && colSel_ == firstBefore) col_ = colSel_ = first;
+  if (leftCol_ == firstBefore || leftCol_ < first) leftCol_ = first;
+  if (headerChanges) {
+    model_->endReset();
+    applyAllSizes();
+  }
+  markAllDirty();
+}
+
+// ---- current cell
+
+void FlexGrid::checkRow(int r) const {
+  if (r < 0 || r >= rows_) valueError();
+}
+
+void FlexGrid::checkCol(int c) const {
+  if (c < 0 || c >= cols_) valueError();
+}
+
+void FlexGrid::checkCell(int r, int c) const {
+  if (r < 0 || r >= rows_ || c < 0 || c >= cols_) subscriptError();
+}
+
+void FlexGrid::setRow(int r) {
+  checkRow(r);
+  if (r == row_) return;
+  row_ = r;
+  repaintSelection();
+}
+
+void FlexGrid::setCol(int c) {
+  checkCol(c);
+  col_ = c;
+  colSel_ = c;
+  repaintSelection();
+}
+
+void FlexGrid::setColSel(int c) {
+  checkCol(c);
+  colSel_ = c;
+  repaintSelection();
+}
+
+bool FlexGrid::isHighlighted(int r, int c, bool hasFocus) const {
+  if (highLight_ == kHighlightNever || (highLight_ == kHighlightWithFocus && !hasFocus)) return false;
+  if (r != row_ || isFixed(r, c)) return false;
+  return c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
+}
+
+// ---- texts and rows
+
+QString FlexGrid::textMatrix(int r, int c) const {
+  checkCell(r, c);
+  return cellAt(r, c).text;
+}
+
+void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
+  checkCell(r, c);
+  cellAt(r, c).text = text;
+  markDirty(r, c);
+}
+
+void FlexGrid::addItem(const QString& tabbedTexts, int index) {
+  if (index == -1) index = rows_;
+  if (index < 0 || index > rows_) subscriptError();
+  const int vfr = viewFixedRows();
+  const bool inModel = index >= vfr;
+  if (model_ && inModel) model_->beginRowInsert(index - vfr, index - vfr);
+  if (model_ && !inModel) model_->beginReset();
+  const auto at = cells_.begin() + std::ptrdiff_t(index) * cols_;
+  cells_.insert(at, size_t(cols_), Cell{});
+  rowHeight_.insert(rowHeight_.begin() + index, 0);
+  ++rows_;
+  const QStringList parts = tabbedTexts.split(u'\t');
+  for (int c = 0; c < cols_ && c < parts.size(); ++c) cellAt(index, c).text = parts[c];
+  if (model_ && inModel) model_->endRowInsert();
+  if (model_ && !inModel) {
+    model_->endReset();
+    applyAllSizes();
+  }
+  markAllDirty();
+}
+
+void FlexGrid::removeItem(int r) {
+  if (r < fixedRows_ || r >= rows_) subscriptError();
+  if (rows_ - fixedRows_ <= 1) throw GridError(30015, "Cannot remove last non-fixed row");
+  const int vfr = viewFixedRows();
+  if (model_) model_->beginRowRemoval(r - vfr, r - vfr);
+  for (int c = 0; c < cols_; ++c) releaseStyle(cellAt(r, c));
+  const auto at = cells_.begin() + std::ptrdiff_t(r) * cols_;
+  cells_.erase(at, at + cols_);
+  rowHeight_.erase(rowHeight_.begin() + r);
+  --rows_;
+  if (row_ > r) --row_;
+  row_ = std::min(row_, rows_ - 1);
+  topRow_ = std::clamp(topRow_, fixedRows_, rows_ - 1);
+  if (model_) model_->endRowRemoval();
+  repaintSelection();
+}
+
+void FlexGrid::clear() {
+  for (Cell& cell : cells_) {
+    cell.text.clear();
+    cell.style = 0;
+  }
+  styles_.clear();
+  freeStyles_.clear();
+  markAllDirty();
+}
+
+// ---- cell styles
+
+bool FlexGrid::CellStyle::isEmpty() const {
+  return fontName.isEmpty() && fontSize <= 0 && bold < 0 && alignment < 0 && pictureAlignment < 0 &&
+         !fore.isValid() && !back.isValid() && picture.isNull();
+}
+
+const FlexGrid::CellStyle* FlexGrid::styleOf(const Cell& cell) const {
+  return cell.style ? &styles_[cell.style - 1] : nullptr;
+}
+
+FlexGrid::CellStyle& FlexGrid::editStyle(int r, int c) {
+  checkCell(r, c);
+  Cell& cell = cellAt(r, c);
+  if (!cell.style) {
+    if (!freeStyles_.empty()) {
+      cell.style = freeStyles_.back();
+      freeStyles_.pop_back();
+    } else {
+      styles_.emplace_back();
+      cell.style = uint32_t(styles_.size());
+    }
+  }
+  markDirty(r, c);
+  return styles_[cell.style - 1];
+}
+
+void FlexGrid::releaseStyle(Cell& cell) {
+  if (!cell.style) return;
+  styles_[cell.style - 1] = CellStyle{};
+  freeStyles_.push_back(cell.style);
+  cell.style = 0;
+}
+
+// A cell whose style is back to all defaults gives its record back.
+void FlexGrid::tidyStyle(int r, int c) {
+  Cell& cell = cellAt(r, c);
+  if (cell.style && styles_[cell.style - 1].isEmpty()) releaseStyle(cell);
+}
+
+bool FlexGrid::cellFontBold() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st && st->bold >= 0 ? st->bold != 0 : font_.bold();
+}
+
+void FlexGrid::setCellFontBold(bool bold) {
+  checkCell(row_, col_);
+  if (!cellAt(row_, col_).style && bold == font_.bold()) return;
+  // The grid font's own weight needs no record.
+  editStyle(row_, col_).bold = bold == font_.bold() ? int8_t(-1) : int8_t(bold ? 1 : 0);
+  tidyStyle(row_, col_);
+}
+
+QString FlexGrid::cellFontName() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st && !st->fontName.isEmpty() ? st->fontName : font_.family();
+}
+
+void FlexGrid::setCellFontName(const QString& name) {
+  editStyle(row_, col_).fontName = name;
+  tidyStyle(row_, col_);
+}
+
+double FlexGrid::cellFontSize() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st && st->fontSize > 0 ? st->fontSize : font_.pointSizeF();
+}
+
+void FlexGrid::setCellFontSize(double points) {
+  editStyle(row_, col_).fontSize = points > 0 ? points : 0;
+  tidyStyle(row_, col_);
+}
+
+QColor FlexGrid::cellForeColor() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st ? st->fore : QColor();
+}
+
+void FlexGrid::setCellForeColor(const QColor& color) {
+  editStyle(row_, col_).fore = color;
+  tidyStyle(row_, col_);
+}
+
+QColor FlexGrid::cellBackColor() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st ? st->back : QColor();
+}
+
+void FlexGrid::setCellBackColor(const QColor& color) {
+  editStyle(row_, col_).back = color;
+  tidyStyle(row_, col_);
+}
+
+QPixmap FlexGrid::cellPicture() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st ? st->picture : QPixmap();
+}
+
+void FlexGrid::setCellPicture(const QPixmap& picture) {
+  editStyle(row_, col_).picture = picture;
+  tidyStyle(row_, col_);
+}
+
+int FlexGrid::cellPictureAlignment() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  return st && st->pictureAlignment >= 0 ? st->pictureAlignment : kAlignLeftCenter;
+}
+
+void FlexGrid::setCellPictureAlignment(int code) {
+  editStyle(row_, col_).pictureAlignment = code == kAlignLeftCenter ? -1 : code;
+  tidyStyle(row_, col_);
+}
+
+int FlexGrid::cellAlignment() const {
+  checkCell(row_, col_);
+  const CellStyle* st = styleOf(cellAt(row_, col_));
+  if (st && st->alignment >= 0) return st->alignment;
+  return isFixed(row_, col_) ? fixedAlign_[size_t(col_)] : colAlign_[size_t(col_)];
+}
+
+void FlexGrid::setCellAlignment(int code) {
+  editStyle(row_, col_).alignment = code;
+  tidyStyle(row_, col_);
+}
+
+// ---- columns and rows
+
+int FlexGrid::colWidth(int c) const {
+  checkCol(c);
+  return colWidth_[size_t(c)];
+}
+
+void FlexGrid::setColWidth(int c, int twips) {
+  checkCol(c);
+  colWidth_[size_t(c)] = std::max(0, twips);
+  applyColumnWidth(c);
+}
+
+int FlexGrid::colPos(int c) const {
+  checkCol(c);
+  if (view_) {
+    const int vfc = viewFixedCols();
+    if (c < vfc) return 0;
+    const QHeaderView* vh = view_->verticalHeader();
+    const int base = vh->isHidden() ? 0 : vh->width();
+    return pixelsToTwips(base + view_->horizontalHeader()->sectionViewportPosition(c - vfc));
+  }
+  int pos = 0;
+  for (int k = 0; k < std::min(c, fixedCols_); ++k) pos += colWidth_[size_t(k)];
+  if (c < fixedCols_) return pos;
+  for (int k = leftCol_; k < c; ++k) pos += colWidth_[size_t(k)];
+  for (int k = c; k < leftCol_; ++k) pos -= colWidth_[size_t(k)];
+  return pos;
+}
+
+int FlexGrid::rowHeight(int r) const {
+  checkRow(r);
+  const int h = rowHeight_[size_t(r)];
+  return h > 0 ? h : defaultRowHeight_;
+}
+
+void FlexGrid::setRowHeight(int r, int twips) {
+  checkRow(r);
+  rowHeight_[size_t(r)] = std::max(0, twips);
+  applyRowHeight(r);
+}
+
+int FlexGrid::rowPos(int r) const {
+  checkRow(r);
+  if (view_) {
+    const int vfr = viewFixedRows();
+    if (r < vfr) return 0;
+    const QHeaderView* hh = view_->horizontalHeader();
+    const int base = hh->isHidden() ? 0 : hh->height();
+    return pixelsToTwips(base + view_->verticalHeader()->sectionViewportPosition(r - vfr));
+  }
+  int pos = 0;
+  for (int k = 0; k < std::min(r, fixedRows_); ++k) pos += rowHeight(k);
+  if (r < fixedRows_) return pos;
+  for (int k = topRow_; k < r; ++k) pos += rowHeight(k);
+  for (int k = r; k < topRow_; ++k) pos -= rowHeight(k);
+  return pos;
+}
+
+int FlexGrid::colAlignment(int c) const {
+  checkCol(c);
+  return colAlign_[size_t(c)];
+}
+
+void FlexGrid::setColAlignment(int c, int code) {
+  checkCol(c);
+  colAlign_[size_t(c)] = code;
+  markAllDirty();
+}
+
+int FlexGrid::fixedAlignment(int c) const {
+  checkCol(c);
+  return fixedAlign_[size_t(c)];
+}
+
+void FlexGrid::setFixedAlignment(int c, int code) {
+  checkCol(c);
+  fixedAlign_[size_t(c)] = code;
+  markAllDirty();
+}
+
+void FlexGrid::updateDefaultRowHeight() {
+  // One line of the grid font with a little air, as the classic grid sizes
+  // its rows (240 twips for 8.25 pt).
+  const QFontMetrics fm(font_);
+  defaultRowHeight_ = pixelsToTwips(std::max(1, fm.height() + 3));
+}
+
+// ---- scrolling
+
+int FlexGrid::topRow() const {
+  if (view_) return view_->verticalScrollBar()->value() + viewFixedRows();
+  return topRow_;
+}
+
+void FlexGrid::setTopRow(int r) {
+  checkRow(r);
+  r = std::max(r, std::min(fixedRows_, rows_ - 1));
+  if (view_) {
+    view_->syncLayout();
+    view_->verticalScrollBar()->setValue(r - viewFixedRows());
+    return;
+  }
+  topRow_ = r;
+}
+
+int FlexGrid::leftCol() const {
+  if (view_) return view_->horizontalScrollBar()->value() + viewFixedCols();
+  return leftCol_;
+}
+
+void FlexGrid::setLeftCol(int c) {
+  checkCol(c);
+  c = std::max(c, std::min(fixedCols_, cols_ - 1));
+  if (view_) {
+    view_->syncLayout();
+    view_->horizontalScrollBar()->setValue(c - viewFixedCols());
+    return;
+  }
+  leftCol_ = c;
+}
+
+int FlexGrid::visibleDataRows() const {
+  const int rowPx = std::max(1, twipsToPixels(defaultRowHeight_));
+  if (view_) return std::max(1, view_->viewport()->height() / rowPx);
+  const int heightPx = height_ - (fixedRows_ > 0 ? twipsToPixels(rowHeight(0)) : 0);
+  return std::max(1, heightPx / rowPx);
+}
+
+void FlexGrid::ensureRowVisible(int r) {
+  if (r < fixedRows_) return;
+  const int top = topRow();
+  const int n = visibleDataRows();
+  if (r < top)
+    setTopRow(r);
+  else if (r >= top + n)
+    setTopRow(std::max(fixedRows_, r - n + 1));
+}
+
+// ---- settings
+
+void FlexGrid::setHighLight(int mode) {
+  highLight_ = mode;
+  repaintSelection();
+}
+
+void FlexGrid::setScrollBars(int code) {
+  scrollBars_ = code;
+  applyScrollBars();
+}
+
+void FlexGrid::setRedraw(bool on) {
+  if (on == redraw_) return;
+  redraw_ = on;
+  if (!view_) return;
+  view_->setUpdatesEnabled(on);
+  if (on) {
+    view_->syncLayout();
+    flush();
+    view_->viewport()->update();
+  }
+}
+
+void FlexGrid::setToolTipText(const QString& text) {
+  toolTip_ = text;
+  if (view_) view_->setToolTip(text);
+}
+
+void FlexGrid::setFont(const QFont& font) {
+  font_ = font;
+  font_.setFamily(screenFontFamily(font.family()));
+  updateDefaultRowHeight();
+  if (view_) {
+    view_->setFont(font_);
+    applyAllSizes();
+  }
+  markAllDirty();
+}
+
+bool FlexGrid::visible() const { return visible_; }
+
+void FlexGrid::setVisible(bool on) {
+  visible_ = on;
+  if (view_) view_->setVisible(on);
+}
+
+void FlexGrid::setGeometry(int x, int y, int width, int height) {
+  if (view_) {
+    view_->setGeometry(x, y, width, height);
+    return;
+  }
+  x_ = x;
+  y_ = y;
+  width_ = width;
+  height_ = height;
+}
+
+int FlexGrid::left() const { return view_ ? view_->x() : x_; }
+int FlexGrid::top() const { return view_ ? view_->y() : y_; }
+int FlexGrid::width() const { return view_ ? view_->width() : width_; }
+int FlexGrid::height() const { return view_ ? view_->height() : height_; }
+
+void FlexGrid::setFocus() {
+  if (view_) view_->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- sorting
+
+void FlexGrid::sort(int code) {
+  if (code == kSortNone) return;
+  if (code < kSortGenericAscending || code > kSortNumericDescending)
+    throw GridError(380, "Invalid property value");
+  const int first = fixedRows_;
+  const int n = rows_ - first;
+  if (n < 2 || cols_ == 0) return;
+  const int c0 = std::min(col_, colSel_);
+  const int nk = std::max(col_, colSel_) - c0 + 1;
+  const bool numeric = code >= kSortNumericAscending;
+  const bool descending = code == kSortGenericDescending || code == kSortNumericDescending;
+
+  // Keys are computed once per cell: kind (empty, number, text), the value,
+  // and the collation key of a text.
+  struct Key {
+    int kind = 0;
+    double number = 0;
+    int text = -1;
+  };
+  std::vector<Key> keys(size_t(n) * size_t(nk));
+  std::vector<QCollatorSortKey> texts;
+  const QCollator& collator = germanCollator();
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < nk; ++k) {
+      const QString& t = cellAt(first + i, c0 + k).text;
+      Key& key = keys[size_t(i) * size_t(nk) + size_t(k)];
+      if (numeric) {
+        key.kind = 1;
+        if (!parseNumber(t, &key.number)) key.number = 0;
+      } else if (t.isEmpty()) {
+        key.kind = 0;
+      } else if (parseNumber(t, &key.number)) {
+        key.kind = 1;
+      } else {
+        key.kind = 2;
+        key.text = int(texts.size());
+        texts.push_back(collator.sortKey(t));
+      }
+    }
+  }
+  auto compare = [&](int a, int b) {
+    for (int k = 0; k < nk; ++k) {
+      const Key& ka = keys[size_t(a) * size_t(nk) + size_t(k)];
+      const Key& kb = keys[size_t(b) * size_t(nk) + size_t(k)];
+      int cmp = ka.kind - kb.kind;
+      if (cmp == 0 && ka.kind == 1) cmp = ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0;
+      if (cmp == 0 && ka.kind == 2) cmp = texts[size_t(ka.text)].compare(texts[size_t(kb.text)]);
+      if (cmp != 0) return descending ? cmp > 0 : cmp < 0;
+    }
+    return false;
+  };
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), compare);
+
+  bool moved = false;
+  for (int i = 0; i < n && !moved; ++i) moved = order[size_t(i)] != i;
+  if (!moved) return;
+  std::vector<Cell> sorted(size_t(n) * size_t(cols_));
+  std::vector<int> heights(static_cast<size_t>(n));
+  bool customHeights = false;
+  for (int i = 0; i < n; ++i) {
+    const int from = first + order[size_t(i)];
+    for (int c = 0; c < cols_; ++c) sorted[size_t(i) * size_t(cols_) + size_t(c)] = std::move(cellAt(from, c));
+    heights[size_t(i)] = rowHeight_[size_t(from)];
+    customHeights = customHeights || heights[size_t(i)] > 0;
+  }
+  std::move(sorted.begin(), sorted.end(), cells_.begin() + std::ptrdiff_t(first) * cols_);
+  std::copy(heights.begin(), heights.end(), rowHeight_.begin() + first);
+  if (customHeights) applyAllSizes();
+  markAllDirty();
+}
+
+// ---- view plumbing
+
+int FlexGrid::viewFixedRows() const { return view_ ? std::min(fixedRows_, 1) : 0; }
+int FlexGrid::viewFixedCols() const { return view_ ? std::min(fixedCols_, 1) : 0; }
+
+void FlexGrid::markDirty(int r, int c) {
+  if (!view_) return;
+  if (dirtyTop_ < 0) {
+    dirtyTop_ = dirtyBottom_ = r;
+    dirtyLeft_ = dirtyRight_ = c;
+  } else {
+    dirtyTop_ = std::min(dirtyTop_, r);
+    dirtyBottom_ = std::max(dirtyBottom_, r);
+    dirtyLeft_ = std::min(dirtyLeft_, c);
+    dirtyRight_ = std::max(dirtyRight_, c);
+  }
+  scheduleFlush();
+}
+
+void FlexGrid::markAllDirty() {
+  if (!view_ || rows_ == 0 || cols_ == 0) return;
+  markDirty(0, 0);
+  markDirty(rows_ - 1, cols_ - 1);
+}
+
+// Cell changes reach the view once per turn of the event loop (or when
+// Redraw comes back on), as one changed range: a fill writes thousands of
+// cells between two repaints.
+void FlexGrid::scheduleFlush() {
+  if (flushPending_) return;
+  flushPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void FlexGrid::flush() {
+  flushPending_ = false;
+  if (!view_ || !redraw_ || dirtyTop_ < 0) return;
+  const int vfr = viewFixedRows();
+  const int vfc = viewFixedCols();
+  const int top = std::max(dirtyTop_, vfr) - vfr;
+  const int bottom = std::min(dirtyBottom_, rows_ - 1) - vfr;
+  const int left = std::max(dirtyLeft_, vfc) - vfc;
+  const int right = std::min(dirtyRight_, cols_ - 1) - vfc;
+  const bool headers = dirtyTop_ < vfr || dirtyLeft_ < vfc;
+  dirtyTop_ = dirtyBottom_ = dirtyLeft_ = dirtyRight_ = -1;
+  if (top <= bottom && left <= right) model_->cellsChanged(top, left, bottom, right);
+  if (headers) {
+    view_->horizontalHeader()->viewport()->update();
+    view_->verticalHeader()->viewport()->update();
+    if (QAbstractButton* corner = view_->corner()) corner->update();
+  }
+}
+
+void FlexGrid::applyColumnWidth(int c) {
+  if (!view_) return;
+  const int vfc = viewFixedCols();
+  if (c < vfc) {
+    view_->relayout();
+    return;
+  }
+  applyingSizes_ = true;
+  view_->horizontalHeader()->resizeSection(c - vfc, twipsToPixels(colWidth_[size_t(c)]));
+  applyingSizes_ = false;
+}
+
+void FlexGrid::applyRowHeight(int r) {
+  if (!view_) return;
+  const int vfr = viewFixedRows();
+  if (r < vfr) {
+    view_->relayout();
+    return;
+  }
+  view_->verticalHeader()->resizeSection(r - vfr, twipsToPixels(rowHeight(r)));
+}
+
+void FlexGrid::applyAllSizes() {
+  if (!view_) return;
+  QHeaderView* hh = view_->horizontalHeader();
+  QHeaderView* vh = view_->verticalHeader();
+  const int vfr = viewFixedRows();
+  const int vfc = viewFixedCols();
+  hh->setVisible(vfr > 0);
+  vh->setVisible(vfc > 0);
+  applyingSizes_ = true;
+  vh->setDefaultSectionSize(std::max(1, twipsToPixels(defaultRowHeight_)));
+  for (int c = vfc; c < cols_; ++c) hh->resizeSection(c - vfc, twipsToPixels(colWidth_[size_t(c)]));
+  for (int r = vfr; r < rows_; ++r) {
+    const int h = rowHeight_[size_t(r)];
+    vh->resizeSection(r - vfr, twipsToPixels(h > 0 ? h : defaultRowHeight_));
+  }
+  applyingSizes_ = false;
+  view_->relayout();
+}
+
+void FlexGrid::applyScrollBars() {
+  if (!view_) return;
+  view_->setHorizontalScrollBarPolicy(scrollBars_ & kScrollHorizontal ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
+  view_->setVerticalScrollBarPolicy(scrollBars_ & kScrollVertical ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
+}
+
+void FlexGrid::repaintSelection() {
+  if (view_) view_->viewport()->update();
+}
+
+// ---- painting
+
+void FlexGrid::paintCell(QPainter* painter, const QRect& rect, int r, int c, const QPalette& palette,
+                         bool hasFocus) const {
+  const Cell& cell = cellAt(r, c);
+  const CellStyle* st = styleOf(cell);
+  const bool fixed = isFixed(r, c);
+  const bool selected = isHighlighted(r, c, hasFocus);
+
+  // Selection colours win over a cell's own, as in the classic grid.
+  QColor back = fixed ? palette.color(QPalette::Button) : palette.color(QPalette::Base);
+  if (st && st->back.isValid()) back = st->back;
+  if (selected) back = palette.color(QPalette::Highlight);
+  painter->fillRect(rect, back);
+
+  if (fixed) {
+    // Raised, like a button.
+    painter->setPen(palette.color(QPalette::Light));
+    painter->drawLine(rect.topLeft(), rect.topRight());
+    painter->drawLine(rect.topLeft(), rect.bottomLeft());
+    painter->setPen(palette.color(QPalette::Dark));
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+  } else {
+    painter->setPen(QColor(192, 192, 192));
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+  }
+
+  const QRect inner = rect.adjusted(1, 1, -1, -1);
+  painter->setClipRect(inner);
+
+  if (st && !st->picture.isNull()) {
+    const QSize size = st->picture.deviceIndependentSize().toSize();
+    const int code = st->pictureAlignment >= 0 ? st->pictureAlignment : kAlignLeftCenter;
+    if (code == kPictureStretch) {
+      painter->drawPixmap(inner, st->picture);
+    } else if (code == kPictureTile) {
+      painter->drawTiledPixmap(inner, st->picture);
+    } else {
+      const Qt::Alignment flags = alignmentFlags(std::clamp(code, 0, 8), QString());
+      const QRect target = QStyle::alignedRect(Qt::LeftToRight, flags, size, inner);
+      painter->drawPixmap(target, st->picture);
+    }
+  }
+
+  if (cell.text.isEmpty()) return;
+  QFont font = font_;
+  QString text = cell.text;
+  if (st) {
+    if (!st->fontName.isEmpty()) font.setFamily(screenFontFamily(st->fontName));
+    if (st->fontSize > 0) font.setPointSizeF(st->fontSize);
+    if (st->bold >= 0) font.setBold(st->bold != 0);
+    if (st->fontName.compare(u"Wingdings", Qt::CaseInsensitive) == 0) {
+      text.replace(QChar(kWingdingsCheck), QChar(kHeavyCheckMark));
+      // The symbol font's glyphs are smaller than DejaVu's at the same size;
+      // keep the mark inside its row.
+      if (QFontMetrics(font).height() > inner.height())
+        font.setPixelSize(std::max(1, inner.height() * 4 / 5));
+    }
+  }
+  QColor fore = fixed ? palette.color(QPalette::ButtonText) : palette.color(QPalette::Text);
+  if (st && st->fore.isValid()) fore = st->fore;
+  if (selected) fore = palette.color(QPalette::HighlightedText);
+
+  int code = st && st->alignment >= 0 ? st->alignment : fixed ? fixedAlign_[size_t(c)] : colAlign_[size_t(c)];
+  painter->setFont(font);
+  painter->setPen(fore);
+  painter->drawText(inner.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                    int(alignmentFlags(code, text)) | Qt::TextSingleLine, text);
+}
+
+// ---- user input
+
+int FlexGrid::shiftState(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= 1;
+  if (modifiers & Qt::ControlModifier) shift |= 2;
+  if (modifiers & Qt::AltModifier) shift |= 4;
+  return shift;
+}
+
+int FlexGrid::virtualKeyCode(const QKeyEvent& event) {
+  const int key = event.key();
+  const bool keypad = event.modifiers() & Qt::KeypadModifier;
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 96 + (key - Qt::Key_0) : key;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // Qt's codes are the upper-case letters
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_Asterisk: return keypad ? 106 : 187;
+    case Qt::Key_Plus: return keypad ? 107 : 187;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 0;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    // German layout
+    case Qt::Key_Udiaeresis: return 186;
+    case Qt::Key_NumberSign: return 191;
+    case Qt::Key_Odiaeresis: return 192;
+    case Qt::Key_ssharp: return 219;
+    case Qt::Key_Adiaeresis: return 222;
+    default: return 0;
+  }
+}
+
+void FlexGrid::userPress(int r, int c, bool onCell, int button, Qt::KeyboardModifiers mods,
+                         double xPixels, double yPixels) {
+  mouseRow_ = r;
+  mouseCol_ = c;
+  clickPending_ = button == 1;
+  // A left press on a row that is not fixed makes it current; the fixed
+  // header row only reports where the mouse was.
+  if (button == 1 && onCell && r >= fixedRows_ && r < rows_ && cols_ > 0) {
+    row_ = r;
+    if (selectionMode_ == kSelectionByRow) {
+      col_ = std::min(fixedCols_, cols_ - 1);
+      colSel_ = cols_ - 1;
+    } else {
+      col_ = colSel_ = std::max(c, std::min(fixedCols_, cols_ - 1));
+    }
+    repaintSelection();
+  }
+  emit mouseDown(button, shiftState(mods), pixelsToTwips(1) * xPixels, pixelsToTwips(1) * yPixels);
+}
+
+void FlexGrid::userRelease(int r, int c, int button) {
+  mouseRow_ = r;
+  mouseCol_ = c;
+  if (button != 1 || !clickPending_) return;
+  clickPending_ = false;
+  emit clicked();
+}
+
+void FlexGrid::userDoubleClick(int r, int c, int button) {
+  mouseRow_ = r;
+  mouseCol_ = c;
+  // The second press of a double-click gives no click of its own.
+  clickPending_ = false;
+  if (button == 1) emit doubleClicked();
+}
+
+void FlexGrid::userMove(int r, int c) {
+  mouseRow_ = r;
+  mouseCol_ = c;
+}
+
+void FlexGrid::userResizedColumn(int c, int pixels) {
+  if (applyingSizes_ || c < 0 || c >= cols_) return;
+  colWidth_[size_t(c)] = pixelsToTwips(pixels);
+  // A border drag is no click on the header.
+  cancelClick();
+}
+
+void FlexGrid::userKeyPress(QKeyEvent* event) {
+  const int code = virtualKeyCode(*event);
+  QPointer<FlexGrid> self(this);
+  if (code) emit keyDown(code, shiftState(event->modifiers()));
+  if (!self || rows_ <= fixedRows_ || cols_ == 0) return;
+
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const int firstRow = fixedRows_;
+  const int lastRow = rows_ - 1;
+  const int page = visibleDataRows();
+  std::optional<int> target;
+  switch (event->key()) {
+    case Qt::Key_Up: target = row_ - 1; break;
+    case Qt::Key_Down: target = row_ + 1; break;
+    case Qt::Key_PageUp:
+      target = row_ - page;
+      setTopRow(std::max(firstRow, topRow() - page));
+      break;
+    case Qt::Key_PageDown:
+      target = row_ + page;
+      setTopRow(std::min(lastRow, topRow() + page));
+      break;
+    case Qt::Key_Home:
+      if (ctrl)
+        target = firstRow;
+      else
+        setLeftCol(std::min(fixedCols_, cols_ - 1));
+      break;
+    case Qt::Key_End:
+      if (ctrl)
+        target = lastRow;
+      else
+        setLeftCol(cols_ - 1);
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const int step = event->key() == Qt::Key_Left ? -1 : 1;
+      const int firstCol = std::min(fixedCols_, cols_ - 1);
+      if (selectionMode_ == kSelectionByRow) {
+        setLeftCol(std::clamp(leftCol() + step, firstCol, cols_ - 1));
+      } else {
+        col_ = colSel_ = std::clamp(col_ + step, firstCol, cols_ - 1);
+        repaintSelection();
+      }
+      break;
+    }
+    default: break;
+  }
+  if (!target) return;
+  row_ = std::clamp(*target, firstRow, lastRow);
+  if (selectionMode_ == kSelectionByRow) {
+    col_ = std::min(fixedCols_, cols_ - 1);
+    colSel_ = cols_ - 1;
+  }
+  ensureRowVisible(row_);
+  repaintSelection();
+}
+
+// Focus events as the classic controls give them: only when the focus moves
+// between widgets of the program. Switching to another program, or a window
+// going away, moves it to no widget and reports nothing.
+void FlexGrid::focusMoved(QWidget* now) {
+  if (!view_ || !now) return;
+  const bool mine = now == view_.data();
+  if (mine == hasFocus_) return;
+  hasFocus_ = mine;
+  if (mine)
+    emit gotFocus();
+  else
+    emit lostFocus();
+}
+
+void FlexGrid::userKeyRelease(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  const int code = virtualKeyCode(*event);
+  if (code) emit keyUp(code, shiftState(event->modifiers()));
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+ShellTestHook* g_shellHook = nullptr;
+}
+
+ShellTestHook::ShellTestHook() { g_shellHook = this; }
+ShellTestHook::~ShellTestHook() {
+  if (g_shellHook == this) g_shellHook = nullptr;
+}
+
+bool ShellOpen(const QString& target) {
+  if (g_shellHook) {
+    g_shellHook->opened_ << target;
+    return true;
+  }
+  const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
+  if (!url.isValid()) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+int InstalledPrinterCount() { return static_cast<int>(QPrinterInfo::availablePrinters().size()) + 1; }
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+// Screen units and font names as the program's windows were laid out:
+// 15 twips to a pixel; the classic font names mapped to fonts with the same
+// metrics that are installed here.
+
+#include <QString>
+
+#include <cmath>
+
+namespace platform {
+
+constexpr int kTwipsPerPixel = 15;
+
+inline int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+inline double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+
+// "Arial" -> "Liberation Sans", "MS Sans Serif" -> "DejaVu Sans"; others unchanged.
+inline QString MapFontName(const QString& name) {
+  if (name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+  if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+  return name;
+}
+
+}  // namespace platform

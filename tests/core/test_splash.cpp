@@ -1,0 +1,107 @@
+#include "core/frm_splash.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "coreenv.h"
+#include "platform/modal.h"
+#include "platform/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+class SplashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunWindowlessStartup(QString());
+    bm = g_DataFolder + QStringLiteral("/bm/");
+  }
+  CoreEnv env;
+  QString bm;
+};
+
+TEST_F(SplashTest, LoadsItsPicturesAndShowsTheVersion) {
+  frm_Splash splash;
+  splash.Form_Load();
+  EXPECT_FALSE(splash.imgLogo->pixmap().isNull());
+  EXPECT_EQ(splash.lbl_version->text(), QStringLiteral("Version 0.1.0"));
+  EXPECT_EQ(splash.lblProductName->text(), QStringLiteral("VELMORA"));
+  EXPECT_EQ(splash.lblWarning->text(), QStringLiteral("Benutzung auf eigene Gefahr "));
+  EXPECT_EQ(splash.size(), QSize(335, 329));  // 5025 x 4935 twips
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler")).size(), 0);
+}
+
+TEST_F(SplashTest, MissingSplashFallsBackToTheDefault) {
+  g_SplashFile = QStringLiteral("Fehlt.svg");
+  frm_Splash splash;
+  splash.Form_Load();
+  EXPECT_FALSE(splash.imgLogo->pixmap().isNull());
+  const QStringList log = env.logLines();
+  EXPECT_EQ(log.filter(QStringLiteral("[Fehler")).size(), 1);
+  EXPECT_TRUE(log.contains(QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default")));
+  EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+TEST_F(SplashTest, MissingLogoOrFallbackEndsTheProgram) {
+  struct Case {
+    const char* what;
+    const char* remove;
+    const char* splashName;
+  } cases[] = {{"logo", "Logo.svg", "Splash.svg"}, {"fallback", "Splash.svg", "Fehlt.svg"}};
+  for (const Case& c : cases) {
+    RunWindowlessStartup(QString());
+    QFile::remove(bm + QLatin1String(c.remove));
+    g_SplashFile = QLatin1String(c.splashName);
+    env.boxes.clear();
+    frm_Splash splash;
+    EXPECT_THROW(splash.Form_Load(), platform::ProgramEnded) << c.what;
+    ASSERT_EQ(env.boxes.shown().size(), 1u) << c.what;
+    EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Kritischer Fehler"));
+    EXPECT_EQ(env.boxes.shown()[0].text, QStringLiteral("Die Logo/Splash Grafiken\r\nkonnten nicht gefunden werden.\r\n\r\n"
+                                                        "Der Velmora wird beendet."));
+    EXPECT_TRUE(env.logLines().contains(QStringLiteral("Keine Splash/Logo Bild-Datei!"))) << c.what;
+    EXPECT_FALSE(g_CollectionDb) << c.what;
+    // Put the shipped pictures back for the next case.
+    QFile::copy(ShippedFile(QStringLiteral("bm/") + QLatin1String(c.remove)), bm + QLatin1String(c.remove));
+  }
+}
+
+TEST_F(SplashTest, AboutBoxClosesOnAKeyAndLinksOpen) {
+  platform::ModalTestHook modal;
+  platform::ShellTestHook shell;
+  modal.queue([](QDialog* d) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(d, &key);
+    EXPECT_FALSE(d->isVisible());
+  });
+  frm_Splash::ShowAbout(nullptr);
+  EXPECT_EQ(modal.shownCount(), 1);
+
+  env.temp.write(QStringLiteral("home/.local/share/Orvanta/Velmora/Velmora.ini"),
+                 "[About]\nMail=sammler@example.org\nHomepage=https://example.org/velmora\n");
+  modal.queue([](QDialog* d) {
+    auto* splash = static_cast<frm_Splash*>(d);
+    splash->lblCompany_MouseMove();
+    EXPECT_EQ(splash->lblCompany->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    splash->lbl_hloff_MouseMove();
+    EXPECT_EQ(splash->lbl_personality3->palette().color(QPalette::WindowText), frm_Splash::kHomepageColour);
+    splash->lbl_personality3_Click();
+    EXPECT_FALSE(d->isVisible());
+  });
+  frm_Splash::ShowAbout(nullptr);
+  EXPECT_EQ(shell.opened(), QStringList({QStringLiteral("https://example.org/velmora")}));
+}
+
+TEST_F(SplashTest, StartWindowShowsAndIsUnloaded) {
+  frm_Splash::ShowAtStart();
+  ASSERT_TRUE(frm_Splash::StartWindow());
+  EXPECT_TRUE(frm_Splash::StartWindow()->isVisible());
+  frm_Splash::UnloadStartWindow();
+  EXPECT_FALSE(frm_Splash::StartWindow());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "mainwindow_fixture.h"
+
+#include "core/sqlexec.h"
+
+void MainWindowTest::StartWith(const std::vector<TestEntry>& entries) {
+  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
+  InitDataFolder();
+  {
+    // Fill the collection before the start opens it.
+    auto db = platform::Database::open(g_DataFolder + QStringLiteral("/DBs/Velmora.mdb"));
+    auto quote = [](const char* s) {
+      return s ? QStringLiteral("'%1'").arg(SqlQuote(QString::fromUtf8(s))) : QStringLiteral("NULL");
+    };
+    db->execute(QStringLiteral("DELETE FROM HEFTLIST;"));
+    for (const TestEntry& e : entries)
+      db->execute(QStringLiteral("INSERT INTO HEFTLIST VALUES (%1, %2, %3, %4, %5, %6, %7);")
+                      .arg(e.nr)
+                      .arg(quote(e.autor), quote(e.titel))
+                      .arg(e.auflage)
+                      .arg(quote(e.zyklus))
+                      .arg(e.gl ? -1 : 0)
+                      .arg(quote(e.bemerkung)));
+  }
+  RunWindowlessStartup(QString());
+  window = std::make_unique<frm_velmora>();
+  window->Form_Load();
+}
+
+void MainWindowTest::TearDown() {
+  if (window) window->Form_QueryUnload();
+  window.reset();
+}
+
+QStringList MainWindowTest::Column(int c) const {
+  QStringList texts;
+  for (int r = 1; r < list()->rows(); ++r) texts << list()->textMatrix(r, c);
+  return texts;
+}
+
+std::vector<TestEntry> DefaultEntries() {
+  return {
+      {12, "Zebra", "Der Titel", 0, nullptr, false, "Rand"},
+      {3, "Ärger", "Erster", 3, "XXIII", true, nullptr},
+      {20, "ärger", "Letzter", 1, "- - -", false, nullptr},
+      {7, "Mahr", "Mitte", 2, "II", true, "O'Neil"},
+  };
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "coreenv.h"
+#include "list/frm_velmora.h"
+#include "platform/flexgrid.h"
+#include "platform/help.h"
+#include "platform/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// One entry of the small test list.
+struct TestEntry {
+  int nr;
+  const char* autor;
+  const char* titel;
+  int auflage;
+  const char* zyklus;  // nullptr: null
+  bool gl;
+  const char* bemerkung;  // nullptr: null
+};
+
+// A started program with its main window loaded on a small list.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void StartWith(const std::vector<TestEntry>& entries);
+  void TearDown() override;
+  frm_velmora* win() const { return window.get(); }
+  platform::FlexGrid* list() const { return window->fg_heftliste; }
+  // Texts of column c of every data row, top to bottom.
+  QStringList Column(int c) const;
+
+  CoreEnv env;
+  platform::HelpTestHook help;
+  platform::ShellTestHook shell;
+  std::unique_ptr<frm_velmora> window;
+};
+
+// The default list: numbers 3, 7, 12, 20 with varied fields.
+std::vector<TestEntry> DefaultEntries();

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -537,6 +538,32 @@ TEST_F(GeometryTest, WithoutAnOldLogTheLogBecomesIt) {
   StartWith(DefaultEntries());
   EXPECT_TRUE(QFile::exists(env.dataFolder() + QStringLiteral("/Velmora.old")));
   EXPECT_TRUE(ReadBytes(env.dataFolder() + QStringLiteral("/Velmora.old")).contains("Programmdaten in "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
+  std::vector<TestEntry> many;
+  for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "A", "T", 0, "I", false, nullptr});
+  // A click that arrives while the list loads must not reach the grid.
+  bool blockedDuringFill = false;
+  int rowsSeen = 0;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    // Once the window fills its grid: the first rows are written.
+    if (!win() || list()->rows() < 3 || list()->textMatrix(1, 0).isEmpty()) return;
+    blockedDuringFill = list()->inputBlocked();
+    rowsSeen = list()->rows();
+    probe.stop();
+  });
+  probe.start();
+  StartWith(many);
+  EXPECT_TRUE(blockedDuringFill);
+  EXPECT_EQ(rowsSeen, 201);
+  EXPECT_FALSE(list()->inputBlocked());
 }
 
 }  // namespace

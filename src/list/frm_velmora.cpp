@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "core/status.h"
 #include "core/store.h"
+#include "list/frm_edit.h"
 #include "list/gridrows.h"
 #include "list/listgrid.h"
 #include "platform/ansitextfile.h"
@@ -569,13 +570,15 @@ void frm_velmora::mnu_insert_Click() {
   }
   g_EditMode = false;
   g_EditRetry = false;
-  // The entry editor opens here.
+  RunEntryEditor();
 }
 
 void frm_velmora::mnu_edit_Click() {
+  // The blank row of an empty list holds no entry to change.
+  if (!CurrentRowHoldsNumber()) return;
   g_EditMode = true;
   g_EditRetry = false;
-  // The entry editor opens here.
+  RunEntryEditor();
 }
 
 void frm_velmora::mnu_detail_Click() {

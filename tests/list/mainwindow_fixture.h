@@ -6,6 +6,7 @@
 #include "list/frm_velmora.h"
 #include "platform/flexgrid.h"
 #include "platform/help.h"
+#include "platform/modal.h"
 #include "platform/shell.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ class MainWindowTest : public ::testing::Test {
 
   CoreEnv env;
   platform::HelpTestHook help;
+  platform::ModalTestHook modal;  // no modal window blocks a test
   platform::ShellTestHook shell;
   std::unique_ptr<frm_velmora> window;
 };

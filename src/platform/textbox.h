@@ -1,0 +1,59 @@
+#pragma once
+
+// A text box with the classic limits: a maximum length (also for text the
+// program puts in, which is cut) and a key filter that sees every typed
+// character by its character code and also cleans pasted or dropped text.
+// Backspace (8), Enter (13) and Esc (27) reach the filter too. Text the
+// program puts in is not filtered.
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace platform {
+
+class TextBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  using KeyFilter = std::function<bool(int keyAscii)>;
+
+  explicit TextBox(QWidget* parent = nullptr);
+
+  // True lets the key through. No filter: every key passes.
+  void setKeyFilter(KeyFilter filter);
+  // Selects the whole text whenever the box gets the focus.
+  void setSelectOnFocus(bool on) { selectOnFocus_ = on; }
+
+  // Pastes the clipboard through the key filter.
+  void paste();
+
+  // The "Fixedsys" font of the dialogs' input fields.
+  static QFont FixedsysFont();
+
+ signals:
+  // After the filter let a key through (keyAscii as typed).
+  void keyPressed(int keyAscii);
+  void keyReleased(int keyCode);
+  void focusGained();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Inserts what the filter lets through of a text at the cursor.
+  void insertFiltered(const QString& text);
+
+  KeyFilter filter_;
+  bool selectOnFocus_ = false;
+};
+
+// The character code a key press types: its character, or 8 / 13 / 27 for
+// Backspace, Enter and Esc; 0 for keys that type nothing (arrows, Delete).
+int KeyAsciiOf(const QKeyEvent& event);
+
+}  // namespace platform

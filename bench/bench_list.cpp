@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "core/store.h"
 #include "gencollection_lib.h"
+#include "list/frm_goto.h"
 #include "list/frm_velmora.h"
 #include "list/gridrows.h"
 #include "platform/flexgrid.h"
@@ -129,6 +130,12 @@ void BM_RefreshGridRowLast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefreshGridRowLast)->Unit(benchmark::kMicrosecond);
+
+void BM_GotoSearchLast(benchmark::State& state) {
+  Loaded loaded;
+  for (auto _ : state) benchmark::DoNotOptimize(frm_goto::SearchRows(kEntries));
+}
+BENCHMARK(BM_GotoSearchLast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

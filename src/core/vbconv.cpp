@@ -53,3 +53,15 @@ double LeadingNumber(const QString& text, bool* ok) {
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+int LeadingDigits(const QString& text, int* count) {
+  int value = 0, n = 0;
+  for (const QChar c : text) {
+    if (c < u'0' || c > u'9') break;
+    // Saturates instead of overflowing: callers only compare with small limits.
+    if (value < 100000000) value = value * 10 + (c.unicode() - u'0');
+    ++n;
+  }
+  if (count) *count = n;
+  return value;
+}

@@ -7,5 +7,9 @@
 // (the result is then 0).
 double LeadingNumber(const QString& text, bool* ok = nullptr);
 
+// The whole number formed by the digits a text begins with; 0 when it begins
+// with none. count (when given) receives the number of those digits.
+int LeadingDigits(const QString& text, int* count = nullptr);
+
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double value);

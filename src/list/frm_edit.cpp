@@ -4,6 +4,7 @@
 #include "core/roman.h"
 #include "core/sqlexec.h"
 #include "core/status.h"
+#include "core/vbconv.h"
 #include "core/store.h"
 #include "core/sysmenu.h"
 #include "list/frm_velmora.h"
@@ -33,18 +34,6 @@ bool IsEditKey(int key) { return key == 8 || key == 13; }
 
 // Texts kept for SQL carry doubled quotes; the editor shows them single.
 QString Undoubled(const QString& text) { return QString(text).replace(QStringLiteral("''"), QStringLiteral("'")); }
-
-// The whole number a text begins with (digits only); 0 when there is none.
-int LeadingDigits(const QString& text, int* digits = nullptr) {
-  int value = 0, n = 0;
-  for (const QChar c : text) {
-    if (!c.isDigit() || c.unicode() > 127) break;
-    if (value < 1000000) value = value * 10 + (c.unicode() - '0');
-    ++n;
-  }
-  if (digits) *digits = n;
-  return value;
-}
 
 }  // namespace
 

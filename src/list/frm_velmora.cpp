@@ -1,6 +1,7 @@
 #include "list/frm_velmora.h"
 
 #include "core/frm_splash.h"
+#include "details/frm_tibi.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/roman.h"
@@ -8,6 +9,7 @@
 #include "core/status.h"
 #include "core/store.h"
 #include "list/frm_edit.h"
+#include "list/frm_goto.h"
 #include "list/gridrows.h"
 #include "list/listgrid.h"
 #include "platform/ansitextfile.h"
@@ -591,9 +593,7 @@ void frm_velmora::mnu_detail_b_Click() {
   g_DetailEditable = false;
 }
 
-void frm_velmora::mnu_goto_Click() {
-  // The go-to dialog opens here.
-}
+void frm_velmora::mnu_goto_Click() { frm_goto::ShowDialog(this); }
 
 void frm_velmora::mnu_filter_Click() {
   QAction* filterButton = button(QStringLiteral("filter"));
@@ -650,10 +650,7 @@ void frm_velmora::mnu_zyklus_Click() {
   // The cycle window opens here beside the main window.
 }
 
-void frm_velmora::mnu_tibi_Click() {
-  g_PictureKind = QStringLiteral("tibi");
-  // The picture popup opens here.
-}
+void frm_velmora::mnu_tibi_Click() { OpenCoverFromMainWindow(); }
 
 void frm_velmora::mnu_archiv_Click() {
   // The archive page of the selected entry opens here.

@@ -146,6 +146,10 @@ TEST_F(MainWindowTest, MenusToolbarAndPanels) {
   EXPECT_EQ(win()->sbar_stat->height(), 20);
   EXPECT_GE(win()->sbar_stat->panelWidth(4), 180);
 
+  // The selection panel opens the go-to dialog.
+  win()->sbar_stat_PanelClick(3);
+  EXPECT_EQ(modal.captions(), QStringList({QStringLiteral("Suche  Nummer ...")}));
+
   // The status panel opens the help; the filter panel only while it shows "F".
   win()->sbar_stat_PanelClick(5);
   win()->sbar_stat_PanelClick(6);

@@ -1,0 +1,264 @@
+#include "details/pictures.h"
+
+#include "core/globals.h"
+#include "core/textutil.h"
+#include "details/frm_illuinput.h"
+#include "platform/msgbox.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const QString kDropTitle = QStringLiteral("Ziehen & Ablegen Info");
+const char* const kColourProperty = "pictureButtonColour";
+
+// Series and list kind come from the opened database, which anyone can hand
+// us, and together name one folder below the kind folder. That name must not
+// lead anywhere else: "/" and "\" in them become "_", and a series or list
+// kind that is empty, "." or ".." after trimming leaves the list without a
+// picture folder (nothing is found, nothing is dropped). An empty picture
+// root counts as none too: it would put the folders at the file system's root.
+bool SafeNamePart(const QString& raw, QString* safe) {
+  QString name = raw;
+  for (QChar& c : name)
+    if (c == u'/' || c == u'\\' || c == QChar(0)) c = u'_';
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..")) return false;
+  *safe = name;
+  return true;
+}
+
+// "tibis/Perry Rhodan (Heftromane)"; empty when the list has no picture folder.
+QString ListFolderRelative(const QString& kind) {
+  if (!IsPictureKind(kind) || g_PictureFolder.isEmpty()) return {};
+  QString series, listKind;
+  if (!SafeNamePart(g_SeriesName, &series) || !SafeNamePart(g_ListKind, &listKind)) return {};
+  return kind + QStringLiteral("s/") + series + QStringLiteral(" (") + listKind + QLatin1Char(')');
+}
+
+// A drive root ends in "/" already.
+QString Join(const QString& dir, const QString& name) {
+  return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+QStringList Components(const QString& relative) { return relative.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
+
+// Entries of dir named like name without regard to case; the exact name
+// first, then the others in name order.
+QStringList MatchingEntries(const QString& dir, const QString& name, bool wantDir) {
+  QStringList result;
+  const QFileInfo exact(Join(dir, name));
+  if (exact.exists() && (wantDir ? exact.isDir() : exact.isFile())) result << name;
+  const QDir::Filters filters = (wantDir ? QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden |
+                                QDir::System;
+  for (const QString& entry : QDir(dir).entryList(filters, QDir::Name))
+    if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0) result << entry;
+  return result;
+}
+
+// Walks the components from index on; several folders may differ only in
+// case, so each is tried until the rest is found below one.
+QString FindBelow(const QString& dir, const QStringList& parts, int index, bool lastIsDir) {
+  if (index == parts.size()) return dir;
+  const bool last = index == parts.size() - 1;
+  for (const QString& entry : MatchingEntries(dir, parts[index], last ? lastIsDir : true)) {
+    const QString found = FindBelow(Join(dir, entry), parts, index + 1, lastIsDir);
+    if (!found.isEmpty()) return found;
+  }
+  return {};
+}
+
+QString FindFolderNoCase(const QString& folder, const QString& relative) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+  return FindBelow(folder, Components(relative), 0, true);
+}
+
+// The folder as far as it exists (matched without regard to case), the
+// rest as given: a drop reuses a folder whose name differs only in case.
+QString ResolveFolderNoCase(const QString& folder, const QString& relative) {
+  QString path = folder;
+  const QStringList parts = Components(relative);
+  int i = 0;
+  for (; i < parts.size(); ++i) {
+    const QStringList matches = MatchingEntries(path, parts[i], true);
+    if (matches.isEmpty()) break;
+    path = Join(path, matches.first());
+  }
+  for (; i < parts.size(); ++i) path = Join(path, parts[i]);
+  return path;
+}
+
+// The illustration files' pages: <nr>illu, three characters, ext.
+QStringList PagesWithExtension(const QString& folder, const QString& prefix, const QString& ext) {
+  QStringList pages;
+  const qsizetype length = prefix.size() + 3 + ext.size();
+  for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    if (entry.size() != length) continue;
+    if (!entry.startsWith(prefix, Qt::CaseInsensitive) || !entry.endsWith(ext, Qt::CaseInsensitive)) continue;
+    pages << entry.mid(prefix.size(), 3);
+  }
+  return pages;
+}
+
+// Copies through a temporary file in the target's folder, so a failed copy
+// leaves an existing file as it was.
+bool CopyReplacing(const QString& source, const QString& target) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  constexpr qint64 kChunk = 1 << 20;
+  while (!in.atEnd()) {
+    const QByteArray bytes = in.read(kChunk);
+    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  return out.commit();
+}
+
+}  // namespace
+
+bool IsPictureKind(const QString& kind) {
+  return kind == kPictureCover || kind == kPictureIllustration || kind == kPictureCrossSection;
+}
+
+QString PictureListFolder(const QString& kind) {
+  const QString relative = ListFolderRelative(kind);
+  if (relative.isEmpty()) return {};
+  return Join(g_PictureFolder, relative);
+}
+
+QString PictureFileName(int nr, const QString& kind, const QString& page, const QString& ext) {
+  return QString::number(nr) + kind + (kind == kPictureIllustration ? page : QString()) + ext;
+}
+
+QString FindFileNoCase(const QString& folder, const QString& relative) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+  const QStringList parts = Components(relative);
+  if (parts.isEmpty()) return {};
+  return FindBelow(folder, parts, 0, false);
+}
+
+QStringList FindPictureFiles(int nr, const QString& kind, const QString& page) {
+  const QString relative = ListFolderRelative(kind);
+  if (relative.isEmpty()) return {};
+  QStringList files;
+  for (const QString& ext : kPictureExtensions) {
+    const QString found = FindFileNoCase(g_PictureFolder, relative + QLatin1Char('/') +
+                                                              PictureFileName(nr, kind, page, ext));
+    if (!found.isEmpty()) files << found;
+  }
+  return files;
+}
+
+QString FindPictureFile(int nr, const QString& kind, const QString& page) {
+  const QStringList files = FindPictureFiles(nr, kind, page);
+  return files.isEmpty() ? QString() : files.first();
+}
+
+QStringList FindIllustrationPages(int nr) {
+  const QString relative = ListFolderRelative(kPictureIllustration);
+  if (relative.isEmpty()) return {};
+  const QString folder = FindFolderNoCase(g_PictureFolder, relative);
+  if (folder.isEmpty()) return {};
+  const QString prefix = QString::number(nr) + kPictureIllustration;
+  for (const QString& ext : kPictureExtensions) {
+    QStringList pages = PagesWithExtension(folder, prefix, ext);
+    if (pages.isEmpty()) continue;
+    std::sort(pages.begin(), pages.end(), [](const QString& a, const QString& b) {
+      const int c = a.compare(b, Qt::CaseInsensitive);
+      return c != 0 ? c < 0 : a < b;
+    });
+    return pages;
+  }
+  return {};
+}
+
+int IllustrationListHeightTwips(int count) { return static_cast<int>(MinOf((count - 1) * 195 + 225, 1200)); }
+
+bool DropPictureFile(int nr, const QString& kind, const QString& description, const QMimeData* data,
+                     QWidget* owner) {
+  if (!data || !data->hasUrls() || !IsPictureKind(kind)) return false;
+  const QList<QUrl> urls = data->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
+  const QString source = urls.first().toLocalFile();
+  if (source.isEmpty()) return false;
+
+  const QString ext = source.right(4).toLower();
+  if (ext != QLatin1String(".jpg") && ext != QLatin1String(".bmp")) return false;
+
+  const QString relative = ListFolderRelative(kind);
+  if (relative.isEmpty()) {
+    platform::MsgBox(QStringLiteral("Für diese Liste gibt es keinen Bilderordner:\r"
+                                    "der Name der Serie oder der Listenart\r"
+                                    "taugt nicht als Ordnername."),
+                     platform::mb::kOkOnly | platform::mb::kExclamation, kDropTitle);
+    return false;
+  }
+
+  QString page;
+  if (kind == kPictureIllustration) {
+    page = frm_illuinput::AskPage(owner);
+    if (page.isEmpty()) return false;
+  }
+
+  const QString fileName = PictureFileName(nr, kind, page, ext);
+  // The kind folder may be missing too (a picture root set to a new place).
+  const QString folder = ResolveFolderNoCase(g_PictureFolder, relative);
+  QDir().mkpath(folder);
+  const QString target = Join(folder, fileName);
+
+  const QString existing = FindFileNoCase(folder, fileName);
+  if (!existing.isEmpty() && QFileInfo(existing).size() > 0) {
+    const int answer = platform::MsgBox(QStringLiteral("Es ist bereits ") + description +
+                                            QStringLiteral(" für\rdiesen Eintrag vorhanden.\r\r"
+                                                           "Wirklich überschreiben?"),
+                                        platform::mb::kOkCancel | platform::mb::kQuestion,
+                                        QStringLiteral("Sicherheits Rückfrage"));
+    if (answer == platform::mb::kCancel) return false;
+  }
+
+  if (!CopyReplacing(source, target)) {
+    platform::MsgBox(QStringLiteral("Die Datei '") + source + QStringLiteral("' konnte nicht als '") + fileName +
+                         QStringLiteral("' ins Verzeichnis\r'") + folder + QStringLiteral("'\rkopiert werden."),
+                     platform::mb::kOkOnly | platform::mb::kExclamation, kDropTitle);
+    return false;
+  }
+  // The same picture under a name differing only in case would stay the one
+  // readers find first.
+  if (!existing.isEmpty() && existing != target &&
+      QFileInfo(existing).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+    QFile::remove(existing);
+
+  platform::MsgBox(QStringLiteral("Die Datei '") + source + QStringLiteral("' wurde als '") + fileName +
+                       QStringLiteral("' ins Verzeichnis\r'") + folder + QStringLiteral("'\rkopiert."),
+                   platform::mb::kOkOnly | platform::mb::kInformation, kDropTitle);
+  return true;
+}
+
+void SetPictureButtonColour(QAbstractButton* button, const QColor& colour) {
+  if (!button) return;
+  button->setProperty(kColourProperty, colour);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, colour);
+  button->setPalette(palette);
+  button->setAutoFillBackground(true);
+  // Not every style paints a button in its palette colour; a style sheet does.
+  button->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
+}
+
+QColor PictureButtonColour(const QAbstractButton* button) {
+  if (!button) return {};
+  const QVariant colour = button->property(kColourProperty);
+  return colour.isValid() ? colour.value<QColor>() : button->palette().color(QPalette::Button);
+}

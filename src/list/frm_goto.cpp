@@ -1,0 +1,220 @@
+#include "list/frm_goto.h"
+
+#include "core/globals.h"
+#include "core/status.h"
+#include "core/sysmenu.h"
+#include "core/vbconv.h"
+#include "list/frm_velmora.h"
+#include "list/gridrows.h"
+#include "platform/flexgrid.h"
+#include "platform/modal.h"
+#include "platform/msgbox.h"
+#include "platform/textbox.h"
+#include "platform/units.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QString kNegativeTitle = QStringLiteral("Negatives Suchergebnis");
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
+                 platform::TwipsToPixels(height));
+}
+
+// A cell's number when its text is exactly a number's plain decimal text
+// (as the number would be written: no blanks, no "+", no leading zeros);
+// false for any other text. Equal values then mean equal texts.
+bool PlainDecimal(const QString& text, int* value) {
+  const QChar* p = text.constData();
+  const qsizetype size = text.size();
+  qsizetype k = 0;
+  const bool negative = size > 0 && p[0] == u'-';
+  if (negative) ++k;
+  const qsizetype digits = size - k;
+  if (digits < 1 || digits > 10) return false;
+  if (p[k] == u'0' && (digits > 1 || negative)) return false;
+  long long v = 0;
+  for (; k < size; ++k) {
+    const char16_t c = p[k].unicode();
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  if (negative) v = -v;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool IsDigitKey(int key) { return key >= '0' && key <= '9'; }
+
+}  // namespace
+
+frm_goto::frm_goto(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Suche  Nummer ..."));
+  // A window does not take its owner's font; this is the dialogs' design font.
+  QFont dialogFont(platform::MapFontName(QStringLiteral("MS Sans Serif")));
+  dialogFont.setPointSizeF(8.25);
+  setFont(dialogFont);
+  resize(platform::TwipsToPixels(2505), platform::TwipsToPixels(975));
+
+  txt_nr = new platform::TextBox(this);
+  txt_nr->setMaxLength(5);
+  txt_nr->setFont(platform::TextBox::FixedsysFont());
+  // Typed keys go through txt_nr_KeyPress first; this cleans pasted text.
+  txt_nr->setKeyFilter([](int key) { return IsDigitKey(key) || key == 8; });
+  txt_nr->installEventFilter(this);
+  Place(txt_nr, 60, 120, 2370, 330);
+
+  OKButton = new QPushButton(QStringLiteral("&Suchen"), this);
+  OKButton->setDefault(true);
+  Place(OKButton, 60, 540, 1035, 375);
+  CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  Place(CancelButton, 1400, 540, 1035, 375);
+
+  setTabOrder(txt_nr, OKButton);
+  setTabOrder(OKButton, CancelButton);
+
+  connect(OKButton, &QPushButton::clicked, this, &frm_goto::OKButton_Click);
+  connect(CancelButton, &QPushButton::clicked, this, &frm_goto::CancelButton_Click);
+  connect(txt_nr, &platform::TextBox::focusGained, this, &frm_goto::txt_nr_GotFocus);
+}
+
+void frm_goto::ShowDialog(QWidget* owner) {
+  frm_goto dialog(owner);
+  dialog.Form_Load();
+  QWidget* over = frm_velmora::instance();
+  if (!over) over = owner;
+  if (over) {
+    // Not shown yet, the dialog does not know its frame: it gets the one
+    // the main window has.
+    const QSize frame = over->frameGeometry().size() - over->size();
+    dialog.move(over->frameGeometry().center() -
+                QPoint((dialog.width() + frame.width()) / 2, (dialog.height() + frame.height()) / 2));
+  }
+  dialog.txt_nr->setFocus();
+  platform::ShowModal(&dialog);
+}
+
+void frm_goto::Form_Load() { RemoveSizeMenuItem(this); }
+
+int frm_goto::SearchRows(int nr) {
+  platform::FlexGrid* grid = g_CurrentGrid;
+  if (!grid) return 0;
+  frm_velmora* main = frm_velmora::instance();
+  QProgressBar* bar = main ? main->pbar_load : nullptr;
+  const int rows = grid->rows();
+  // The loop ends within a screen frame; painting the bar at each step would
+  // cost more than the search. It paints again when it is full.
+  const bool painting = bar && bar->updatesEnabled();
+  if (painting) bar->setUpdatesEnabled(false);
+  int i = 1;
+  while (i < rows) {
+    bool same = false;
+    try {
+      int value = 0;
+      same = PlainDecimal(grid->textMatrix(i, 0), &value) && value == nr;
+    } catch (const platform::GridError&) {
+      // An unreadable cell counts as a different number.
+    }
+    if (same) break;
+    ++i;
+    if (bar && i % 20 == 0) bar->setValue(i);
+  }
+  if (painting) bar->setUpdatesEnabled(true);
+  return i;
+}
+
+void frm_goto::OKButton_Click() {
+  // EndProgress processes events: a second Enter must not start again.
+  if (searching_) return;
+  const QString text = txt_nr->text();
+  if (text.isEmpty()) return;
+  const int n = LeadingDigits(text);
+  const int style = platform::mb::kOkOnly | platform::mb::kInformation;
+  if (n < g_MinNr) {
+    platform::MsgBox(QStringLiteral("Die kleinste vorliegende\rHeftnummer lautet: %1").arg(g_MinNr), style,
+                     kNegativeTitle);
+    return;
+  }
+  if (n > g_MaxNr) {
+    platform::MsgBox(QStringLiteral("Die größte vorliegende\rHeftnummer lautet: %1").arg(g_MaxNr), style,
+                     kNegativeTitle);
+    return;
+  }
+
+  QPointer<platform::FlexGrid> grid = g_CurrentGrid;
+  if (!grid) return;
+  const int rows = grid->rows();
+  searching_ = true;
+  BeginProgress(rows);
+  const int i = SearchRows(n);
+  if (frm_velmora* main = frm_velmora::instance()) main->pbar_load->setValue(main->pbar_load->maximum());
+  EndProgress(100);
+  searching_ = false;
+  if (!grid) return;  // the main window went away during the pause
+
+  if (i >= rows) {
+    platform::MsgBox(QStringLiteral("Eintrag Nummer %1 konnte\r\nnicht gefunden werden.").arg(n), style,
+                     kNegativeTitle);
+    return;
+  }
+  const int heightTwips = static_cast<int>(platform::PixelsToTwips(grid->height())) - grid->rowHeight(0);
+  const int v = heightTwips / std::max(1, grid->rowHeight(1));
+  const int h = v / 2;
+  grid->setTopRow(std::max(1, i - std::max(1, h) + 1));
+  grid->setRow(i);
+  SelectGridRow();
+  accept();
+}
+
+void frm_goto::CancelButton_Click() { reject(); }
+
+void frm_goto::txt_nr_GotFocus() {
+  // After the click that gave the focus has placed the cursor.
+  QTimer::singleShot(0, this, &frm_goto::Select_Text);
+}
+
+void frm_goto::txt_nr_KeyPress(int& keyAscii) {
+  switch (keyAscii) {
+    case 13:
+      keyAscii = 0;
+      OKButton_Click();
+      return;
+    case 27:
+      keyAscii = 0;
+      CancelButton_Click();
+      return;
+    case 8:
+      return;
+    default:
+      if (!IsDigitKey(keyAscii)) keyAscii = 0;
+      return;
+  }
+}
+
+void frm_goto::Select_Text() {
+  if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->setSelection(0, static_cast<int>(edit->text().size()));
+}
+
+bool frm_goto::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txt_nr && event->type() == QEvent::KeyPress) {
+    // Enter and Esc end here, so the default button does not run again.
+    int keyAscii = platform::KeyAsciiOf(*static_cast<QKeyEvent*>(event));
+    if (keyAscii != 0) {
+      txt_nr_KeyPress(keyAscii);
+      if (keyAscii == 0) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

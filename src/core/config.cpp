@@ -107,4 +107,31 @@ void UpgradeSchema() {
     g_SqlText = QString::fromLatin1(statement);
     ExecSqlQuiet();
   }
+  AddPlannerStatistics();
+}
+
+void AddPlannerStatistics() {
+  // Without statistics the planner looks a status or link row of an entry up
+  // through the index on the property number and scans every entry; these
+  // figures tell it that the entry number is the selective one. Statistics
+  // the file has already are kept.
+  struct Stat {
+    const char* table;
+    const char* index;
+    const char* figures;
+  };
+  static const Stat stats[] = {{"Status", "INS1", "1000000 19"},
+                               {"Status", "INS2", "1000000 100000"},
+                               {"Links", "INL1", "1000000 2"},
+                               {"Links", "INL2", "1000000 100000"}};
+  g_SqlText = QStringLiteral("ANALYZE sqlite_schema;");  // makes the statistics table when missing
+  ExecSqlQuiet();
+  for (const Stat& st : stats) {
+    g_SqlText = QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) SELECT '%1', '%2', '%3' "
+                               "WHERE NOT EXISTS (SELECT 1 FROM sqlite_stat1 WHERE tbl='%1' AND idx='%2');")
+                    .arg(QLatin1String(st.table), QLatin1String(st.index), QLatin1String(st.figures));
+    ExecSqlQuiet();
+  }
+  g_SqlText = QStringLiteral("ANALYZE sqlite_schema;");  // the planner reads them again
+  ExecSqlQuiet();
 }

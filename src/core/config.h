@@ -15,3 +15,7 @@ void ReadParameters();
 
 // Adds Gestaltung, Status and Links with their indexes where missing.
 void UpgradeSchema();
+
+// Gives the query planner figures for the Status and Links indexes where the
+// file has none, so an entry's rows are found by its number.
+void AddPlannerStatistics();

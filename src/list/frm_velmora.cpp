@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "list/frm_edit.h"
 #include "list/frm_goto.h"
+#include "list/frm_insertfill.h"
 #include "list/gridrows.h"
 #include "list/listgrid.h"
 #include "platform/ansitextfile.h"
@@ -567,7 +568,7 @@ void frm_velmora::mnu_delete_Click() {
 
 void frm_velmora::mnu_insert_Click() {
   if (g_CurrentGrid == fg_filter) {
-    // The fill dialog opens here.
+    frm_insertfill::ShowDialog(this);
     return;
   }
   g_EditMode = false;

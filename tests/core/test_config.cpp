@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +120,26 @@ TEST(ConfigTest, UpgradeAddsTablesOnceAndKeepsData) {
   EXPECT_EQ(ExecSqlQuiet(), platform::dberr::kDuplicateKey);
   g_SqlText = QStringLiteral("UPDATE Gestaltung SET RiZeObjekt='%1';").arg(QString(97, QLatin1Char('x')));
   EXPECT_EQ(ExecSqlQuiet(), platform::dberr::kTextTooLong);
+}
+
+TEST(ConfigTest, EntryRowsAreFoundByTheirNumber) {
+  CoreEnv env;
+  env.openCollection();
+  for (const char* sql : {"DELETE FROM Status WHERE Nr=5 AND ENum=1;", "SELECT * FROM Links WHERE Nr=5 AND ENum=2;"}) {
+    // The plan itself, read past the engine (which runs no EXPLAIN).
+    sqlite3_stmt* plan = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(g_CollectionDb->handle(), (std::string("EXPLAIN QUERY PLAN ") + sql).c_str(), -1, &plan,
+                                 nullptr),
+              SQLITE_OK);
+    QString detail;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+      detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
+    EXPECT_TRUE(detail.contains(QStringLiteral("INS1")) || detail.contains(QStringLiteral("INL1"))) << detail.toStdString();
+  }
+  // A second start adds nothing.
+  UpgradeSchema();
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1;")), 4);
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStart) {

@@ -571,3 +571,23 @@ TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, InsertOpensTheFillDialogWhileTheFilterIsShown) {
+  StartWith(DefaultEntries());
+  platform::FlexGrid* filter = win()->fg_filter;
+  g_CurrentGrid = filter;
+  filter->setRows(2);
+  SetupListGrid();
+  filter->setTextMatrix(1, 0, QStringLiteral("7"));
+  ShowFilterGrid(true);
+  win()->button(QStringLiteral("filter"))->setChecked(true);
+  win()->mnu_insert_Click();
+  win()->button(QStringLiteral("filter"))->trigger();  // filter off
+  ASSERT_EQ(g_CurrentGrid, list());
+  win()->mnu_insert_Click();
+  EXPECT_EQ(modal.captions(), QStringList({QStringLiteral("Spalte füllen mit ..."), QStringLiteral("Eintrag Einfügen ...")}));
+}
+
+}  // namespace

@@ -1,33 +1,13 @@
 #include "details/frm_illuinput.h"
 
+#include "core/vbconv.h"
+
 #include "platform/modal.h"
 #include "platform/textbox.h"
 #include "platform/units.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
-
-namespace {
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
-                 platform::TwipsToPixels(height));
-}
-
-bool IsDigitKey(int key) { return key >= '0' && key <= '9'; }
-
-// The number the text begins with; 0 without a leading digit. The box holds
-// at most three characters.
-int LeadingNumber(const QString& text) {
-  int value = 0;
-  for (const QChar c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = value * 10 + (c.unicode() - u'0');
-  }
-  return value;
-}
-
-}  // namespace
 
 frm_illuinput::frm_illuinput(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -40,14 +20,14 @@ frm_illuinput::frm_illuinput(QWidget* owner)
   txt_sz = new platform::TextBox(this);
   txt_sz->setMaxLength(3);
   // Typed keys meet txt_sz_KeyPress first; this cleans pasted text.
-  txt_sz->setKeyFilter([](int key) { return IsDigitKey(key) || key == 8; });
+  txt_sz->setKeyFilter([](int key) { return platform::IsDigitKey(key) || key == 8; });
   txt_sz->installEventFilter(this);
-  Place(txt_sz, 50, 60, 1935, 315);
+  platform::PlaceTwips(txt_sz, 50, 60, 1935, 315);
 
   btn_ok = new QPushButton(QStringLiteral("&Speichern"), this);
-  Place(btn_ok, 50, 420, 950, 315);
+  platform::PlaceTwips(btn_ok, 50, 420, 950, 315);
   btn_nok = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  Place(btn_nok, 1040, 420, 950, 315);
+  platform::PlaceTwips(btn_nok, 1040, 420, 950, 315);
 
   setTabOrder(txt_sz, btn_ok);
   setTabOrder(btn_ok, btn_nok);
@@ -65,7 +45,7 @@ QString frm_illuinput::AskPage(QWidget* owner) {
 }
 
 void frm_illuinput::btn_ok_Click() {
-  const QString page = (QStringLiteral("000") + QString::number(LeadingNumber(txt_sz->text().trimmed()))).right(3);
+  const QString page = (QStringLiteral("000") + QString::number(LeadingDigits(txt_sz->text().trimmed()))).right(3);
   txt_sz->setText(page == QLatin1String("000") ? QString() : page);
   accept();
 }
@@ -88,7 +68,7 @@ void frm_illuinput::txt_sz_KeyPress(int& keyAscii) {
     case 8:
       return;
     default:
-      if (!IsDigitKey(keyAscii)) keyAscii = 0;
+      if (!platform::IsDigitKey(keyAscii)) keyAscii = 0;
       return;
   }
 }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kMaxNumber = 99999;
 
-bool IsDigitKey(int key) { return key >= '0' && key <= '9'; }
 bool IsEditKey(int key) { return key == 8 || key == 13; }
 
 // Texts kept for SQL carry doubled quotes; the editor shows them single.
@@ -48,14 +47,14 @@ frm_edit::frm_edit(QWidget* owner) : QDialog(owner) {
 
   txt_nr = new platform::TextBox(this);
   txt_nr->setMaxLength(5);
-  txt_nr->setKeyFilter([](int key) { return IsDigitKey(key) || IsEditKey(key); });
+  txt_nr->setKeyFilter([](int key) { return platform::IsDigitKey(key) || IsEditKey(key); });
   txt_titel = new platform::TextBox(this);
   txt_titel->setMaxLength(50);
   cmb_aufl = new QComboBox(this);
   txt_zyklus = new platform::TextBox(this);
   txt_zyklus->setMaxLength(8);
   txt_zyklus->setKeyFilter(
-      [](int key) { return IsDigitKey(key) || IsEditKey(key) || IsRomanKey(static_cast<int16_t>(key)); });
+      [](int key) { return platform::IsDigitKey(key) || IsEditKey(key) || IsRomanKey(static_cast<int16_t>(key)); });
   cmb_autorlist = new QComboBox(this);
   cmb_autorlist->setEditable(true);
   cmb_autorlist->setInsertPolicy(QComboBox::NoInsert);

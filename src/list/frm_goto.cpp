@@ -25,10 +25,6 @@ namespace {
 
 const QString kNegativeTitle = QStringLiteral("Negatives Suchergebnis");
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
-                 platform::TwipsToPixels(height));
-}
 
 // A cell's number when its text is exactly a number's plain decimal text
 // (as the number would be written: no blanks, no "+", no leading zeros);
@@ -54,7 +50,6 @@ bool PlainDecimal(const QString& text, int* value) {
   return true;
 }
 
-bool IsDigitKey(int key) { return key >= '0' && key <= '9'; }
 
 }  // namespace
 
@@ -72,15 +67,15 @@ frm_goto::frm_goto(QWidget* owner)
   txt_nr->setMaxLength(5);
   txt_nr->setFont(platform::TextBox::FixedsysFont());
   // Typed keys go through txt_nr_KeyPress first; this cleans pasted text.
-  txt_nr->setKeyFilter([](int key) { return IsDigitKey(key) || key == 8; });
+  txt_nr->setKeyFilter([](int key) { return platform::IsDigitKey(key) || key == 8; });
   txt_nr->installEventFilter(this);
-  Place(txt_nr, 60, 120, 2370, 330);
+  platform::PlaceTwips(txt_nr, 60, 120, 2370, 330);
 
   OKButton = new QPushButton(QStringLiteral("&Suchen"), this);
   OKButton->setDefault(true);
-  Place(OKButton, 60, 540, 1035, 375);
+  platform::PlaceTwips(OKButton, 60, 540, 1035, 375);
   CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  Place(CancelButton, 1400, 540, 1035, 375);
+  platform::PlaceTwips(CancelButton, 1400, 540, 1035, 375);
 
   setTabOrder(txt_nr, OKButton);
   setTabOrder(OKButton, CancelButton);
@@ -198,7 +193,7 @@ void frm_goto::txt_nr_KeyPress(int& keyAscii) {
     case 8:
       return;
     default:
-      if (!IsDigitKey(keyAscii)) keyAscii = 0;
+      if (!platform::IsDigitKey(keyAscii)) keyAscii = 0;
       return;
   }
 }

@@ -83,14 +83,9 @@ constexpr int kListedFailures = 30;
 const QString kRunning = QStringLiteral("Aktualisiere Werte in Liste und Datenbank ...");
 const QString kReadyFiltered = QStringLiteral("Fertig und Bereit [Filter ist AKTIV].");
 
-bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 
 int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kKeyEnter : 0; }
 
-void Place(QWidget* w, int left, int top, int width, int height = 0) {
-  w->setGeometry(platform::TwipsToPixels(left), platform::TwipsToPixels(top), platform::TwipsToPixels(width),
-                 height > 0 ? platform::TwipsToPixels(height) : w->sizeHint().height());
-}
 
 QPixmap EqualSign(const QSize& size) {
   QPixmap picture(size);
@@ -126,7 +121,7 @@ frm_insertfill::frm_insertfill(QWidget* owner) : QDialog(owner) {
   const QFont fixed = platform::TextBox::FixedsysFont();
 
   frm_look = new QGroupBox(this);
-  Place(frm_look, 100, 0, 4730, 735);
+  platform::PlaceTwips(frm_look, 100, 0, 4730, 735);
 
   cmb_choose = new QComboBox(frm_look);
   pic_equal = new QLabel(frm_look);
@@ -139,19 +134,19 @@ frm_insertfill::frm_insertfill(QWidget* owner) : QDialog(owner) {
   cmb_univf->setCompleter(nullptr);
   for (QWidget* w : std::initializer_list<QWidget*>{cmb_choose, cmb_aufl, cmb_gel, txt_1, cmb_univf}) w->setFont(fixed);
 
-  Place(cmb_choose, 190, 240, 1750);
-  Place(pic_equal, 2040, 240, 375, 315);
+  platform::PlaceTwips(cmb_choose, 190, 240, 1750);
+  platform::PlaceTwips(pic_equal, 2040, 240, 375, 315);
   pic_equal->setPixmap(EqualSign(pic_equal->size()));
   pic_equal->setAlignment(Qt::AlignCenter);
-  Place(cmb_aufl, 2530, 240, 2200);
-  Place(cmb_gel, 2520, 240, 2200);
-  Place(txt_1, 2520, 240, 2200);
-  Place(cmb_univf, 2520, 240, 2200);
+  platform::PlaceTwips(cmb_aufl, 2530, 240, 2200);
+  platform::PlaceTwips(cmb_gel, 2520, 240, 2200);
+  platform::PlaceTwips(txt_1, 2520, 240, 2200);
+  platform::PlaceTwips(cmb_univf, 2520, 240, 2200);
 
   btn_ok = new QPushButton(QStringLiteral("&Füllen"), this);
   btn_nok = new QPushButton(QStringLiteral("&Schließen"), this);
-  Place(btn_ok, 100, 830, 1695, 495);
-  Place(btn_nok, 3140, 830, 1695, 495);
+  platform::PlaceTwips(btn_ok, 100, 830, 1695, 495);
+  platform::PlaceTwips(btn_nok, 3140, 830, 1695, 495);
 
   txt_1->setKeyFilter([this](int key) {
     int keyAscii = key;
@@ -267,13 +262,13 @@ void frm_insertfill::txt_1_KeyPress(int& keyAscii) {
   bool pass = true;
   switch (FieldOf(cmb_choose->currentIndex()).keys) {
     case KeyRule::Cycle:
-      pass = IsRomanKey(static_cast<int16_t>(key)) || IsDigit(key) || edit;
+      pass = IsRomanKey(static_cast<int16_t>(key)) || platform::IsDigitKey(key) || edit;
       break;
     case KeyRule::Digits:
-      pass = IsDigit(key) || edit;
+      pass = platform::IsDigitKey(key) || edit;
       break;
     case KeyRule::Decimal:
-      pass = IsDigit(key) || key == '.' || edit;
+      pass = platform::IsDigitKey(key) || key == '.' || edit;
       break;
     case KeyRule::Every:
     case KeyRule::None:

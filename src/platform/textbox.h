@@ -52,6 +52,9 @@ class TextBox : public QLineEdit {
   bool selectOnFocus_ = false;
 };
 
+// True for the character codes of the digits 0 to 9.
+inline bool IsDigitKey(int keyAscii) { return keyAscii >= '0' && keyAscii <= '9'; }
+
 // The character code a key press types: its character, or 8 / 13 / 27 for
 // Backspace, Enter and Esc; 0 for keys that type nothing (arrows, Delete).
 int KeyAsciiOf(const QKeyEvent& event);

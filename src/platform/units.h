@@ -5,6 +5,7 @@
 // metrics that are installed here.
 
 #include <QString>
+#include <QWidget>
 
 #include <cmath>
 
@@ -14,6 +15,13 @@ constexpr int kTwipsPerPixel = 15;
 
 inline int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 inline double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+
+// Places a control by its twips in its window; a height of 0 keeps the
+// control's own height.
+inline void PlaceTwips(QWidget* w, int left, int top, int width, int height = 0) {
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 height > 0 ? TwipsToPixels(height) : w->sizeHint().height());
+}
 
 // "Arial" -> "Liberation Sans", "MS Sans Serif" -> "DejaVu Sans"; others unchanged.
 inline QString MapFontName(const QString& name) {

@@ -40,21 +40,12 @@ QString g_pristine;
 QString g_bareCopy;
 
 void PrepareDataFolder(const QString& home) {
-  qputenv("XDG_DATA_HOME", home.toLocal8Bit());
-  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
-  InitDataFolder();
-  g_collection = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");
-  QString error;
-  if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), g_collection,
-                          kEntries, &error)) {
-    std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
-    std::exit(1);
-  }
+  g_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
+                                    kEntries);
   g_pristine = home + QStringLiteral("/pristine.mdb");
   QFile::copy(g_collection, g_pristine);
   // The program holds its file exclusively; the bare runs get a copy.
   g_bareCopy = home + QStringLiteral("/bare.mdb");
-  ResetGlobals();
 }
 
 // A fresh copy of the generated collection at path.

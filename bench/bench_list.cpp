@@ -35,17 +35,8 @@ constexpr double kEndPauseMs = 250;
 QString g_collection;
 
 void PrepareDataFolder(const QString& home) {
-  qputenv("XDG_DATA_HOME", home.toLocal8Bit());
-  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
-  InitDataFolder();
-  g_collection = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");
-  QString error;
-  if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), g_collection,
-                          kEntries, &error)) {
-    std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
-    std::exit(1);
-  }
-  ResetGlobals();
+  g_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
+                                    kEntries);
 }
 
 long PeakMemoryKb() {

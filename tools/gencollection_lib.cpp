@@ -1,9 +1,14 @@
 #include "gencollection_lib.h"
 
+#include "core/globals.h"
 #include "core/roman.h"
+#include "core/startup.h"
 #include "platform/database.h"
 
 #include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -83,4 +88,18 @@ bool GenerateCollection(const QString& shippedDb, const QString& target, int ent
     return false;
   }
   return true;
+}
+
+QString GenerateDataFolder(const QString& shippedDb, const QString& home, int entries) {
+  qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
+  InitDataFolder();
+  const QString collection = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");
+  QString error;
+  if (!GenerateCollection(shippedDb, collection, entries, &error)) {
+    std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
+    std::exit(1);
+  }
+  ResetGlobals();
+  return collection;
 }

@@ -124,6 +124,14 @@ void AddPlannerStatistics() {
                                {"Status", "INS2", "1000000 100000"},
                                {"Links", "INL1", "1000000 2"},
                                {"Links", "INL2", "1000000 100000"}};
+  // Usually they are there from an earlier start: then nothing is written.
+  try {
+    auto present = g_CollectionDb->openRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx IN ('INS1','INS2','INL1','INL2');"));
+    if (present->value(0).toInt() == 4) return;
+  } catch (const platform::DbError&) {
+    // no statistics table yet
+  }
   g_SqlText = QStringLiteral("ANALYZE sqlite_schema;");  // makes the statistics table when missing
   ExecSqlQuiet();
   for (const Stat& st : stats) {

@@ -7,6 +7,7 @@
 #include "core/vbconv.h"
 #include "core/store.h"
 #include "core/sysmenu.h"
+#include "details/frm_detail.h"
 #include "list/frm_velmora.h"
 #include "list/gridrows.h"
 #include "list/listgrid.h"
@@ -267,11 +268,7 @@ void frm_edit::cmd_ok_Click() {
 
 void frm_edit::cmd_nok_Click() { reject(); }
 
-void frm_edit::btn_details_Click() {
-  g_DetailEditable = true;
-  // The detail window opens here for the entry of the current row.
-  g_DetailEditable = false;
-}
+void frm_edit::btn_details_Click() { ShowDetailWindow(true, this); }
 
 int NextFreeNumber() {
   int c = 0;

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/roman.h"
 #include "core/sqlexec.h"
+#include "core/statusprops.h"
 #include "core/status.h"
 #include "core/store.h"
 #include "core/sysmenu.h"
@@ -397,7 +398,7 @@ QString frm_insertfill::NumberValue() {
   while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
   const QString shortest = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
   txt_1->setText(shortest);
-  return (QStringLiteral("0000000") + shortest).right(7);
+  return StatusNumberStored(shortest);
 }
 
 void frm_insertfill::btn_ok_Click() {

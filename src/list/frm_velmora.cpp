@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "core/status.h"
 #include "core/store.h"
+#include "details/frm_detail.h"
 #include "list/frm_edit.h"
 #include "list/frm_goto.h"
 #include "list/frm_insertfill.h"
@@ -584,15 +585,9 @@ void frm_velmora::mnu_edit_Click() {
   RunEntryEditor();
 }
 
-void frm_velmora::mnu_detail_Click() {
-  // The detail window opens here, read-only.
-}
+void frm_velmora::mnu_detail_Click() { ShowDetailWindow(false, this); }
 
-void frm_velmora::mnu_detail_b_Click() {
-  g_DetailEditable = true;
-  // The detail window opens here, editable.
-  g_DetailEditable = false;
-}
+void frm_velmora::mnu_detail_b_Click() { ShowDetailWindow(true, this); }
 
 void frm_velmora::mnu_goto_Click() { frm_goto::ShowDialog(this); }
 

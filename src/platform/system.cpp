@@ -32,8 +32,12 @@ QString CommonShareFolder() {
 
 QString GetSpecialFolderPath(int csidl) {
   switch (csidl) {
-    case kUserAppData:
-      return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    case kUserAppData: {
+      // A new account may not have it yet; the system's own folder always exists.
+      const QString path = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+      QDir().mkpath(path);
+      return path;
+    }
     case kCommonAppData:
       return g_commonOverridden ? g_commonOverride : CommonShareFolder();
     default:

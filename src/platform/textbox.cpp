@@ -10,7 +10,12 @@
 #include <QMimeData>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -107,6 +112,39 @@ void TextBox::keyReleaseEvent(QKeyEvent* event) {
 void TextBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (selectOnFocus_) QTimer::singleShot(0, this, [this] { selectAll(); });
+  emit focusGained();
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { cutToLimit(position, added); });
+}
+
+void MultiLineTextBox::setMaxLength(int length) {
+  maxLength_ = std::max(0, length);
+  const QString all = toPlainText();
+  if (all.size() > maxLength_) setPlainText(all.left(maxLength_));
+}
+
+void MultiLineTextBox::setText(const QString& text) { setPlainText(text.left(maxLength_)); }
+
+void MultiLineTextBox::cutToLimit(int position, int added) {
+  if (cutting_ || added <= 0) return;
+  const int over = int(toPlainText().size()) - maxLength_;
+  if (over <= 0) return;
+  // What came in last goes first: the end of the text just inserted.
+  cutting_ = true;
+  QTextCursor cursor(document());
+  const int end = std::min(position + added, document()->characterCount() - 1);
+  cursor.setPosition(std::max(position, end - over));
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  cutting_ = false;
+}
+
+void MultiLineTextBox::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
   emit focusGained();
 }
 

@@ -7,6 +7,7 @@
 // program puts in is not filtered.
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <functional>
 
@@ -50,6 +51,32 @@ class TextBox : public QLineEdit {
 
   KeyFilter filter_;
   bool selectOnFocus_ = false;
+};
+
+// A text box of several lines with a maximum length that holds for every
+// way text gets in: typed text beyond it is refused, pasted or dropped text
+// and text the program puts in are cut to the room that is left.
+class MultiLineTextBox : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit MultiLineTextBox(QWidget* parent = nullptr);
+
+  void setMaxLength(int length);
+  int maxLength() const { return maxLength_; }
+  QString text() const { return toPlainText(); }
+  void setText(const QString& text);
+
+ signals:
+  void focusGained();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void cutToLimit(int position, int added);
+
+  int maxLength_ = 32767;
+  bool cutting_ = false;
 };
 
 // True for the character codes of the digits 0 to 9.

@@ -1,0 +1,154 @@
+// The detail save: writes the window's details, artwork, status properties
+// and links of its entry as one unit and stamps the last change.
+
+#include "core/globals.h"
+#include "core/sqlexec.h"
+#include "core/statusprops.h"
+#include "core/store.h"
+#include "core/textutil.h"
+#include "core/vbconv.h"
+#include "details/frm_detail.h"
+#include "platform/database.h"
+#include "platform/listview.h"
+#include "platform/msgbox.h"
+#include "platform/textbox.h"
+#include "platform/windowscope.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+namespace {
+
+QString Quoted(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
+
+// Runs g_SqlText; on a taken number runs the update instead.
+int InsertOrUpdate(const QString& insert, const QString& update) {
+  g_SqlText = insert;
+  int rc = ExecSql();
+  if (rc == platform::dberr::kDuplicateKey) {
+    g_SqlText = update;
+    rc = ExecSql();
+  }
+  return rc;
+}
+
+int Run(const QString& sql) {
+  g_SqlText = sql;
+  return ExecSql();
+}
+
+}  // namespace
+
+int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, const QString& content) {
+  const QString nr = QString::number(nr_);
+  QStringList persons;
+  for (int r = 0; r < kPersonRows; ++r) persons << liv_personen->text(r).trimmed();
+
+  QString insert = QStringLiteral("INSERT INTO Details (Nr, Ersterscheinung, Untertitel, Person1, Person2, Person3, "
+                                  "Person4, Person5, Person6, Person7, Person8, Person9, Inhalt) VALUES (") +
+                   nr + QStringLiteral(", ") + Quoted(date) + QStringLiteral(", ") + Quoted(subtitle);
+  QString update = QStringLiteral("UPDATE Details SET Ersterscheinung=") + Quoted(date) +
+                   QStringLiteral(", Untertitel=") + Quoted(subtitle);
+  for (int r = 0; r < kPersonRows; ++r) {
+    insert += QStringLiteral(", ") + Quoted(persons[r]);
+    update += QStringLiteral(", Person%1=").arg(r + 1) + Quoted(persons[r]);
+  }
+  insert += QStringLiteral(", ") + Quoted(content) + QStringLiteral(");");
+  update += QStringLiteral(", Inhalt=") + Quoted(content) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
+  if (const int rc = InsertOrUpdate(insert, update)) return rc;
+
+  const QString tibi = cmb_tibi->currentText().trimmed();
+  const QString illu = cmb_illu->currentText().trimmed();
+  const QString objekt = txt_objekt->text().trimmed();
+  const QString rize = cmb_rize->currentText().trimmed();
+  const QString rz = chk_rize->isChecked() ? QStringLiteral("255") : QStringLiteral("0");
+  insert = QStringLiteral("INSERT INTO Gestaltung (Nr, TiBiZeichner, IlluZeichner, RZ, RiZeObjekt, RizeZeichner) "
+                          "VALUES (") +
+           nr + QStringLiteral(", ") + Quoted(tibi) + QStringLiteral(", ") + Quoted(illu) + QStringLiteral(", ") +
+           rz + QStringLiteral(", ") + Quoted(objekt) + QStringLiteral(", ") + Quoted(rize) + QStringLiteral(");");
+  update = QStringLiteral("UPDATE Gestaltung SET TiBiZeichner=") + Quoted(tibi) + QStringLiteral(", IlluZeichner=") +
+           Quoted(illu) + QStringLiteral(", RZ=") + rz + QStringLiteral(", RiZeObjekt=") + Quoted(objekt) +
+           QStringLiteral(", RiZeZeichner=") + Quoted(rize) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
+  if (const int rc = InsertOrUpdate(insert, update)) return rc;
+
+  if (const int rc = Run(QStringLiteral("DELETE FROM Status WHERE Nr=") + nr)) return rc;
+  for (int k = 1; k <= kStatusCount; ++k) {
+    QString value = liv_status->text(k - 1, 0).trimmed();
+    if (IsStatusNumber(k) && !value.isEmpty()) value = StatusNumberStored(value);
+    if (const int rc = Run(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, ").arg(nr).arg(k) +
+                           Quoted(value) + QStringLiteral(");")))
+      return rc;
+  }
+
+  if (const int rc = Run(QStringLiteral("DELETE FROM Links WHERE Nr=") + nr)) return rc;
+  for (int r = 0; r < liv_links->count(); ++r) {
+    const QString sql = QStringLiteral("INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES (%1, %2, %3, ")
+                            .arg(nr)
+                            .arg(r + 1)
+                            .arg(LeadingDigits(liv_links->text(r, 0).trimmed())) +
+                        Quoted(liv_links->text(r, 1)) + QStringLiteral(", ") + Quoted(liv_links->text(r, 2)) +
+                        QStringLiteral(");");
+    if (const int rc = Run(sql)) return rc;
+  }
+  StampLastChange(nr_);
+  return 0;
+}
+
+void frm_detail::btn_ok_Click() {
+  // Silent SQL however the save was started.
+  const platform::RunningWindowScope running(this);
+  EndStatusEdit();
+  if (cmb_floatP->isVisible()) StorePersonCombo();
+  if (!chk_valid->isChecked()) {
+    const QSignalBlocker blocker(cal_erst);
+    cal_erst->setDate(kNoDate);
+  }
+  const QString date = cal_erst->date().toString(QStringLiteral("dd.MM.yyyy"));
+  txt_utitel->setText(FlattenLineBreaks(txt_utitel->text()).trimmed());
+  txt_inhalt->setText(FlattenLineBreaks(txt_inhalt->text()).trimmed());
+
+  int rc = 0;
+  QString description;
+  try {
+    platform::Transaction transaction(*g_CollectionDb);
+    rc = SaveDetailRows(date, txt_utitel->text(), txt_inhalt->text());
+    if (rc == 0) {
+      transaction.commit();
+    } else {
+      if (!g_CollectionDb->errors().empty()) description = g_CollectionDb->errors().back().description();
+      transaction.rollback();
+    }
+  } catch (const platform::DbError& e) {
+    rc = e.number() != 0 ? e.number() : platform::dberr::kEngine;
+    description = e.description();
+  }
+  if (rc != 0) {
+    // Nothing of the save is stored; the window keeps the changes.
+    platform::MsgBox(QStringLiteral("Die Detaildaten konnten nicht gespeichert werden.\n\nFehler %1: %2\n\n"
+                                    "Die Änderungen sind noch nicht gespeichert.")
+                         .arg(rc)
+                         .arg(description),
+                     platform::mb::kOkOnly | platform::mb::kCritical, QStringLiteral("Details Speichern"));
+    g_DetailChanged = true;
+    btn_ok->setEnabled(true);
+    return;
+  }
+  RefreshLastChange();
+  if (tab_detail->currentIndex() == 3) liv_links->setFocus();
+  g_DetailChanged = false;
+  btn_ok->setEnabled(false);
+}
+
+void frm_detail::RefreshLastChange() {
+  g_SqlText = QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr_);
+  try {
+    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    if (rs->recordCount() == 1) liv_status->setText(0, 0, rs->value(0).toString());
+    rs->close();
+  } catch (const platform::DbError&) {
+  }
+}

@@ -1,0 +1,113 @@
+#include "details/frm_editlink.h"
+
+#include "core/globals.h"
+#include "core/sysmenu.h"
+#include "core/vbconv.h"
+#include "details/frm_detail.h"
+#include "list/listgrid.h"
+#include "platform/flexgrid.h"
+#include "platform/listview.h"
+#include "platform/textbox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+frm_editlink::frm_editlink(frm_detail* detail) : QDialog(detail), detail_(detail) {
+  setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint &
+                 ~Qt::WindowMinMaxButtonsHint);
+  setWindowTitle(kCaption);
+  const QFont fixed = platform::TextBox::FixedsysFont();
+  txt_nr = new platform::TextBox(this);
+  txt_nr->setMaxLength(5);
+  txt_nr->setKeyFilter([](int key) { return platform::IsDigitKey(key) || key == 8 || key == 13 || key == 27; });
+  txt_link = new platform::TextBox(this);
+  txt_link->setMaxLength(128);
+  txt_serie = new platform::TextBox(this);
+  txt_serie->setMaxLength(48);
+  auto* grid = new QGridLayout;
+  const struct {
+    const char* label;
+    platform::TextBox* box;
+  } rows[] = {{"Zu Nr", txt_nr}, {"Linktext", txt_link}, {"Zu Serie", txt_serie}};
+  int r = 0;
+  for (const auto& row : rows) {
+    row.box->setFont(fixed);
+    row.box->setSelectOnFocus(true);
+    auto* label = new QLabel(QString::fromUtf8(row.label), this);
+    label->setBuddy(row.box);
+    grid->addWidget(label, r, 0);
+    grid->addWidget(row.box, r, 1);
+    ++r;
+  }
+  txt_link->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M')) * 40);
+  btn_ok = new QPushButton(QStringLiteral("&Übernehmen"), this);
+  btn_ok->setDefault(true);
+  btn_nok = new QPushButton(QStringLiteral("&Verwerfen"), this);
+  btn_nok->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btn_ok);
+  buttons->addStretch(1);
+  buttons->addWidget(btn_nok);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  setTabOrder(txt_nr, txt_link);
+  setTabOrder(txt_link, txt_serie);
+  setTabOrder(txt_serie, btn_ok);
+  setTabOrder(btn_ok, btn_nok);
+  connect(btn_ok, &QPushButton::clicked, this, &frm_editlink::btn_ok_Click);
+  connect(btn_nok, &QPushButton::clicked, this, &frm_editlink::btn_nok_Click);
+  RemoveSizeMenuItem(this);
+}
+
+void frm_editlink::Form_Load() {
+  platform::ListView* links = detail_->liv_links;
+  const int row = links->selectedRow();
+  if (g_LinkEditMode) {
+    if (row < 0) return;
+    txt_nr->setText(links->text(row, 0));
+    txt_link->setText(links->text(row, 1));
+    txt_serie->setText(links->text(row, 2));
+    return;
+  }
+  int nr = 0;
+  if (g_CurrentGrid) GridRowNumber(g_CurrentGrid, g_CurrentGrid->row(), &nr);
+  txt_nr->setText(QString::number(nr + 1));
+  txt_link->setText(kProposedText);
+  txt_serie->setText(g_SeriesName + QLatin1Char(' ') + g_ListKind);
+}
+
+void frm_editlink::btn_ok_Click() {
+  const int nr = LeadingDigits(txt_nr->text().trimmed());
+  txt_nr->setText(QString::number(nr));
+  if (nr < 1) {
+    txt_nr->setFocus();
+    txt_nr->selectAll();
+    return;
+  }
+  platform::ListView* links = detail_->liv_links;
+  const QStringList texts = {txt_nr->text(), txt_link->text(), txt_serie->text()};
+  const int row = links->selectedRow();
+  if (g_LinkEditMode) {
+    if (row < 0) return;
+    for (int c = 0; c < 3; ++c) links->setText(row, c, texts[c]);
+  } else {
+    // Right after the selected link; the first of an empty list.
+    links->insertRow(row < 0 ? links->count() : row + 1, texts);
+  }
+  MarkDetailChanged();
+  accept();
+}
+
+void frm_editlink::btn_nok_Click() { reject(); }
+
+void frm_editlink::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    btn_nok_Click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -58,6 +58,14 @@ TEST_F(StartupTest, FirstRunSetsUpTheDataFolder) {
   EXPECT_EQ(g_ScrollBarWidth % 15, 0);
 }
 
+TEST_F(StartupTest, ANewAccountWithoutUserDataFolderIsSetUpToo) {
+  // A fresh account may have no ~/.local/share yet.
+  ASSERT_TRUE(QDir(env.temp.file(QStringLiteral("home/.local"))).removeRecursively());
+  ASSERT_FALSE(StartEnds(QString()));
+  EXPECT_EQ(g_DataFolder, env.dataFolder());
+  EXPECT_TRUE(QFileInfo::exists(env.dataFolder() + QStringLiteral("/DBs/Velmora.mdb")));
+}
+
 TEST_F(StartupTest, NextRunRotatesTheLogAndKeepsUserData) {
   ASSERT_FALSE(StartEnds(QString()));
   g_SqlText = QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'A', 'T', 0, 'I', 0, NULL);");

@@ -79,7 +79,10 @@ QString StatusNumberStored(const QString& shown) {
 QString NormaliseStatusDate(const QString& value, const QDate& today) {
   if (value.isEmpty()) return value;
   QDate d = platform::ParseJetDate(value);
-  if (!d.isValid()) d = today;
-  d = std::clamp(d, QDate(1901, 1, 1), QDate(2029, 12, 31));
+  // Only a typed date is brought into the range; today is taken as it is.
+  if (d.isValid())
+    d = std::clamp(d, QDate(1901, 1, 1), QDate(2029, 12, 31));
+  else
+    d = today;
   return d.toString(QStringLiteral("yyyy-MM-dd"));
 }

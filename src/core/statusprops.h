@@ -54,5 +54,5 @@ QString StatusNumberStored(const QString& shown);
 
 // A lending date as stored, "yyyy-mm-dd", from a typed one (4.3.2005 or
 // 2005-03-04), kept between 1901-01-01 and 2029-12-31; a text that is no
-// date gives today. Empty stays empty.
+// date gives today, unchanged. Empty stays empty.
 QString NormaliseStatusDate(const QString& value, const QDate& today);

@@ -102,7 +102,8 @@ void frm_detail::btn_ok_Click() {
   // Silent SQL however the save was started.
   const platform::RunningWindowScope running(this);
   EndStatusEdit();
-  if (cmb_floatP->isVisible()) StorePersonCombo();
+  // Open also while another tab is shown: only the "Texte" tab drops it.
+  if (!cmb_floatP->isHidden()) StorePersonCombo();
   if (!chk_valid->isChecked()) {
     const QSignalBlocker blocker(cal_erst);
     cal_erst->setDate(kNoDate);

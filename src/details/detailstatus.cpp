@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 void frm_detail::LoadStatus() {
   liv_status->clearRows();
   for (int k = 1; k <= kStatusCount; ++k) liv_status->addRow({QString(), StatusCaption(k)});
@@ -62,7 +64,9 @@ void frm_detail::StartStatusEdit() {
   } else {
     cmb_float->hide();
     PlaceStatusEditor(txt_float, 320);
-    txt_float->setMaxLength(info.limit);
+    // The limit holds for typing; a longer stored value (an import, the fill
+    // run) is not cut by merely opening and confirming the edit.
+    txt_float->setMaxLength(std::max(info.limit, int(value.size())));
     txt_float->setText(value);
     txt_float->show();
     txt_float->raise();
@@ -77,17 +81,7 @@ void frm_detail::FillStatusValueCombo(int property) {
   const QSignalBlocker blocker(cmb_float);
   cmb_float->clear();
   g_SqlText = QStringLiteral("SELECT DISTINCT StatusWert FROM Status WHERE ENum=%1 ORDER BY StatusWert;").arg(property);
-  try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
-    for (; !rs->eof(); rs->moveNext()) {
-      const QVariant v = rs->value(0);
-      if (v.isNull()) continue;
-      const QString t = v.toString().trimmed();
-      if (!t.isEmpty()) cmb_float->addItem(t);
-    }
-    rs->close();
-  } catch (const platform::DbError&) {
-  }
+  AddQueryValues(cmb_float, g_SqlText);
   if (cmb_float->count() > 0) cmb_float->setCurrentIndex(0);
 }
 

@@ -34,11 +34,18 @@ QString TextColumn(int column) {
   return v.isNull() ? QString() : v.toString();
 }
 
-// Adds the trimmed, non-empty values of the first column to a combo's list,
-// keeping the text the combo shows.
+// Fills a combo's list from a query, keeping the text the combo shows.
 void FillComboFromQuery(QComboBox* combo, const QString& sql) {
   const QSignalBlocker blocker(combo);
   const QString shown = combo->currentText();
+  frm_detail::AddQueryValues(combo, sql);
+  combo->setCurrentIndex(-1);
+  combo->setEditText(shown);
+}
+
+}  // namespace
+
+void frm_detail::AddQueryValues(QComboBox* combo, const QString& sql) {
   try {
     auto rs = g_CollectionDb->openRecordset(sql);
     for (; !rs->eof(); rs->moveNext()) {
@@ -50,11 +57,7 @@ void FillComboFromQuery(QComboBox* combo, const QString& sql) {
     rs->close();
   } catch (const platform::DbError&) {
   }
-  combo->setCurrentIndex(-1);
-  combo->setEditText(shown);
 }
-
-}  // namespace
 
 // --- date, subtitle, content
 
@@ -285,7 +288,7 @@ void frm_detail::StorePersonCombo() {
   liv_personen->setText(row, 0, name);
 }
 
-void frm_detail::liv_personen_DblClick() {
+void frm_detail::EditPersonRow() {
   const int row = liv_personen->selectedRow();
   if (g_DetailEditable && row >= 0) {
     if (shiftState_ != 0)
@@ -297,18 +300,11 @@ void frm_detail::liv_personen_DblClick() {
   shiftState_ = 0;
 }
 
+void frm_detail::liv_personen_DblClick() { EditPersonRow(); }
+
 void frm_detail::liv_personen_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   shiftState_ = (modifiers & Qt::ShiftModifier) || key == Qt::Key_Shift ? 1 : 0;
-  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-  if (!g_DetailEditable) return;
-  const int row = liv_personen->selectedRow();
-  if (row < 0) return;
-  if (shiftState_ != 0)
-    liv_personen->startLabelEdit(row);
-  else
-    ShowPersonCombo();
-  personRow_ = static_cast<std::uint8_t>(row + 1);
-  shiftState_ = 0;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && g_DetailEditable) EditPersonRow();
 }
 
 void frm_detail::liv_personen_Click() {

@@ -43,9 +43,6 @@ namespace {
 
 frm_detail* g_detailWindow = nullptr;
 
-// Non-client height (caption and borders) of the window the sizes were
-// taken from: the read-only height of 5260 twips is the whole window's.
-constexpr int kNonClientTwips = 435;
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
@@ -146,10 +143,10 @@ frm_detail::frm_detail(QWidget* owner) : QDialog(owner) {
   PlaceTwips(lst_illu, 4920, 1440, 795, 225);
   lst_illu->hide();
 
+  // A tab chosen by mouse or keyboard; a click on the chosen tab counts too.
+  connect(tab_detail, &QTabBar::currentChanged, this, &frm_detail::tab_detail_Click);
   connect(tab_detail, &QTabBar::tabBarClicked, this, [this](int index) {
-    // The click selects the tab first, as the strip's own click does.
-    if (index >= 0) tab_detail->setCurrentIndex(index);
-    tab_detail_Click();
+    if (index >= 0 && index == tab_detail->currentIndex()) tab_detail_Click();
   });
   connect(btn_ok, &QPushButton::clicked, this, &frm_detail::btn_ok_Click);
   connect(btn_nok, &QPushButton::clicked, this, &frm_detail::btn_nok_Click);
@@ -292,10 +289,8 @@ void frm_detail::BuildStatusFrame() {
   cmb_float->hide();
   txt_float = new platform::TextBox(frm_status);
   txt_float->hide();
-  txt_float->setKeyFilter([this](int key) {
-    // Enter and Esc end the edit; the property decides about the rest.
-    return key == 13 || key == 27 || StatusKeyAllowed(editedStatusRow_, key);
-  });
+  // Enter and Esc never get here: the window's key handling ends the edit.
+  txt_float->setKeyFilter([this](int key) { return StatusKeyAllowed(editedStatusRow_, key); });
 
   connect(liv_status, &platform::ListView::listDoubleClick, this, &frm_detail::liv_status_DblClick);
   connect(liv_status, &platform::ListView::listClick, this, &frm_detail::liv_status_Click);
@@ -407,7 +402,7 @@ void frm_detail::SetModeEditable() {
 }
 
 void frm_detail::SetModeReadOnly() {
-  setFixedSize(platform::TwipsToPixels(5955), platform::TwipsToPixels(kReadOnlyHeightTwips - kNonClientTwips));
+  setFixedSize(platform::TwipsToPixels(5955), platform::TwipsToPixels(kReadOnlyClientTwips));
   btn_ok->hide();
   btn_nok->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{txt_utitel, liv_personen, txt_inhalt, txt_erst, txt_tibi, txt_illu,
@@ -516,15 +511,22 @@ bool frm_detail::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       if (control == txt_utitel || control == txt_inhalt || control == txt_erst || control == cal_erst)
         HidePersonCombo();
+      // An editable combo takes the focus itself, not its line edit.
       if (control != cal_erst &&
-          (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) &&
+          (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || control == cmb_tibi ||
+           control == cmb_illu || control == cmb_rize) &&
           !IsEscapeOwner(control))
         QTimer::singleShot(0, this, &frm_detail::Select_Text);
       break;
-    case QEvent::FocusOut:
-      if (control == lst_illu && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    case QEvent::FocusOut: {
+      // A press on the illustration button leaves the list to the button's
+      // click, which hides it: hidden here, the click would open it again.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (control == lst_illu && reason != Qt::PopupFocusReason &&
+          !(reason == Qt::MouseFocusReason && QApplication::focusWidget() == btn_illu))
         lst_illu->hide();
       break;
+    }
     case QEvent::MouseButtonRelease:
       if (control == pic_max) {
         pic_max_Click();

@@ -39,7 +39,8 @@ class frm_detail : public QDialog, public PicturePopupOpener {
 
   static inline const QString kCaption = QStringLiteral("Detailinfo");
   static constexpr int kHeightTwips = 5355;
-  static constexpr int kReadOnlyHeightTwips = 5260;
+  // Read-only, the window's client area ends where the buttons' row begins.
+  static constexpr int kReadOnlyClientTwips = 4800;
   static constexpr int kPersonRows = 9;
   static constexpr int kPersonLength = 32;
   static constexpr int kPersonColumnTwips = 1975;
@@ -161,6 +162,11 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   QPushButton* btn_edit = nullptr;
   QPushButton* btn_del = nullptr;
 
+ public:
+  // Adds the trimmed, non-empty values of a query's first column to a
+  // combo's list; errors leave the list short.
+  static void AddQueryValues(QComboBox* combo, const QString& sql);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -189,6 +195,9 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   bool IsEscapeOwner(QWidget* w) const;
   void FocusSaveButton();
   void OpenPicture(const QString& kind);
+  // Enter or a double-click on a name: the in-place edit with Shift, else
+  // the floating combo (editable window only).
+  void EditPersonRow();
   // Writes the four tables; 0 or the failing statement's error number.
   int SaveDetailRows(const QString& date, const QString& subtitle, const QString& content);
   void PlaceStatusEditor(QWidget* editor, int topOffsetTwips);

@@ -15,13 +15,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 frm_editlink::frm_editlink(frm_detail* detail) : QDialog(detail), detail_(detail) {
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint &
                  ~Qt::WindowMinMaxButtonsHint);
   setWindowTitle(kCaption);
   const QFont fixed = platform::TextBox::FixedsysFont();
   txt_nr = new platform::TextBox(this);
-  txt_nr->setMaxLength(5);
+  txt_nr->setMaxLength(kNumberLength);
   txt_nr->setKeyFilter([](int key) { return platform::IsDigitKey(key) || key == 8 || key == 13 || key == 27; });
   txt_link = new platform::TextBox(this);
   txt_link->setMaxLength(128);
@@ -63,19 +65,25 @@ frm_editlink::frm_editlink(frm_detail* detail) : QDialog(detail), detail_(detail
   RemoveSizeMenuItem(this);
 }
 
+void frm_editlink::SetNumberText(const QString& text) {
+  // Five digits for typing; a longer stored target is not cut on the way in.
+  txt_nr->setMaxLength(std::max(kNumberLength, int(text.size())));
+  txt_nr->setText(text);
+}
+
 void frm_editlink::Form_Load() {
   platform::ListView* links = detail_->liv_links;
   const int row = links->selectedRow();
   if (g_LinkEditMode) {
     if (row < 0) return;
-    txt_nr->setText(links->text(row, 0));
+    SetNumberText(links->text(row, 0));
     txt_link->setText(links->text(row, 1));
     txt_serie->setText(links->text(row, 2));
     return;
   }
   int nr = 0;
   if (g_CurrentGrid) GridRowNumber(g_CurrentGrid, g_CurrentGrid->row(), &nr);
-  txt_nr->setText(QString::number(nr + 1));
+  SetNumberText(QString::number(nr + 1));
   txt_link->setText(kProposedText);
   txt_serie->setText(g_SeriesName + QLatin1Char(' ') + g_ListKind);
 }

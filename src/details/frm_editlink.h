@@ -19,6 +19,7 @@ class frm_editlink : public QDialog {
 
   static inline const QString kCaption = QStringLiteral("Link Bearbeiten");
   static inline const QString kProposedText = QStringLiteral("Teil X von Y");
+  static constexpr int kNumberLength = 5;
 
   void Form_Load();
   void btn_ok_Click();
@@ -34,5 +35,7 @@ class frm_editlink : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void SetNumberText(const QString& text);
+
   frm_detail* detail_;
 };

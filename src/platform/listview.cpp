@@ -177,7 +177,15 @@ void ListView::sortRows(int column, bool descending) {
   if (keep) selectRow(indexOfTopLevelItem(keep));
 }
 
+bool ListView::keyFromEditor() const { return state() == QAbstractItemView::EditingState && !hasFocus(); }
+
 void ListView::keyPressEvent(QKeyEvent* event) {
+  // What the in-place editor passes on (it lets Enter through before its
+  // commit) is the editor's key, not the list's.
+  if (keyFromEditor()) {
+    QTreeWidget::keyPressEvent(event);
+    return;
+  }
   emit keyDown(event->key(), event->modifiers());
   // Enter belongs to the list's own handler, never to a default button.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -188,12 +196,15 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListView::keyReleaseEvent(QKeyEvent* event) {
-  emit keyUp(event->key());
+  if (!keyFromEditor()) emit keyUp(event->key());
   QTreeWidget::keyReleaseEvent(event);
 }
 
 void ListView::mousePressEvent(QMouseEvent* event) {
   pressInside_ = event->button() == Qt::LeftButton;
+  // A new press starts a new click, also when the release of a double-click
+  // never came (a window it opened took the mouse).
+  afterDoubleClick_ = false;
   QTreeWidget::mousePressEvent(event);
 }
 

@@ -81,6 +81,9 @@ class ListView : public QTreeWidget {
  private:
   friend class ListViewDelegate;
 
+  // A key the in-place editor did not use and passed on to the list.
+  bool keyFromEditor() const;
+
   bool automatic_ = true;
   bool gridLines_ = false;
   bool pressInside_ = false;

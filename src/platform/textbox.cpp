@@ -6,11 +6,11 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -115,32 +115,56 @@ void TextBox::focusInEvent(QFocusEvent* event) {
   emit focusGained();
 }
 
-MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
-  setTabChangesFocus(true);
-  connect(document(), &QTextDocument::contentsChange, this,
-          [this](int position, int, int added) { cutToLimit(position, added); });
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+
+void MultiLineTextBox::setMaxLength(int length) { maxLength_ = std::max(0, length); }
+
+void MultiLineTextBox::setText(const QString& text) { setPlainText(text); }
+
+int MultiLineTextBox::room() const {
+  // The document counts one paragraph separator more than the text has.
+  const int length = document()->characterCount() - 1;
+  return maxLength_ - (length - int(textCursor().selectedText().size()));
 }
 
-void MultiLineTextBox::setMaxLength(int length) {
-  maxLength_ = std::max(0, length);
-  const QString all = toPlainText();
-  if (all.size() > maxLength_) setPlainText(all.left(maxLength_));
+// Limits are kept before text comes in, never by cutting afterwards: a cut
+// of its own would be an undo step that brings the cut text back.
+void MultiLineTextBox::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly()) {
+    QString typed;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      typed = QStringLiteral("\n");
+    else if (!event->text().isEmpty() && event->text().at(0).isPrint())
+      typed = event->text();
+    if (!typed.isEmpty() && !event->matches(QKeySequence::Paste) && int(typed.size()) > room()) {
+      event->accept();
+      return;
+    }
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
 
-void MultiLineTextBox::setText(const QString& text) { setPlainText(text.left(maxLength_)); }
+void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  const int fits = std::max(0, room() + event->replacementLength());
+  if (isReadOnly() || int(commit.size()) <= fits) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(commit.left(fits), event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&cut);
+  event->accept();
+}
 
-void MultiLineTextBox::cutToLimit(int position, int added) {
-  if (cutting_ || added <= 0) return;
-  const int over = int(toPlainText().size()) - maxLength_;
-  if (over <= 0) return;
-  // What came in last goes first: the end of the text just inserted.
-  cutting_ = true;
-  QTextCursor cursor(document());
-  const int end = std::min(position + added, document()->characterCount() - 1);
-  cursor.setPosition(std::max(position, end - over));
-  cursor.setPosition(end, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  cutting_ = false;
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  QMimeData cut;
+  cut.setText(source->text().left(std::max(0, room())));
+  QPlainTextEdit::insertFromMimeData(&cut);
 }
 
 void MultiLineTextBox::focusInEvent(QFocusEvent* event) {

@@ -53,14 +53,17 @@ class TextBox : public QLineEdit {
   bool selectOnFocus_ = false;
 };
 
-// A text box of several lines with a maximum length that holds for every
-// way text gets in: typed text beyond it is refused, pasted or dropped text
-// and text the program puts in are cut to the room that is left.
+// A text box of several lines with a maximum length for what the user
+// brings in: typed text beyond it is refused, pasted, dropped or composed
+// text is cut to the room that is left. Text the program puts in is kept
+// whole, so a stored text longer than the limit survives; the user can only
+// shorten it then.
 class MultiLineTextBox : public QPlainTextEdit {
   Q_OBJECT
  public:
   explicit MultiLineTextBox(QWidget* parent = nullptr);
 
+  // Does not cut the text the box holds.
   void setMaxLength(int length);
   int maxLength() const { return maxLength_; }
   QString text() const { return toPlainText(); }
@@ -71,12 +74,15 @@ class MultiLineTextBox : public QPlainTextEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  void cutToLimit(int position, int added);
+  // Characters that may still come in, the selection counted as free.
+  int room() const;
 
   int maxLength_ = 32767;
-  bool cutting_ = false;
 };
 
 // True for the character codes of the digits 0 to 9.

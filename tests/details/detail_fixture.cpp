@@ -1,10 +1,15 @@
 #include "detail_fixture.h"
 
+#include "keyinput.h"
+
 #include "core/sqlexec.h"
 #include "list/gridrows.h"
 #include "platform/listview.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
 
 void DetailWindowTest::SetUp() {
   StartWith(DefaultEntries());
@@ -95,3 +100,75 @@ QStringList DetailWindowTest::ListColumn(const platform::ListView* list, int c) 
 }
 
 QString DetailWindowTest::OpenList() { return g_SeriesName + QLatin1Char(' ') + g_ListKind; }
+
+namespace {
+void SendMouseTo(QWidget* w, QEvent::Type type, QPoint p) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent ev(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &ev);
+}
+
+QPoint RowPoint(platform::ListView* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  EXPECT_TRUE(item) << "no row " << row;
+  list->scrollToItem(item);
+  // Qt gives the focus on a press only for events of the window system.
+  if (list->focusPolicy() & Qt::ClickFocus) list->setFocus(Qt::MouseFocusReason);
+  // The visible part: a column wider than the list reaches beyond it.
+  return (list->visualItemRect(item) & list->viewport()->rect()).center();
+}
+}  // namespace
+
+void DetailWindowTest::ClickListRow(platform::ListView* list, int row) {
+  const QPoint p = RowPoint(list, row);
+  SendMouseTo(list->viewport(), QEvent::MouseButtonPress, p);
+  SendMouseTo(list->viewport(), QEvent::MouseButtonRelease, p);
+}
+
+void DetailWindowTest::DoubleClickListRow(platform::ListView* list, int row) {
+  const QPoint p = RowPoint(list, row);
+  SendMouseTo(list->viewport(), QEvent::MouseButtonPress, p);
+  SendMouseTo(list->viewport(), QEvent::MouseButtonRelease, p);
+  SendMouseTo(list->viewport(), QEvent::MouseButtonDblClick, p);
+  SendMouseTo(list->viewport(), QEvent::MouseButtonRelease, p);
+}
+
+void DetailWindowTest::SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_TRUE(target) << "nothing has the focus";
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  // The press may have moved the focus: the release goes where it went.
+  if (QWidget* now = QApplication::focusWidget()) target = now;
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+}
+
+void DetailWindowTest::TypeKeys(const QString& text) {
+  for (const QChar c : text) SendKey(KeyOfChar(c), Qt::NoModifier, c == QLatin1Char('\b') ? QString() : QString(c));
+}
+
+void DetailWindowTest::ClickTab(int index) {
+  QTabBar* bar = detail->tab_detail;
+  const QPoint p = bar->tabRect(index).center();
+  SendMouseTo(bar, QEvent::MouseButtonPress, p);
+  SendMouseTo(bar, QEvent::MouseButtonRelease, p);
+  QApplication::processEvents();
+}
+
+void DetailWindowTest::UserClick(QWidget* w, QPoint at, bool twice) {
+  if (at.isNull()) at = w->rect().center();
+  for (QWidget* f = w; f && !f->isWindow(); f = f->parentWidget()) {
+    if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus)) {
+      f->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+  }
+  SendMouseTo(w, QEvent::MouseButtonPress, at);
+  SendMouseTo(w, QEvent::MouseButtonRelease, at);
+  if (twice) {
+    SendMouseTo(w, QEvent::MouseButtonDblClick, at);
+    SendMouseTo(w, QEvent::MouseButtonRelease, at);
+  }
+  QApplication::processEvents();
+}

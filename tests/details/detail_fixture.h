@@ -44,4 +44,19 @@ class DetailWindowTest : public MainWindowTest {
   static QString OpenList();
 
   std::unique_ptr<frm_detail> detail;
+
+  // Input as the user makes it. Mouse events go to the list's viewport at
+  // the middle of the row's visible part; keys go to the widget that has
+  // the focus (the window must be shown), press and release.
+  static void ClickListRow(platform::ListView* list, int row);
+  static void DoubleClickListRow(platform::ListView* list, int row);
+  static void SendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
+  // Each character as a key of its own; "\b" is Backspace.
+  static void TypeKeys(const QString& text);
+  // A mouse click on a tab of the shown window's tab strip.
+  void ClickTab(int index);
+  // A left click (twice: a double-click) at a point of a widget, its middle
+  // by default. The press first gives the focus as a press from the window
+  // system does: to the first widget from w up that takes it by clicks.
+  static void UserClick(QWidget* w, QPoint at = {}, bool twice = false);
 };

@@ -1,3 +1,4 @@
+#include "keyinput.h"
 #include "core/globals.h"
 #include "core/status.h"
 #include "list/frm_goto.h"
@@ -73,18 +74,6 @@ class GotoTest : public MainWindowTest {
     return (static_cast<int>(grid->height() * 15) - grid->rowHeight(0)) / grid->rowHeight(1);
   }
 };
-
-void Key(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QCoreApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QCoreApplication::sendEvent(w, &release);
-}
-
-// Types printable characters one by one as the keyboard does.
-void Type(QWidget* w, const QString& chars) {
-  for (const QChar c : chars) Key(w, c.toUpper().unicode(), QString(c));
-}
 
 TEST_F(GotoTest, DialogAsItOpens) {
   StartWith(DefaultEntries());
@@ -208,17 +197,17 @@ TEST_F(GotoTest, OnlyDigitsReachTheBox) {
   StartWith(DefaultEntries());
   InDialog([&](frm_goto* d) {
     platform::TextBox* box = d->txt_nr;
-    Type(box, QStringLiteral("1a2-b 3"));
+    TypeInto(box, QStringLiteral("1a2-b 3"));
     EXPECT_EQ(box->text(), QStringLiteral("123"));
-    Key(box, Qt::Key_Backspace);
+    KeyTo(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QStringLiteral("12"));
-    Type(box, QStringLiteral("3456789"));
+    TypeInto(box, QStringLiteral("3456789"));
     EXPECT_EQ(box->text(), QStringLiteral("12345"));
 
     // Pasted text keeps its digits only.
     box->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("4x5 6"));
-    Key(box, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    KeyTo(box, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("456"));
     QGuiApplication::clipboard()->setText(QStringLiteral("7y\r\n8"));
     box->paste();
@@ -231,21 +220,21 @@ TEST_F(GotoTest, EnterSearchesOnceAndEscCloses) {
   StartWith(DefaultEntries());
   list()->setRow(2);
   InDialog([&](frm_goto* d) {
-    Type(d->txt_nr, QStringLiteral("8"));
-    Key(d->txt_nr, Qt::Key_Return, QStringLiteral("\r"));
+    TypeInto(d->txt_nr, QStringLiteral("8"));
+    KeyTo(d->txt_nr, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(Boxes(), QStringList({"Eintrag Nummer 8 konnte\r\nnicht gefunden werden."}));
     EXPECT_TRUE(d->isVisible());
     d->txt_nr->selectAll();
-    Type(d->txt_nr, QStringLiteral("12"));
-    Key(d->txt_nr, Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier);
+    TypeInto(d->txt_nr, QStringLiteral("12"));
+    KeyTo(d->txt_nr, Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier);
     EXPECT_FALSE(d->isVisible());
   });
   EXPECT_EQ(list()->row(), 3);
   EXPECT_EQ(env.boxes.shown().size(), 1u);
 
   InDialog([&](frm_goto* d) {
-    Type(d->txt_nr, QStringLiteral("20"));
-    Key(d->txt_nr, Qt::Key_Escape);
+    TypeInto(d->txt_nr, QStringLiteral("20"));
+    KeyTo(d->txt_nr, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Rejected);
   });

@@ -62,6 +62,8 @@ frm_editlink::frm_editlink(frm_detail* detail) : QDialog(detail), detail_(detail
   setTabOrder(btn_ok, btn_nok);
   connect(btn_ok, &QPushButton::clicked, this, &frm_editlink::btn_ok_Click);
   connect(btn_nok, &QPushButton::clicked, this, &frm_editlink::btn_nok_Click);
+  // Fixed at the size its layout asks for.
+  adjustSize();
   RemoveSizeMenuItem(this);
 }
 

@@ -289,17 +289,23 @@ TEST_F(DetailLinksTest, EditorChangesTheSelectedLinkAsTyped) {
 
 // A target longer than the five digits one can type (an imported link)
 // goes through the editor unchanged.
-TEST_F(DetailLinksTest, EditorKeepsALongerStoredTarget) {
+TEST_F(DetailLinksTest, EditorHasItsSizeAndKeepsALongerStoredTarget) {
   InsertLink(7, 1, 123456, QStringLiteral("Import"), OpenList());
   Open(7, true);
   ShowLinks();
   QString shown;
-  InEditor([&shown](frm_editlink* e) {
+  QSize size, wanted;
+  InEditor([&](frm_editlink* e) {
     shown = e->txt_nr->text();
+    size = e->size();
+    wanted = e->sizeHint();
     e->btn_ok->click();
   });
   UserClick(detail->btn_edit);
   EXPECT_EQ(shown, QStringLiteral("123456"));
+  // Its size is fixed at what its fields need, not at a bare default.
+  EXPECT_GE(size.width(), wanted.width());
+  EXPECT_GE(size.height(), wanted.height());
   EXPECT_EQ(Shown(), QStringList{QStringLiteral("123456|Import|") + OpenList()});
 }
 

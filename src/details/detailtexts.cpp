@@ -138,8 +138,13 @@ void frm_detail::UpdateContentCounter() {
       QStringLiteral("Inhalt: (L:%1/%2, R:%3)").arg(n).arg(g_MaxInhaltLength).arg(g_MaxInhaltLength - n));
 }
 
+QPixmap frm_detail::ArrowPicture(bool up) {
+  // The main window's pictures; the same files when it is not there.
+  if (frm_velmora* main = frm_velmora::instance()) return up ? main->pic_up : main->pic_down;
+  return QIcon(up ? QStringLiteral(":/icons/up.svg") : QStringLiteral(":/icons/down.svg")).pixmap(9, 9);
+}
+
 void frm_detail::pic_max_Click() {
-  frm_velmora* main = frm_velmora::instance();
   const bool enlarged = pic_max->y() == platform::TwipsToPixels(270);
   if (!enlarged) {
     chk_valid->hide();
@@ -148,7 +153,7 @@ void frm_detail::pic_max_Click() {
     PlaceTwips(txt_inhalt, 110, 420, 5490, 3700);
     lbl_inhalt->move(platform::TwipsToPixels(120), platform::TwipsToPixels(210));
     pic_max->move(pic_max->x(), platform::TwipsToPixels(270));
-    pic_max->setPixmap(main ? main->pic_down : QIcon(QStringLiteral(":/icons/down.svg")).pixmap(9, 9));
+    pic_max->setPixmap(ArrowPicture(false));
     // The enlarged box lies over the date, subtitle and character controls.
     txt_inhalt->raise();
     pic_max->raise();
@@ -159,7 +164,7 @@ void frm_detail::pic_max_Click() {
     PlaceTwips(txt_inhalt, 2160, 1860, 3435, 2235);
     lbl_inhalt->move(platform::TwipsToPixels(2160), platform::TwipsToPixels(1635));
     pic_max->move(pic_max->x(), platform::TwipsToPixels(picMaxTopTwips_));
-    pic_max->setPixmap(main ? main->pic_up : QIcon(QStringLiteral(":/icons/up.svg")).pixmap(9, 9));
+    pic_max->setPixmap(ArrowPicture(true));
   }
 }
 

@@ -5,7 +5,6 @@
 #include "core/status.h"
 #include "core/sysmenu.h"
 #include "details/pictures.h"
-#include "list/frm_velmora.h"
 #include "list/listgrid.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
@@ -345,8 +344,7 @@ void frm_detail::Form_Load() {
   setWindowTitle(kCaption + QStringLiteral(" [#") + QString::number(nr_) + QStringLiteral("]"));
   frm_det->setTitle(QStringLiteral("Zu ") + g_SeriesName + QStringLiteral(" Nummer ") + QString::number(nr_));
   txt_inhalt->setMaxLength(std::max(0, g_MaxInhaltLength));
-  frm_velmora* main = frm_velmora::instance();
-  pic_max->setPixmap(main ? main->pic_up : QIcon(QStringLiteral(":/icons/up.svg")).pixmap(9, 9));
+  pic_max->setPixmap(ArrowPicture(true));
 
   if (g_DetailEditable)
     SetModeEditable();

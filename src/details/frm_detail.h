@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QPixmap>
 
 #include <cstdint>
 
@@ -176,6 +177,8 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   // A field's background: window colour when it can be typed into, button
   // face when not.
   static void SetFieldBackground(QWidget* w, bool typeable);
+  // The up or down arrow of the content box's size toggle.
+  static QPixmap ArrowPicture(bool up);
   void BuildTextsFrame();
   void BuildPicturesFrames();
   void BuildStatusFrame();

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "details/frm_detail.h"
+#include "benchmain.h"
 #include "gencollection_lib.h"
 #include "list/frm_velmora.h"
 #include "list/gridrows.h"
@@ -14,13 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
-#include <QTemporaryDir>
 
 namespace {
 
 constexpr int kEntries = 10000;
+
+void PrepareDataFolder(const QString& home) {
+  GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home, kEntries);
+}
 
 struct Loaded {
   Loaded() {
@@ -83,15 +86,4 @@ BENCHMARK(BM_SaveDetails)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  platform::MsgBoxTestHook noBoxes;
-  QTemporaryDir home;
-  GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home.path(),
-                     kEntries);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, PrepareDataFolder); }

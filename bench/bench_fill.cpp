@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "benchmain.h"
 #include "gencollection_lib.h"
 #include "list/frm_insertfill.h"
 #include "list/frm_velmora.h"
@@ -199,14 +200,4 @@ BENCHMARK(BM_Bare_FillListBemerkung)->Apply(FillArgs);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  platform::MsgBoxTestHook noBoxes;
-  QTemporaryDir home;
-  PrepareDataFolder(home.path());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, PrepareDataFolder); }

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/store.h"
+#include "benchmain.h"
 #include "gencollection_lib.h"
 #include "list/frm_goto.h"
 #include "list/frm_velmora.h"
@@ -130,14 +131,4 @@ BENCHMARK(BM_GotoSearchLast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  platform::MsgBoxTestHook noBoxes;
-  QTemporaryDir home;
-  PrepareDataFolder(home.path());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, PrepareDataFolder); }

@@ -2,6 +2,7 @@
 // each beside the same work done with bare sqlite3 calls.
 
 #include "core/config.h"
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/sqlexec.h"
 #include "gencollection_lib.h"

@@ -3,13 +3,13 @@
 // floating name list of every character of the collection, the known values
 // of a status property, and a save.
 
+#include "benchmain.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "details/frm_detail.h"
-#include "benchmain.h"
 #include "gencollection_lib.h"
 #include "list/frm_velmora.h"
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
 #include "platform/listview.h"
 #include "platform/msgbox.h"
 

@@ -6,14 +6,14 @@
 // indexes; the bare runs get the same figures, so both find an entry's
 // status rows by its number.
 
+#include "benchmain.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/store.h"
-#include "benchmain.h"
 #include "gencollection_lib.h"
 #include "list/frm_insertfill.h"
 #include "list/frm_velmora.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
 #include "platform/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/textbox.h"

@@ -2,14 +2,14 @@
 // start up to "Fertig und Bereit.", a header-click sort, refreshing and
 // finding the last row; beside them the bare read of the same rows.
 
+#include "benchmain.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/store.h"
-#include "benchmain.h"
 #include "gencollection_lib.h"
 #include "list/frm_goto.h"
 #include "list/frm_velmora.h"
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
 #include "platform/flexgrid.h"
 #include "platform/msgbox.h"
 

@@ -1,3 +1,3 @@
-#include "core/startup.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) { return MainMod::Main(argc, argv); }

@@ -1,16 +1,11 @@
 #include "core/config.h"
 
+#include "core/databases.h"
 #include "core/globals.h"
+#include "core/numbertext.h"
 #include "core/sqlexec.h"
-#include "core/startup.h"
-#include "core/vbconv.h"
 
 #include <cmath>
-
-void OpenCollectionDb(const QString& path) {
-  g_CollectionDb.reset();
-  g_CollectionDb = platform::Database::open(path);
-}
 
 void ReadKonfiguration() {
   try {

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-// Opens the collection database exclusively for reading and writing into
-// g_CollectionDb. Throws platform::DbError; the caller decides.
-void OpenCollectionDb(const QString& path);
-
 // Series name, list kind, logo and splash file from KONFIGURATION; ends the
 // program when the table cannot be opened.
 void ReadKonfiguration();

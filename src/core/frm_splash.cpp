@@ -1,9 +1,9 @@
 #include "core/frm_splash.h"
 
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "core/sysmenu.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"

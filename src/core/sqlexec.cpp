@@ -3,11 +3,15 @@
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/store.h"
-#include "list/gridrows.h"
 #include "platform/msgbox.h"
 #include "platform/windowscope.h"
 
 namespace {
+
+std::function<void(int)>& OverwriteRemoval() {
+  static std::function<void(int)> handler;
+  return handler;
+}
 
 const QString kNoObjectText = QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt");
 
@@ -56,11 +60,13 @@ int ClearForOverwrite() {
   if (rc == 0) rc = DeleteEntryAttributes(g_NewEntry.Nr);
   if (rc != 0) return rc;  // the unit rolls back
   unit.commit();
-  RemoveGridRowByNr(g_EditMode ? g_OldEntry.Nr : g_NewEntry.Nr);
+  if (OverwriteRemoval()) OverwriteRemoval()(g_EditMode ? g_OldEntry.Nr : g_NewEntry.Nr);
   return kExecOverwrite;
 }
 
 }  // namespace
+
+void SetOverwriteRemovalHandler(std::function<void(int nr)> handler) { OverwriteRemoval() = std::move(handler); }
 
 int RunStatement(platform::Database* db, const QString& sql, QString* description) {
   if (!db || !db->isOpen()) {

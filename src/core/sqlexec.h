@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 class Database;
 }
@@ -31,6 +33,10 @@ QString SqlQuote(const QString& text);
 
 // True while a window runs in which ExecSql must stay silent.
 bool ExecSqlIsSilent();
+
+// Takes the overwritten entry out of the shown list grid when the user
+// agreed to overwrite it; registered by the list grids while they exist.
+void SetOverwriteRemovalHandler(std::function<void(int nr)> handler);
 
 // Runs one statement on db; returns 0 or the error number and its description.
 int RunStatement(platform::Database* db, const QString& sql, QString* description = nullptr);

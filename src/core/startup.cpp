@@ -1,11 +1,12 @@
 #include "core/startup.h"
 
 #include "core/config.h"
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
-#include "version.h"
-#include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/units.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,8 +23,6 @@ const int kShippedFileCount = 6;
 const char* const kMarkerFile = "DBs/Velmora.marker";
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 bool MarkerPresent() {
   const QFileInfo marker(g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
@@ -75,7 +74,7 @@ int ScrollBarWidthTwips() {
   int pixels = 16;
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
     pixels = app->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  return static_cast<int>(std::lround(static_cast<double>(kTwipsPerPixel) * pixels));
+  return static_cast<int>(std::lround(platform::PixelsToTwips(pixels)));
 }
 
 }  // namespace
@@ -121,34 +120,6 @@ void InitDataFolder() {
 void RotateLog() {
   QFile::remove(OldLogFilePath());
   QFile::rename(LogFilePath(), OldLogFilePath());
-}
-
-void ReportDbOpenError(const QString& name, int number, const QString& description) {
-  WriteLog(number, QStringLiteral("Fehler beim Öffnen der ") + name + QStringLiteral(" Tabelle: ") + description);
-  const QString lf = QStringLiteral("\r\n\r\n");
-  platform::MsgBox(QStringLiteral("Die Velmora Tabelle") + lf + QLatin1Char('\'') + name + QLatin1Char('\'') + lf +
-                       QStringLiteral("konnte nicht geöffnet werden!"),
-                   platform::mb::kOkOnly | platform::mb::kCritical, QStringLiteral("Probleme beim Öffnen der DB"));
-  platform::EndProgram(1);
-}
-
-void ReportDbOpenError(const QString& name, const platform::DbError& error) {
-  ReportDbOpenError(name, error.number(), error.description());
-}
-
-void CloseDatabases() {
-  try {
-    if (g_CollectionDb) g_CollectionDb->close();
-  } catch (...) {
-  }
-  g_CollectionDb.reset();
-  try {
-    if (g_CycleDb) g_CycleDb->close();
-  } catch (...) {
-  }
-  g_CycleDb.reset();
-  g_Recordset.reset();
-  g_CurrentGrid = nullptr;
 }
 
 void RunStartupUntilSplash(const QString& argument) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/database.h"
-
 #include <QString>
 
 // The shipped files, relative to the data folder, in the order they are copied.
@@ -21,13 +19,6 @@ void InitDataFolder();
 // "Velmora.old" goes, "Velmora.log" becomes "Velmora.old".
 void RotateLog();
 
-// Reports that a database or table failed to open and ends the program.
-[[noreturn]] void ReportDbOpenError(const QString& name, int number, const QString& description);
-[[noreturn]] void ReportDbOpenError(const QString& name, const platform::DbError& error);
-
-// Closes both databases and lets go of the shared record set and the grid.
-void CloseDatabases();
-
 // The start-up steps that need no window: data folder, log, databases,
 // configuration, schema, the whole list and the cycle database. argument is
 // the command line's database name (trimmed here). Ends the program through
@@ -36,8 +27,3 @@ void RunWindowlessStartup(const QString& argument);
 // The same in two halves, for the splash window to show between them.
 void RunStartupUntilSplash(const QString& argument);
 void RunStartupAfterSplash();
-
-namespace MainMod {
-// The program's entry.
-int Main(int argc, char** argv);
-}  // namespace MainMod

@@ -1,10 +1,10 @@
 // The detail window's "Links" tab: links to other entries.
 
 #include "core/globals.h"
-#include "core/vbconv.h"
+#include "core/numbertext.h"
 #include "details/frm_detail.h"
 #include "details/frm_editlink.h"
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
 #include "platform/database.h"
 #include "platform/listview.h"
 #include "platform/modal.h"

@@ -2,11 +2,11 @@
 // and links of its entry as one unit and stamps the last change.
 
 #include "core/globals.h"
+#include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "core/statusprops.h"
 #include "core/store.h"
 #include "core/textutil.h"
-#include "core/vbconv.h"
 #include "details/frm_detail.h"
 #include "platform/database.h"
 #include "platform/listview.h"

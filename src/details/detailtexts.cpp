@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "details/frm_detail.h"
-#include "list/frm_velmora.h"
+#include "listgrids/listgrids.h"
 #include "platform/database.h"
 #include "platform/listview.h"
 #include "platform/system.h"
@@ -140,7 +140,7 @@ void frm_detail::UpdateContentCounter() {
 
 QPixmap frm_detail::ArrowPicture(bool up) {
   // The main window's pictures; the same files when it is not there.
-  if (frm_velmora* main = frm_velmora::instance()) return up ? main->pic_up : main->pic_down;
+  if (MainWindow()) return SortMark(up);
   return QIcon(up ? QStringLiteral(":/icons/up.svg") : QStringLiteral(":/icons/down.svg")).pixmap(9, 9);
 }
 

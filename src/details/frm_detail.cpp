@@ -1,11 +1,11 @@
 #include "details/frm_detail.h"
 
 #include "core/globals.h"
-#include "core/statusprops.h"
 #include "core/status.h"
+#include "core/statusprops.h"
 #include "core/sysmenu.h"
 #include "details/pictures.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
 #include "platform/listview.h"

@@ -1,10 +1,10 @@
 #include "details/frm_editlink.h"
 
 #include "core/globals.h"
+#include "core/numbertext.h"
 #include "core/sysmenu.h"
-#include "core/vbconv.h"
 #include "details/frm_detail.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
 #include "platform/flexgrid.h"
 #include "platform/listview.h"
 #include "platform/textbox.h"

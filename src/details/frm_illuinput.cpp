@@ -1,6 +1,6 @@
 #include "details/frm_illuinput.h"
 
-#include "core/vbconv.h"
+#include "core/numbertext.h"
 
 #include "platform/modal.h"
 #include "platform/textbox.h"

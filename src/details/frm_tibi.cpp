@@ -5,8 +5,8 @@
 #include "core/status.h"
 #include "core/textutil.h"
 #include "details/pictures.h"
-#include "list/frm_velmora.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/modal.h"
 #include "platform/textbox.h"
@@ -238,5 +238,5 @@ PicturePopupResult OpenCoverFromMainWindow() {
   } catch (const platform::GridError&) {
     // An unreadable cell is a row without a number.
   }
-  return OpenPicture(nr, nullptr, frm_velmora::instance());
+  return OpenPicture(nr, nullptr, MainWindow());
 }

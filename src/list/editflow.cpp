@@ -6,9 +6,9 @@
 #include "core/sqlexec.h"
 #include "core/store.h"
 #include "list/frm_edit.h"
-#include "list/frm_velmora.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/modal.h"
 
@@ -19,18 +19,14 @@ namespace {
 // Brings grid rows back for an entry that the overwrite question took out of
 // the grids when the rest of the edit failed and the database kept it.
 void RestoreGridRows(int nr) {
-  frm_velmora* main = frm_velmora::instance();
-  platform::FlexGrid* current = g_CurrentGrid;
-  for (platform::FlexGrid* grid : {current, main ? main->fg_heftliste : nullptr}) {
+  for (platform::FlexGrid* grid : {g_CurrentGrid, WholeListGrid()}) {
     if (!grid) continue;
-    g_CurrentGrid = grid;
-    if (FindRowByNr(nr) == -1) {
-      AppendGridRow(nr);
+    if (FindRowByNr(grid, nr) == -1) {
+      AppendGridRow(grid, nr);
       BuildSelectEntrySql(nr);
-      RefreshGridRow(false);
+      RefreshGridRow(grid, false);
     }
   }
-  g_CurrentGrid = current;
 }
 
 // Runs the statements of one stored edit; returns false (and rolls back)
@@ -58,7 +54,7 @@ bool StoreEdit(int r, int* removedForOverwrite) {
 }  // namespace
 
 void RunEntryEditor() {
-  frm_velmora* main = frm_velmora::instance();
+  QWidget* main = MainWindow();
   for (;;) {
     g_DialogOk = false;
     {
@@ -98,25 +94,23 @@ void RunEntryEditor() {
     RefreshGridRow(false);
 
     // The whole list follows a change made in the filter result.
-    if (main && grid == main->fg_filter) {
+    if (IsFilterGrid(grid)) {
       const int filterRow = grid->row();
       int nr = 0;
       GridRowNumber(grid, filterRow, &nr);
-      g_CurrentGrid = main->fg_heftliste;
-      if (r == 0) AppendGridRow(nr);
-      ResortGrid();
-      if (FindRowByNr(nr) != -1) {
-        platform::FlexGrid* list = main->fg_heftliste;
+      platform::FlexGrid* list = WholeListGrid();
+      if (r == 0) AppendGridRow(list, nr);
+      ResortGrid(list);
+      if (FindRowByNr(list, nr) != -1) {
         const int row = list->row();
         for (int c = 0; c < kListColumns; ++c) list->setTextMatrix(row, c, grid->textMatrix(filterRow, c));
         if (list->textMatrix(row, 5) == kCheckGlyph) {
           list->setCol(5);
-          SetCheckMarkStyle();
+          SetCheckMarkStyle(list);
         }
       }
-      g_CurrentGrid = grid;
     }
-    if (main && !main->mnu_goto->isEnabled() && GridRowNumber(grid, grid->row(), nullptr)) main->EnableListCommands();
+    if (!GotoCommandEnabled() && GridRowNumber(grid, grid->row(), nullptr)) EnableListCommands();
     grid->setFocus();
     return;
   }

@@ -1,16 +1,16 @@
 #include "list/frm_edit.h"
 
 #include "core/globals.h"
+#include "core/numbertext.h"
 #include "core/roman.h"
 #include "core/sqlexec.h"
 #include "core/status.h"
-#include "core/vbconv.h"
 #include "core/store.h"
 #include "core/sysmenu.h"
 #include "details/frm_detail.h"
-#include "list/frm_velmora.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/modal.h"
 #include "platform/textbox.h"
@@ -148,8 +148,7 @@ void frm_edit::FillAuthorList() {
 }
 
 void frm_edit::Form_Load() {
-  frm_velmora* main = frm_velmora::instance();
-  if (main && !main->mnu_detail->isEnabled()) btn_details->setEnabled(false);
+  if (!DetailCommandEnabled()) btn_details->setEnabled(false);
 
   platform::FlexGrid* grid = g_CurrentGrid;
   EntryRecord old;

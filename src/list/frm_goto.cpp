@@ -1,11 +1,11 @@
 #include "list/frm_goto.h"
 
 #include "core/globals.h"
+#include "core/numbertext.h"
 #include "core/status.h"
 #include "core/sysmenu.h"
-#include "core/vbconv.h"
-#include "list/frm_velmora.h"
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -88,7 +88,7 @@ frm_goto::frm_goto(QWidget* owner)
 void frm_goto::ShowDialog(QWidget* owner) {
   frm_goto dialog(owner);
   dialog.Form_Load();
-  QWidget* over = frm_velmora::instance();
+  QWidget* over = MainWindow();
   if (!over) over = owner;
   if (over) {
     // Not shown yet, the dialog does not know its frame: it gets the one
@@ -106,8 +106,7 @@ void frm_goto::Form_Load() { RemoveSizeMenuItem(this); }
 int frm_goto::SearchRows(int nr) {
   platform::FlexGrid* grid = g_CurrentGrid;
   if (!grid) return 0;
-  frm_velmora* main = frm_velmora::instance();
-  QProgressBar* bar = main ? main->pbar_load : nullptr;
+  QProgressBar* bar = ListProgressBar();
   const int rows = grid->rows();
   // The loop ends within a screen frame; painting the bar at each step would
   // cost more than the search. It paints again when it is full.
@@ -154,7 +153,7 @@ void frm_goto::OKButton_Click() {
   searching_ = true;
   BeginProgress(rows);
   const int i = SearchRows(n);
-  if (frm_velmora* main = frm_velmora::instance()) main->pbar_load->setValue(main->pbar_load->maximum());
+  if (QProgressBar* bar = ListProgressBar()) bar->setValue(bar->maximum());
   EndProgress(100);
   searching_ = false;
   if (!grid) return;  // the main window went away during the pause

@@ -3,13 +3,13 @@
 #include "core/globals.h"
 #include "core/roman.h"
 #include "core/sqlexec.h"
-#include "core/statusprops.h"
 #include "core/status.h"
+#include "core/statusprops.h"
 #include "core/store.h"
 #include "core/sysmenu.h"
-#include "list/frm_velmora.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -343,7 +343,7 @@ void frm_insertfill::done(int result) {
 
 int frm_insertfill::FindMainRowBackward(int32_t nr, int start) const {
   const FlexGrid* grid = main_;
-  if (!grid && frm_velmora::instance()) grid = frm_velmora::instance()->fg_heftliste;
+  if (!grid) grid = WholeListGrid();
   if (!grid) return 0;
   for (int r = std::min(start, grid->rows() - 1); r >= 1; --r) {
     int n = 0;
@@ -352,15 +352,13 @@ int frm_insertfill::FindMainRowBackward(int32_t nr, int start) const {
   return 0;
 }
 
-void frm_insertfill::RestoreSort(int column, bool descending) {
-  g_SortColumn = column;
-  g_SortDirection = descending;
-  ResortGrid();
-}
+void frm_insertfill::RestoreSort(int column, bool descending) { ::RestoreSort(g_CurrentGrid, column, descending); }
 
-void frm_insertfill::SetGridState(int highlight, bool redraw) {
-  g_CurrentGrid->setHighLight(highlight);
-  g_CurrentGrid->setRedraw(redraw);
+void frm_insertfill::SetGridState(int highlight, bool redraw) { SetGridState(g_CurrentGrid, highlight, redraw); }
+
+void frm_insertfill::SetGridState(FlexGrid* grid, int highlight, bool redraw) {
+  grid->setHighLight(highlight);
+  grid->setRedraw(redraw);
 }
 
 bool frm_insertfill::CheckCycle() {
@@ -404,14 +402,12 @@ QString frm_insertfill::NumberValue() {
 void frm_insertfill::btn_ok_Click() {
   // A second start while the run processes events is ignored.
   if (!CanClose) return;
-  frm_velmora* window = frm_velmora::instance();
-  if (!window) return;
+  if (!MainWindow()) return;
   const int item = cmb_choose->currentIndex();
   if (item == kZyklus && !CheckCycle()) return;
 
-  filter_ = window->fg_filter;
-  main_ = window->fg_heftliste;
-  g_CurrentGrid = filter_;
+  filter_ = FilterGrid();
+  main_ = WholeListGrid();
   failed_.clear();
   // Silent SQL however the run was started.
   const platform::RunningWindowScope running(this);
@@ -434,8 +430,8 @@ void frm_insertfill::btn_ok_Click() {
 void frm_insertfill::FillListColumn(int item) {
   FlexGrid* filter = filter_;
   FlexGrid* main = main_;
-  QProgressBar* progress = frm_velmora::instance()->pbar_load;
-  SetGridState(FlexGrid::kHighlightNever, false);
+  QProgressBar* progress = ListProgressBar();
+  SetGridState(filter, FlexGrid::kHighlightNever, false);
   const int rememberedRow = filter->row();
   FilterSortColumn = static_cast<uint8_t>(g_SortColumn);
   FilterSortDirection = g_SortDirection;
@@ -474,13 +470,11 @@ void frm_insertfill::FillListColumn(int item) {
 
   // Both grids in number order, so one backward walk finds every row.
   if (!(g_SavedSortColumn == 0 && !g_SavedSortDirection) && !g_MainListChanged) {
-    g_CurrentGrid = main;
-    RestoreSort(0, false);
-    g_CurrentGrid = filter;
+    ::RestoreSort(main, 0, false);
     g_MainListChanged = true;
   }
   if (FilterSortColumn != 0 || FilterSortDirection) {
-    RestoreSort(0, false);
+    ::RestoreSort(filter, 0, false);
     FilterResorted = true;
   }
 
@@ -499,15 +493,11 @@ void frm_insertfill::FillListColumn(int item) {
         if (item == kGelesen) {
           filter->setRow(i);
           filter->setCol(gridCol);
-          if (checkMark) SetCheckMarkStyle();
+          if (checkMark) SetCheckMarkStyle(filter);
           if (found > 0) {
             main->setRow(found);
             main->setCol(gridCol);
-            if (checkMark) {
-              g_CurrentGrid = main;
-              SetCheckMarkStyle();
-              g_CurrentGrid = filter;
-            }
+            if (checkMark) SetCheckMarkStyle(main);
           }
         }
         StampLastChange(nr);  // only an entry that changed
@@ -521,17 +511,16 @@ void frm_insertfill::FillListColumn(int item) {
   }
   if (!filter_ || !main_) return;
 
-  g_CurrentGrid = filter;
-  if (FilterResorted) RestoreSort(FilterSortColumn, FilterSortDirection);
+  if (FilterResorted) ::RestoreSort(filter, FilterSortColumn, FilterSortDirection);
   if (progress) progress->setValue(filter->rows() - 1);
   filter->setRow(std::min(rememberedRow, filter->rows() - 1));
-  SetGridState(FlexGrid::kHighlightAlways, true);
-  SelectGridRow();
+  SetGridState(filter, FlexGrid::kHighlightAlways, true);
+  SelectGridRow(filter);
 }
 
 void frm_insertfill::FillAttribute(int item) {
   FlexGrid* filter = filter_;
-  QProgressBar* progress = frm_velmora::instance()->pbar_load;
+  QProgressBar* progress = ListProgressBar();
   const Field& f = FieldOf(item);
   const bool number = f.control == ValueControl::Text;
   const QString value = number ? NumberValue() : SqlQuote(cmb_univf->currentText().trimmed());

@@ -53,8 +53,10 @@ class frm_insertfill : public QDialog {
   // The row of fg_heftliste at or above start whose number is nr; 0 when
   // no row down to row 1 holds it.
   int FindMainRowBackward(int32_t nr, int start) const;
+  // Both act on g_CurrentGrid; the run names its grids.
   void RestoreSort(int column, bool descending);
   void SetGridState(int highlight, bool redraw);
+  static void SetGridState(platform::FlexGrid* grid, int highlight, bool redraw);
 
   QGroupBox* frm_look = nullptr;
   QComboBox* cmb_choose = nullptr;

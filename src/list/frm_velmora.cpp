@@ -1,19 +1,20 @@
 #include "list/frm_velmora.h"
 
+#include "core/databases.h"
 #include "core/frm_splash.h"
-#include "details/frm_tibi.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/roman.h"
-#include "core/startup.h"
 #include "core/status.h"
 #include "core/store.h"
 #include "details/frm_detail.h"
+#include "details/frm_tibi.h"
 #include "list/frm_edit.h"
 #include "list/frm_goto.h"
 #include "list/frm_insertfill.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
+#include "listgrids/listgrids.h"
 #include "platform/ansitextfile.h"
 #include "platform/flexgrid.h"
 #include "platform/help.h"
@@ -136,10 +137,22 @@ frm_velmora::frm_velmora() {
 
   BuildMenus();
   BuildGrids();
+
+  ListGridsHost host;
+  host.window = this;
+  host.wholeList = fg_heftliste;
+  host.filterResult = fg_filter;
+  host.sortUp = pic_up;
+  host.sortDown = pic_down;
+  host.detailCommand = mnu_detail;
+  host.gotoCommand = mnu_goto;
+  host.disableListCommands = [this] { DisableListCommands(); };
+  host.enableListCommands = [this] { EnableListCommands(); };
+  AttachListGrids(host);
 }
 
 frm_velmora::~frm_velmora() {
-  if (g_CurrentGrid == fg_heftliste || g_CurrentGrid == fg_filter) g_CurrentGrid = nullptr;
+  DetachListGrids();
   SetStatusTargets(nullptr, nullptr);
   if (g_mainWindow == this) g_mainWindow = nullptr;
 }

@@ -1,8 +1,9 @@
 #include "core/config.h"
+#include "core/databases.h"
 #include "core/globals.h"
+#include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "core/startup.h"
-#include "core/vbconv.h"
 #include "coreenv.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/sqlexec.h"

@@ -1,7 +1,7 @@
 #include "detail_fixture.h"
 
 #include "core/globals.h"
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
 #include "platform/listview.h"
 #include "platform/msgbox.h"
 #include "platform/textbox.h"

@@ -1,9 +1,9 @@
 #include "core/store.h"
 #include "list/frm_edit.h"
-#include "platform/textbox.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
+#include "platform/textbox.h"
 
 #include <QApplication>
 #include <QClipboard>

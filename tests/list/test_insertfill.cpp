@@ -1,11 +1,11 @@
 #include "core/status.h"
+#include "core/sysmenu.h"
 #include "list/frm_insertfill.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
-#include "core/sysmenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "core/status.h"
 #include "core/store.h"
 #include "gridinput.h"
-#include "list/gridrows.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
 #include "platform/statusbar.h"
 

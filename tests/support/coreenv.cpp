@@ -1,6 +1,7 @@
 #include "coreenv.h"
 
 #include "core/config.h"
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/sqlexec.h"

@@ -3,7 +3,7 @@
 #include "keyinput.h"
 
 #include "core/sqlexec.h"
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
 #include "platform/listview.h"
 
 #include <QApplication>

@@ -1,13 +1,15 @@
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
 
 #include "core/globals.h"
-#include "list/frm_velmora.h"
-#include "list/gridrows.h"
+#include "core/status.h"
+#include "listgrids/gridrows.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
 #include "platform/units.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 #include <QProgressBar>
 
 #include <cmath>
@@ -53,44 +55,44 @@ bool GridRowNumber(const FlexGrid* grid, int row, int* number) {
   return ok;
 }
 
-void SetGridColumn(int col, double widthTwips, int firstAlignment, int secondAlignment) {
-  FlexGrid* grid = g_CurrentGrid;
+void SetGridColumn(FlexGrid* grid, int col, double widthTwips, int firstAlignment, int secondAlignment) {
   grid->setColWidth(col, static_cast<int>(std::lround(widthTwips)));
   grid->setFixedAlignment(col, firstAlignment);
   grid->setColAlignment(col, secondAlignment);
 }
 
-void SetupListGrid() {
-  FlexGrid* grid = g_CurrentGrid;
+void SetupListGrid(FlexGrid* grid) {
   grid->setRow(0);
   grid->setCol(0);
   for (int c = 0; c < 6; ++c) {
     grid->setCol(c);
     grid->setText(QString::fromUtf8(kListHeaders[c]));
-    SetGridColumn(c, kColumns[c].width, kColumns[c].first, kColumns[c].second);
+    SetGridColumn(grid, c, kColumns[c].width, kColumns[c].first, kColumns[c].second);
     grid->setCellPictureAlignment(c == 0 ? FlexGrid::kAlignLeftCenter : FlexGrid::kAlignRightCenter);
   }
   grid->setCol(6);
   grid->setText(QString::fromUtf8(kListHeaders[6]));
   grid->setCellPictureAlignment(FlexGrid::kAlignRightCenter);
   const double rest = platform::PixelsToTwips(grid->width()) - kFixedColumnsWidth - 120 - g_ScrollBarWidth;
-  SetGridColumn(6, std::max<double>(rest, kMinRemarkWidth), kColumns[6].first, kColumns[6].second);
+  SetGridColumn(grid, 6, std::max<double>(rest, kMinRemarkWidth), kColumns[6].first, kColumns[6].second);
   grid->setCol(0);
   grid->setCellFontBold(true);
-  grid->setCellPicture(frm_velmora::instance() ? frm_velmora::instance()->pic_up : QPixmap());
+  grid->setCellPicture(MainWindow() ? SortMark(true) : QPixmap());
   g_SortColumn = 0;
   g_SortDirection = false;
 }
 
-void SetCheckMarkStyle() {
-  FlexGrid* grid = g_CurrentGrid;
+void SetupListGrid() { SetupListGrid(g_CurrentGrid); }
+
+void SetCheckMarkStyle(FlexGrid* grid) {
   grid->setCellFontName(QStringLiteral("Wingdings"));
   grid->setCellFontSize(20);
   grid->setCellForeColor(QColor(0, 128, 0));
 }
 
-void FillGridFromRecordset() {
-  FlexGrid* grid = g_CurrentGrid;
+void SetCheckMarkStyle() { SetCheckMarkStyle(g_CurrentGrid); }
+
+void FillGridFromRecordset(FlexGrid* grid) {
   platform::Recordset* rs = g_Recordset.get();
   // Events are handled while the list loads; the grid itself must not react
   // to them before it is complete.
@@ -101,7 +103,7 @@ void FillGridFromRecordset() {
   grid->setCol(5);
   const int n = rs->recordCount();
   if (n > 0) rs->moveFirst();
-  QProgressBar* progress = frm_velmora::instance() ? frm_velmora::instance()->pbar_load : nullptr;
+  QProgressBar* progress = ListProgressBar();
   for (int i = 1; i <= n && !rs->eof(); ++i) {
     const QVariant nr = rs->value(0);
     grid->setTextMatrix(i, 0, nr.isNull() ? QString() : QString::number(nr.toInt()));
@@ -114,7 +116,7 @@ void FillGridFromRecordset() {
     if (rs->value(5).toBool()) {
       grid->setRow(i);
       grid->setTextMatrix(i, 5, kCheckGlyph);
-      SetCheckMarkStyle();
+      SetCheckMarkStyle(grid);
     }
     const QVariant remark = rs->value(6);
     if (!remark.isNull()) grid->setTextMatrix(i, 6, remark.toString());
@@ -126,22 +128,24 @@ void FillGridFromRecordset() {
   grid->setRedraw(redraw);
   grid->setRow(1);
   grid->setTopRow(1);
-  SelectGridRow();
+  SelectGridRow(grid);
   grid->blockInput(false);
 }
 
-void AutoSizeColumn(int col) {
-  FlexGrid* grid = g_CurrentGrid;
+void FillGridFromRecordset() { FillGridFromRecordset(g_CurrentGrid); }
+
+void AutoSizeColumn(FlexGrid* grid, int col) {
   if (col < 0 || col >= grid->cols()) return;
-  const QFontMetrics fm(frm_velmora::instance() ? frm_velmora::instance()->font() : grid->font());
+  const QFontMetrics fm(MainWindow() ? MainWindow()->font() : grid->font());
   int w = fm.horizontalAdvance(grid->textMatrix(0, col)) + AutoSizeMargin(col);
   for (int r = 1; r < grid->rows(); ++r) w = std::max(w, fm.horizontalAdvance(grid->textMatrix(r, col)));
   grid->setColWidth(col, static_cast<int>(std::lround(platform::PixelsToTwips(w + 8))));
 }
 
+void AutoSizeColumn(int col) { AutoSizeColumn(g_CurrentGrid, col); }
+
 void ShowFilterGrid(bool show) {
-  frm_velmora* main = frm_velmora::instance();
-  if (!main) return;
-  main->fg_filter->setVisible(show);
-  main->fg_heftliste->setVisible(!show);
+  if (!MainWindow()) return;
+  FilterGrid()->setVisible(show);
+  WholeListGrid()->setVisible(!show);
 }

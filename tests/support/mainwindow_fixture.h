@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "coreenv.h"

@@ -1,4 +1,4 @@
-#include "core/vbconv.h"
+#include "core/numbertext.h"
 
 #include <cmath>
 

@@ -1,3 +1,5 @@
+#include "app/application.h"
+
 #include "core/frm_splash.h"
 #include "core/startup.h"
 #include "list/frm_velmora.h"

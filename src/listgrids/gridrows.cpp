@@ -1,10 +1,10 @@
-#include "list/gridrows.h"
+#include "listgrids/gridrows.h"
 
 #include "core/globals.h"
 #include "core/status.h"
 #include "core/store.h"
-#include "list/frm_velmora.h"
-#include "list/listgrid.h"
+#include "listgrids/gridlayout.h"
+#include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/units.h"
 
@@ -18,32 +18,31 @@ int SortCodeFor(int col, bool descending) {
   return FlexGrid::kSortNone;
 }
 
-void UpdateSelectionPanel() {
-  FlexGrid* grid = g_CurrentGrid;
+void UpdateSelectionPanel(FlexGrid* grid) {
   if (!grid) return;
   SetStatus(kPanelSelection, QStringLiteral("%1/%2").arg(grid->row()).arg(grid->rows() - 1));
   int nr = 0;
   if (GridRowNumber(grid, grid->row(), &nr)) g_CurrentNr = nr;
 }
 
-void SelectGridRow() {
-  FlexGrid* grid = g_CurrentGrid;
+void UpdateSelectionPanel() { UpdateSelectionPanel(g_CurrentGrid); }
+
+void SelectGridRow(FlexGrid* grid) {
   if (!grid) return;
   grid->setCol(1);
   grid->setColSel(kListColumns - 1);
-  UpdateSelectionPanel();
+  UpdateSelectionPanel(grid);
 }
 
-void SortWithArrow(bool ascending, int code) {
-  FlexGrid* grid = g_CurrentGrid;
-  frm_velmora* main = frm_velmora::instance();
+void SelectGridRow() { SelectGridRow(g_CurrentGrid); }
+
+void SortWithArrow(FlexGrid* grid, bool ascending, int code) {
   grid->setCellFontBold(true);
-  if (main) grid->setCellPicture(ascending ? main->pic_up : main->pic_down);
+  if (MainWindow()) grid->setCellPicture(SortMark(ascending));
   grid->sort(code);
 }
 
-void SortGridByColumn(int c) {
-  FlexGrid* grid = g_CurrentGrid;
+void SortGridByColumn(FlexGrid* grid, int c) {
   grid->setRow(0);
   SetStatus(kPanelStatus, QStringLiteral("Sortiere nach ") + grid->textMatrix(0, c) + QStringLiteral(" ..."));
   if (c != g_SortColumn) {
@@ -58,12 +57,13 @@ void SortGridByColumn(int c) {
   g_SortColumn = c;
   g_SortDirection = !g_SortDirection;
   const int code = SortCodeFor(c, g_SortDirection);
-  if (code != FlexGrid::kSortNone) SortWithArrow(!g_SortDirection, code);
+  if (code != FlexGrid::kSortNone) SortWithArrow(grid, !g_SortDirection, code);
   SetStatus(kPanelStatus, QStringLiteral("Fertig und Bereit."));
 }
 
-void ResortGrid() {
-  FlexGrid* grid = g_CurrentGrid;
+void SortGridByColumn(int c) { SortGridByColumn(g_CurrentGrid, c); }
+
+void ResortGrid(FlexGrid* grid) {
   const int highlight = grid->highLight();
   grid->setHighLight(FlexGrid::kHighlightNever);
   grid->setCol(g_SortColumn);
@@ -72,8 +72,15 @@ void ResortGrid() {
   grid->setHighLight(highlight);
 }
 
-int FindRowByNr(int nr) {
-  FlexGrid* grid = g_CurrentGrid;
+void ResortGrid() { ResortGrid(g_CurrentGrid); }
+
+void RestoreSort(FlexGrid* grid, int column, bool descending) {
+  g_SortColumn = column;
+  g_SortDirection = descending;
+  ResortGrid(grid);
+}
+
+int FindRowByNr(FlexGrid* grid, int nr) {
   if (!grid) return -1;
   int found = -1;
   for (int r = 1; r < grid->rows(); ++r) {
@@ -90,12 +97,13 @@ int FindRowByNr(int nr) {
   const int h = std::max(1, v / 2);
   grid->setTopRow(std::max(1, found - h + 1));
   grid->setRow(found);
-  SelectGridRow();
+  SelectGridRow(grid);
   return found;
 }
 
-void RefreshGridRow(bool skipResort) {
-  FlexGrid* grid = g_CurrentGrid;
+int FindRowByNr(int nr) { return FindRowByNr(g_CurrentGrid, nr); }
+
+void RefreshGridRow(FlexGrid* grid, bool skipResort) {
   try {
     g_Recordset = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
   } catch (const platform::DbError&) {
@@ -115,7 +123,7 @@ void RefreshGridRow(bool skipResort) {
     grid->setCol(5);
     if (g_Recordset->value(QStringLiteral("GL")).toBool()) {
       grid->setText(kCheckGlyph);
-      SetCheckMarkStyle();
+      SetCheckMarkStyle(grid);
     } else {
       grid->setText(QString());
     }
@@ -126,15 +134,16 @@ void RefreshGridRow(bool skipResort) {
     } catch (const platform::DbError&) {
     }
     if (!skipResort) {
-      ResortGrid();
-      FindRowByNr(nr);
+      ResortGrid(grid);
+      FindRowByNr(grid, nr);
     }
   }
   if (g_Recordset) g_Recordset->close();
 }
 
-void AppendGridRow(int nr) {
-  FlexGrid* grid = g_CurrentGrid;
+void RefreshGridRow(bool skipResort) { RefreshGridRow(g_CurrentGrid, skipResort); }
+
+void AppendGridRow(FlexGrid* grid, int nr) {
   if (grid->rows() < 3 && grid->textMatrix(1, 0).isEmpty()) {
     grid->setRow(1);
   } else {
@@ -145,26 +154,25 @@ void AppendGridRow(int nr) {
   grid->setTextMatrix(grid->row(), 0, QString::number(nr));
 }
 
-void RemoveCurrentGridRow() {
-  FlexGrid* grid = g_CurrentGrid;
-  frm_velmora* main = frm_velmora::instance();
+void AppendGridRow(int nr) { AppendGridRow(g_CurrentGrid, nr); }
+
+void RemoveCurrentGridRow(FlexGrid* grid) {
   if (grid->rows() < 3) {
-    if (main && grid == main->fg_filter) main->DisableListCommands();
+    if (IsFilterGrid(grid)) DisableListCommands();
     grid->setRows(grid->rows() + 1);
   }
   grid->removeItem(grid->row());
 }
 
-int RemoveGridRowByNr(int nr) {
-  FlexGrid* grid = g_CurrentGrid;
+int RemoveGridRowByNr(FlexGrid* grid, int nr) {
   if (!grid) return nr;
-  if (FindRowByNr(nr) == -1) return nr;
-  frm_velmora* main = frm_velmora::instance();
-  if (main && grid == main->fg_filter) {
-    g_CurrentGrid = main->fg_heftliste;
-    if (FindRowByNr(nr) != -1) RemoveCurrentGridRow();
-    g_CurrentGrid = main->fg_filter;
+  if (FindRowByNr(grid, nr) == -1) return nr;
+  if (IsFilterGrid(grid)) {
+    FlexGrid* list = WholeListGrid();
+    if (FindRowByNr(list, nr) != -1) RemoveCurrentGridRow(list);
   }
-  RemoveCurrentGridRow();
+  RemoveCurrentGridRow(grid);
   return 0;
 }
+
+int RemoveGridRowByNr(int nr) { return RemoveGridRowByNr(g_CurrentGrid, nr); }

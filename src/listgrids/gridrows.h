@@ -1,29 +1,44 @@
 #pragma once
 
-// Rows, sorting and selection of the list grids; all act on g_CurrentGrid.
+// Rows, sorting and selection of a list grid. Each operation takes the grid
+// it acts on; the forms without a grid act on g_CurrentGrid.
+
+namespace platform {
+class FlexGrid;
+}
 
 // Selects the current row (columns 1 to 6) and updates the selection panel.
+void SelectGridRow(platform::FlexGrid* grid);
 void SelectGridRow();
 // Writes "row/rows" into the selection panel and notes the current number.
+void UpdateSelectionPanel(platform::FlexGrid* grid);
 void UpdateSelectionPanel();
 // Sorts by a header click on column c.
+void SortGridByColumn(platform::FlexGrid* grid, int c);
 void SortGridByColumn(int c);
 // Puts the sort mark on the current cell and sorts by its column.
-void SortWithArrow(bool ascending, int code);
+void SortWithArrow(platform::FlexGrid* grid, bool ascending, int code);
 // Sorts again by the sort state, the mark untouched.
+void ResortGrid(platform::FlexGrid* grid);
 void ResortGrid();
+// Makes column and direction the sort state and sorts the grid by it.
+void RestoreSort(platform::FlexGrid* grid, int column, bool descending);
 // The first row holding nr, made current, selected and brought to the middle
 // of the view; -1 (nothing changed) when no row holds it.
+int FindRowByNr(platform::FlexGrid* grid, int nr);
 int FindRowByNr(int nr);
 // Fills the current row from the HEFTLIST row selected by g_SqlText.
+void RefreshGridRow(platform::FlexGrid* grid, bool skipResort);
 void RefreshGridRow(bool skipResort);
 // A row for nr at the end (or the blank row), made current.
+void AppendGridRow(platform::FlexGrid* grid, int nr);
 void AppendGridRow(int nr);
-// Removes nr's row (from both grids while the filter grid is current);
-// 0 when it was removed from the current grid, else nr.
+// Removes nr's row (from the whole list too when grid is the filter grid);
+// 0 when it was removed from grid, else nr.
+int RemoveGridRowByNr(platform::FlexGrid* grid, int nr);
 int RemoveGridRowByNr(int nr);
 // Removes the current row; a grid keeps one blank row.
-void RemoveCurrentGridRow();
+void RemoveCurrentGridRow(platform::FlexGrid* grid);
 
 // The sort code of a column for a direction (numeric for "Nr" and "AL").
 int SortCodeFor(int col, bool descending);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Layout and filling of the two list grids (whole list and filter result).
-// All act on g_CurrentGrid.
+// Layout and filling of a list grid (the whole list or the filter result).
+// Each operation takes the grid it acts on; the forms without a grid act on
+// g_CurrentGrid.
 
 #include <QString>
 
@@ -15,12 +16,20 @@ constexpr int kFixedColumnsWidth = 7560;             // columns 0 to 5, twips
 extern const QString kCheckGlyph;                    // "ü": a check mark in Wingdings
 extern const QString kNoCycleShown;                  // "? ? ?" for a null cycle
 
+// Headers, column widths and alignments, the sort mark on "Nr"; the sort
+// state becomes "Nr" ascending. The row count stays.
+void SetupListGrid(platform::FlexGrid* grid);
 void SetupListGrid();
-void SetGridColumn(int col, double widthTwips, int firstAlignment, int secondAlignment);
+void SetGridColumn(platform::FlexGrid* grid, int col, double widthTwips, int firstAlignment, int secondAlignment);
 // Fills the data rows from g_Recordset and closes it; row 1 current and selected.
+void FillGridFromRecordset(platform::FlexGrid* grid);
 void FillGridFromRecordset();
+// Fits a column to its widest text.
+void AutoSizeColumn(platform::FlexGrid* grid, int col);
 void AutoSizeColumn(int col);
 void ShowFilterGrid(bool show);
+// The read mark's font and colour on the grid's current cell.
+void SetCheckMarkStyle(platform::FlexGrid* grid);
 void SetCheckMarkStyle();
 
 // The margin of a column's header text when fitting it, in pixels.

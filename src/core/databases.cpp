@@ -1,0 +1,39 @@
+#include "core/databases.h"
+
+#include "core/globals.h"
+#include "core/log.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+
+void OpenCollectionDb(const QString& path) {
+  g_CollectionDb.reset();
+  g_CollectionDb = platform::Database::open(path);
+}
+
+void ReportDbOpenError(const QString& name, int number, const QString& description) {
+  WriteLog(number, QStringLiteral("Fehler beim Öffnen der ") + name + QStringLiteral(" Tabelle: ") + description);
+  const QString lf = QStringLiteral("\r\n\r\n");
+  platform::MsgBox(QStringLiteral("Die Velmora Tabelle") + lf + QLatin1Char('\'') + name + QLatin1Char('\'') + lf +
+                       QStringLiteral("konnte nicht geöffnet werden!"),
+                   platform::mb::kOkOnly | platform::mb::kCritical, QStringLiteral("Probleme beim Öffnen der DB"));
+  platform::EndProgram(1);
+}
+
+void ReportDbOpenError(const QString& name, const platform::DbError& error) {
+  ReportDbOpenError(name, error.number(), error.description());
+}
+
+void CloseDatabases() {
+  try {
+    if (g_CollectionDb) g_CollectionDb->close();
+  } catch (...) {
+  }
+  g_CollectionDb.reset();
+  try {
+    if (g_CycleDb) g_CycleDb->close();
+  } catch (...) {
+  }
+  g_CycleDb.reset();
+  g_Recordset.reset();
+  g_CurrentGrid = nullptr;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The two list grids of the main window as a service for every window: the
+// whole list and the filter result, the main window they live in and the
+// few of its controls the grid operations change. The main window creates
+// them and attaches them here; no other window includes the main window.
+
+#include <QPixmap>
+
+#include <functional>
+
+class QAction;
+class QProgressBar;
+class QWidget;
+
+namespace platform {
+class FlexGrid;
+}
+
+struct ListGridsHost {
+  QWidget* window = nullptr;                  // the main window
+  platform::FlexGrid* wholeList = nullptr;    // fg_heftliste
+  platform::FlexGrid* filterResult = nullptr; // fg_filter
+  QPixmap sortUp;                             // the header's sort marks
+  QPixmap sortDown;
+  QAction* detailCommand = nullptr;           // "Detail &Anzeigen"
+  QAction* gotoCommand = nullptr;             // "Finde &Nr ..."
+  std::function<void()> disableListCommands;  // the shown list holds no entry
+  std::function<void()> enableListCommands;
+};
+
+// The main window hands its grids over when it is built and takes them back
+// when it goes; while attached, ExecSql's overwrite path removes grid rows.
+void AttachListGrids(const ListGridsHost& host);
+void DetachListGrids();
+
+// nullptr while no main window is attached.
+QWidget* MainWindow();
+platform::FlexGrid* WholeListGrid();
+platform::FlexGrid* FilterGrid();
+bool IsFilterGrid(const platform::FlexGrid* grid);
+
+// The sort mark of a header: up for ascending.
+QPixmap SortMark(bool up);
+
+// The main window's commands as far as other windows read or follow them.
+bool DetailCommandEnabled();
+bool GotoCommandEnabled();
+void DisableListCommands();
+void EnableListCommands();
+
+// pbar_load, shown by BeginProgress; nullptr without a main window.
+QProgressBar* ListProgressBar();

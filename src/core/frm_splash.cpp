@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/sysmenu.h"
+#include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/pointer.h"
@@ -60,8 +61,7 @@ QLabel* PlaceLabel(QWidget* parent, QLabel* label, int left, int top, int width,
 }
 
 QFont Arial(double points, bool bold = false, bool underline = false) {
-  QFont f(platform::MapFontName(QStringLiteral("Arial")));
-  f.setPointSizeF(points);
+  QFont f = platform::ScreenFont(QStringLiteral("Arial"), points);
   f.setBold(bold);
   f.setUnderline(underline);
   return f;

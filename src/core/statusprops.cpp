@@ -1,6 +1,7 @@
 #include "core/statusprops.h"
 
 #include "platform/database.h"
+#include "platform/keys.h"
 
 #include <QRegularExpression>
 
@@ -52,7 +53,7 @@ bool IsStatusNumber(int k) {
 
 bool StatusKeyAllowed(int k, int keyAscii) {
   if (!IsStatusNumber(k)) return true;
-  if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return true;
+  if (platform::IsNumberFieldKey(keyAscii)) return true;
   return keyAscii == '.' && (k == kStatusPrice || k == kStatusValue);
 }
 

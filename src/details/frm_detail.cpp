@@ -8,6 +8,7 @@
 #include "listgrids/gridlayout.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
 #include "platform/listview.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
@@ -97,9 +98,7 @@ frm_detail::frm_detail(QWidget* owner) : QDialog(owner) {
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint) &
                  ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
   setWindowTitle(kCaption);
-  QFont windowFont(platform::MapFontName(QStringLiteral("Arial")));
-  windowFont.setPointSizeF(8.25);
-  setFont(windowFont);
+  setFont(platform::ScreenFont(QStringLiteral("Arial"), 8.25));
   resize(platform::TwipsToPixels(5955), platform::TwipsToPixels(kHeightTwips));
 
   tab_detail = new QTabBar(this);

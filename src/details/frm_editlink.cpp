@@ -5,12 +5,14 @@
 #include "core/sysmenu.h"
 #include "details/frm_detail.h"
 #include "listgrids/gridlayout.h"
+#include "platform/dialog.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/listview.h"
 #include "platform/textbox.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,10 +23,12 @@ frm_editlink::frm_editlink(frm_detail* detail) : QDialog(detail), detail_(detail
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint &
                  ~Qt::WindowMinMaxButtonsHint);
   setWindowTitle(kCaption);
-  const QFont fixed = platform::TextBox::FixedsysFont();
+  const QFont fixed = platform::FixedsysFont();
   txt_nr = new platform::TextBox(this);
   txt_nr->setMaxLength(kNumberLength);
-  txt_nr->setKeyFilter([](int key) { return platform::IsDigitKey(key) || key == 8 || key == 13 || key == 27; });
+  txt_nr->setKeyFilter([](int key) {
+    return platform::IsNumberFieldKey(key) || key == platform::key::kEnter || key == platform::key::kEscape;
+  });
   txt_link = new platform::TextBox(this);
   txt_link->setMaxLength(128);
   txt_serie = new platform::TextBox(this);
@@ -46,20 +50,11 @@ frm_editlink::frm_editlink(frm_detail* detail) : QDialog(detail), detail_(detail
   }
   txt_link->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M')) * 40);
   btn_ok = new QPushButton(QStringLiteral("&Übernehmen"), this);
-  btn_ok->setDefault(true);
   btn_nok = new QPushButton(QStringLiteral("&Verwerfen"), this);
-  btn_nok->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btn_ok);
-  buttons->addStretch(1);
-  buttons->addWidget(btn_nok);
+  platform::SetTabOrder({txt_nr, txt_link, txt_serie});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
-  setTabOrder(txt_nr, txt_link);
-  setTabOrder(txt_link, txt_serie);
-  setTabOrder(txt_serie, btn_ok);
-  setTabOrder(btn_ok, btn_nok);
+  layout->addLayout(platform::OkCancelLayout(txt_serie, btn_ok, {}, btn_nok));
   connect(btn_ok, &QPushButton::clicked, this, &frm_editlink::btn_ok_Click);
   connect(btn_nok, &QPushButton::clicked, this, &frm_editlink::btn_nok_Click);
   // Fixed at the size its layout asks for.

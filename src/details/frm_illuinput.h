@@ -29,7 +29,4 @@ class frm_illuinput : public QDialog {
   platform::TextBox* txt_sz = nullptr;
   QPushButton* btn_ok = nullptr;
   QPushButton* btn_nok = nullptr;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -11,7 +11,10 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
+#include "platform/dialog.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/modal.h"
 #include "platform/textbox.h"
 
@@ -19,7 +22,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ namespace {
 
 constexpr int kMaxNumber = 99999;
 
-bool IsEditKey(int key) { return key == 8 || key == 13; }
+bool IsEditKey(int key) { return key == platform::key::kBackspace || key == platform::key::kEnter; }
 
 // Texts kept for SQL carry doubled quotes; the editor shows them single.
 QString Undoubled(const QString& text) { return QString(text).replace(QStringLiteral("''"), QStringLiteral("'")); }
@@ -39,7 +41,7 @@ QString Undoubled(const QString& text) { return QString(text).replace(QStringLit
 
 frm_edit::frm_edit(QWidget* owner) : QDialog(owner) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  const QFont fixed = platform::TextBox::FixedsysFont();
+  const QFont fixed = platform::FixedsysFont();
 
   btn_dummy = new QPushButton(this);
   btn_dummy->setFixedSize(1, 1);
@@ -70,12 +72,9 @@ frm_edit::frm_edit(QWidget* owner) : QDialog(owner) {
   cmb_autorlist->lineEdit()->installEventFilter(this);
 
   cmd_ok = new QPushButton(QStringLiteral("&Übernehmen"), this);
-  cmd_ok->setDefault(true);
   btn_details = new QPushButton(QStringLiteral("&Detailinfo ..."), this);
-  btn_details->setAutoDefault(false);
   btn_details->hide();
   cmd_nok = new QPushButton(QStringLiteral("&Verwerfen"), this);
-  cmd_nok->setAutoDefault(false);
 
   auto* grid = new QGridLayout;
   const struct {
@@ -92,20 +91,12 @@ frm_edit::frm_edit(QWidget* owner) : QDialog(owner) {
     ++r;
   }
   txt_titel->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M')) * 36);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmd_ok);
-  buttons->addWidget(btn_details);
-  buttons->addStretch(1);
-  buttons->addWidget(cmd_nok);
+  // Tab order as the fields stand; the invisible button takes the focus first.
+  platform::SetTabOrder({btn_dummy, txt_nr, txt_titel, cmb_aufl, txt_zyklus, cmb_autorlist, cmb_gl, txt_bem});
   auto* layout = new QGridLayout(this);
   layout->addWidget(btn_dummy, 0, 0, Qt::AlignLeft | Qt::AlignTop);
   layout->addLayout(grid, 1, 0);
-  layout->addLayout(buttons, 2, 0);
-
-  // Tab order as the fields stand; the invisible button takes the focus first.
-  QWidget* order[] = {btn_dummy, txt_nr,  txt_titel, cmb_aufl,    txt_zyklus, cmb_autorlist,
-                      cmb_gl,    txt_bem, cmd_ok,    btn_details, cmd_nok};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  layout->addLayout(platform::OkCancelLayout(txt_bem, cmd_ok, {btn_details}, cmd_nok), 2, 0);
 
   connect(cmd_ok, &QPushButton::clicked, this, &frm_edit::cmd_ok_Click);
   connect(cmd_nok, &QPushButton::clicked, this, &frm_edit::cmd_nok_Click);

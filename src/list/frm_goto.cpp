@@ -6,13 +6,15 @@
 #include "core/sysmenu.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
+#include "platform/dialog.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/textbox.h"
 #include "platform/units.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,28 +59,23 @@ frm_goto::frm_goto(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Suche  Nummer ..."));
-  // A window does not take its owner's font; this is the dialogs' design font.
-  QFont dialogFont(platform::MapFontName(QStringLiteral("MS Sans Serif")));
-  dialogFont.setPointSizeF(8.25);
-  setFont(dialogFont);
+  platform::SetDialogFont(this);
   resize(platform::TwipsToPixels(2505), platform::TwipsToPixels(975));
 
   txt_nr = new platform::TextBox(this);
   txt_nr->setMaxLength(5);
-  txt_nr->setFont(platform::TextBox::FixedsysFont());
+  txt_nr->setFont(platform::FixedsysFont());
   // Typed keys go through txt_nr_KeyPress first; this cleans pasted text.
-  txt_nr->setKeyFilter([](int key) { return platform::IsDigitKey(key) || key == 8; });
-  txt_nr->installEventFilter(this);
+  txt_nr->setKeyFilter(platform::IsNumberFieldKey);
+  // Enter and Esc end there, so the default button does not run again.
+  platform::RouteKeyPress(txt_nr, [this](int& keyAscii) { txt_nr_KeyPress(keyAscii); });
   platform::PlaceTwips(txt_nr, 60, 120, 2370, 330);
 
-  OKButton = new QPushButton(QStringLiteral("&Suchen"), this);
-  OKButton->setDefault(true);
-  platform::PlaceTwips(OKButton, 60, 540, 1035, 375);
-  CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  platform::PlaceTwips(CancelButton, 1400, 540, 1035, 375);
-
-  setTabOrder(txt_nr, OKButton);
-  setTabOrder(OKButton, CancelButton);
+  const platform::OkCancelRow row =
+      platform::PlaceOkCancelRow(this, txt_nr, QStringLiteral("&Suchen"), QRect(60, 540, 1035, 375),
+                                 QStringLiteral("&Abbrechen"), QRect(1400, 540, 1035, 375), true);
+  OKButton = row.ok;
+  CancelButton = row.cancel;
 
   connect(OKButton, &QPushButton::clicked, this, &frm_goto::OKButton_Click);
   connect(CancelButton, &QPushButton::clicked, this, &frm_goto::CancelButton_Click);
@@ -88,15 +85,7 @@ frm_goto::frm_goto(QWidget* owner)
 void frm_goto::ShowDialog(QWidget* owner) {
   frm_goto dialog(owner);
   dialog.Form_Load();
-  QWidget* over = MainWindow();
-  if (!over) over = owner;
-  if (over) {
-    // Not shown yet, the dialog does not know its frame: it gets the one
-    // the main window has.
-    const QSize frame = over->frameGeometry().size() - over->size();
-    dialog.move(over->frameGeometry().center() -
-                QPoint((dialog.width() + frame.width()) / 2, (dialog.height() + frame.height()) / 2));
-  }
+  platform::CenterOver(&dialog, MainWindow() ? MainWindow() : owner);
   dialog.txt_nr->setFocus();
   platform::ShowModal(&dialog);
 }
@@ -181,15 +170,15 @@ void frm_goto::txt_nr_GotFocus() {
 
 void frm_goto::txt_nr_KeyPress(int& keyAscii) {
   switch (keyAscii) {
-    case 13:
+    case platform::key::kEnter:
       keyAscii = 0;
       OKButton_Click();
       return;
-    case 27:
+    case platform::key::kEscape:
       keyAscii = 0;
       CancelButton_Click();
       return;
-    case 8:
+    case platform::key::kBackspace:
       return;
     default:
       if (!platform::IsDigitKey(keyAscii)) keyAscii = 0;
@@ -199,16 +188,4 @@ void frm_goto::txt_nr_KeyPress(int& keyAscii) {
 
 void frm_goto::Select_Text() {
   if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->setSelection(0, static_cast<int>(edit->text().size()));
-}
-
-bool frm_goto::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txt_nr && event->type() == QEvent::KeyPress) {
-    // Enter and Esc end here, so the default button does not run again.
-    int keyAscii = platform::KeyAsciiOf(*static_cast<QKeyEvent*>(event));
-    if (keyAscii != 0) {
-      txt_nr_KeyPress(keyAscii);
-      if (keyAscii == 0) return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }

@@ -37,9 +37,6 @@ class frm_goto : public QDialog {
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   bool searching_ = false;
 };

@@ -11,6 +11,7 @@
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
@@ -75,9 +76,9 @@ const Field kFields[frm_insertfill::kItemCount] = {
 
 const Field& FieldOf(int item) { return kFields[std::clamp(item, 0, frm_insertfill::kItemCount - 1)]; }
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyEsc = 27;
+using platform::key::kBackspace;
+using platform::key::kEnter;
+using platform::key::kEscape;
 constexpr int kCycleLimit = 8;  // the width of HEFTLIST.Zyklus
 constexpr int kListedFailures = 30;
 
@@ -85,7 +86,7 @@ const QString kRunning = QStringLiteral("Aktualisiere Werte in Liste und Datenba
 const QString kReadyFiltered = QStringLiteral("Fertig und Bereit [Filter ist AKTIV].");
 
 
-int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kKeyEnter : 0; }
+int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kEnter : 0; }
 
 
 QPixmap EqualSign(const QSize& size) {
@@ -119,7 +120,7 @@ frm_insertfill::frm_insertfill(QWidget* owner) : QDialog(owner) {
                  ~Qt::WindowMinMaxButtonsHint);
   setWindowTitle(kCaption);
   setFixedSize(platform::TwipsToPixels(4935), platform::TwipsToPixels(1425));
-  const QFont fixed = platform::TextBox::FixedsysFont();
+  const QFont fixed = platform::FixedsysFont();
 
   frm_look = new QGroupBox(this);
   platform::PlaceTwips(frm_look, 100, 0, 4730, 735);
@@ -259,7 +260,7 @@ void frm_insertfill::txt_1_GotFocus() {
 
 void frm_insertfill::txt_1_KeyPress(int& keyAscii) {
   const int key = keyAscii;
-  const bool edit = key == kKeyBackspace || key == kKeyEnter;
+  const bool edit = key == kBackspace || key == kEnter;
   bool pass = true;
   switch (FieldOf(cmb_choose->currentIndex()).keys) {
     case KeyRule::Cycle:
@@ -279,24 +280,24 @@ void frm_insertfill::txt_1_KeyPress(int& keyAscii) {
 }
 
 void frm_insertfill::txt_1_KeyUp(int keyCode) {
-  if (keyCode == kKeyEnter && !SkipEnterUp) btn_ok->setFocus();
+  if (keyCode == kEnter && !SkipEnterUp) btn_ok->setFocus();
   SkipEnterUp = false;
 }
 
 void frm_insertfill::cmb_aufl_KeyUp(int keyCode) {
-  if (keyCode == kKeyEnter) btn_ok->setFocus();
+  if (keyCode == kEnter) btn_ok->setFocus();
 }
 
 void frm_insertfill::cmb_gel_KeyUp(int keyCode) {
-  if (keyCode == kKeyEnter) btn_ok->setFocus();
+  if (keyCode == kEnter) btn_ok->setFocus();
 }
 
 void frm_insertfill::cmb_univf_KeyUp(int keyCode) {
-  if (keyCode == kKeyEnter) btn_ok->setFocus();
+  if (keyCode == kEnter) btn_ok->setFocus();
 }
 
 void frm_insertfill::Form_KeyPress(int& keyAscii) {
-  if (keyAscii != kKeyEsc) return;
+  if (keyAscii != kEscape) return;
   keyAscii = 0;
   AbortFill = true;
   if (CanClose) close();
@@ -309,7 +310,7 @@ bool frm_insertfill::eventFilter(QObject* watched, QEvent* event) {
     Form_KeyPress(keyAscii);
     if (keyAscii == 0 && key->key() == Qt::Key_Escape) return true;
     // Enter only works a button; in the value controls its key-up moves on.
-    if (keyAscii == kKeyEnter && !qobject_cast<QPushButton*>(watched)) return true;
+    if (keyAscii == kEnter && !qobject_cast<QPushButton*>(watched)) return true;
   } else if (event->type() == QEvent::KeyRelease) {
     const int code = KeyCodeOf(static_cast<QKeyEvent*>(event)->key());
     if (watched == cmb_aufl)

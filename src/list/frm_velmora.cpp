@@ -17,7 +17,9 @@
 #include "listgrids/listgrids.h"
 #include "platform/ansitextfile.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
 #include "platform/help.h"
+#include "platform/keys.h"
 #include "platform/lockkeys.h"
 #include "platform/msgbox.h"
 #include "platform/pointer.h"
@@ -106,9 +108,7 @@ frm_velmora::frm_velmora() {
   InitListResources();
   g_mainWindow = this;
   setAttribute(Qt::WA_DeleteOnClose, false);
-  QFont windowFont(platform::MapFontName(QStringLiteral("MS Sans Serif")));
-  windowFont.setPointSizeF(8.25);
-  setFont(windowFont);
+  setFont(platform::DialogFont());
 
   client_ = new QWidget(this);
   setCentralWidget(client_);
@@ -211,9 +211,7 @@ void frm_velmora::BuildGrids() {
   for (platform::FlexGrid** slot : {&fg_heftliste, &fg_filter}) {
     auto* grid = new platform::FlexGrid(client_);
     grid->setCols(kListColumns);
-    QFont gridFont(platform::MapFontName(QStringLiteral("MS Sans Serif")));
-    gridFont.setPointSizeF(8.25);
-    grid->setFont(gridFont);
+    grid->setFont(platform::DialogFont());
     *slot = grid;
     connect(grid, &platform::FlexGrid::clicked, this, [this, grid] { Grid_Click(grid); });
     connect(grid, &platform::FlexGrid::doubleClicked, this, [this, grid] { Grid_DblClick(grid); });
@@ -682,7 +680,7 @@ void frm_velmora::Grid_DblClick(platform::FlexGrid* grid) {
 
 void frm_velmora::Grid_KeyDown(platform::FlexGrid* grid, int keyCode, int) {
   if (grid == fg_filter && !CurrentRowHoldsNumber()) return;
-  if (keyCode == 13) mnu_edit_Click();
+  if (keyCode == platform::key::kEnter) mnu_edit_Click();
 }
 
 void frm_velmora::Grid_KeyUp(platform::FlexGrid*) { UpdateSelectionPanel(); }

@@ -1,6 +1,8 @@
 #include "platform/flexgrid.h"
 
 #include "platform/flexgrid_view.h"
+#include "platform/fonts.h"
+#include "platform/units.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,19 +95,8 @@ const QCollator& germanCollator() {
 
 }  // namespace
 
-int FlexGrid::twipsToPixels(int twips) { return qRound(twips / double(kTwipsPerPixel)); }
-
-QString FlexGrid::screenFontFamily(const QString& name) {
-  if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
-  if (name.compare(u"Arial", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
-  // The check glyph is drawn as U+2714, which DejaVu Sans has.
-  if (name.compare(u"Wingdings", Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
-  return name;
-}
-
 FlexGrid::FlexGrid(QWidget* parent, bool withView) : QObject(parent) {
-  font_ = QFont(QStringLiteral("DejaVu Sans"));
-  font_.setPointSizeF(8.25);
+  font_ = DialogFont();
   font_.setWeight(QFont::Normal);
   updateDefaultRowHeight();
   cells_.resize(size_t(rows_) * size_t(cols_));
@@ -485,7 +476,7 @@ int FlexGrid::colPos(int c) const {
     if (c < vfc) return 0;
     const QHeaderView* vh = view_->verticalHeader();
     const int base = vh->isHidden() ? 0 : vh->width();
-    return pixelsToTwips(base + view_->horizontalHeader()->sectionViewportPosition(c - vfc));
+    return kTwipsPerPixel * (base + view_->horizontalHeader()->sectionViewportPosition(c - vfc));
   }
   int pos = 0;
   for (int k = 0; k < std::min(c, fixedCols_); ++k) pos += colWidth_[size_t(k)];
@@ -514,7 +505,7 @@ int FlexGrid::rowPos(int r) const {
     if (r < vfr) return 0;
     const QHeaderView* hh = view_->horizontalHeader();
     const int base = hh->isHidden() ? 0 : hh->height();
-    return pixelsToTwips(base + view_->verticalHeader()->sectionViewportPosition(r - vfr));
+    return kTwipsPerPixel * (base + view_->verticalHeader()->sectionViewportPosition(r - vfr));
   }
   int pos = 0;
   for (int k = 0; k < std::min(r, fixedRows_); ++k) pos += rowHeight(k);
@@ -550,7 +541,7 @@ void FlexGrid::updateDefaultRowHeight() {
   // One line of the grid font with a little air, as the classic grid sizes
   // its rows (240 twips for 8.25 pt).
   const QFontMetrics fm(font_);
-  defaultRowHeight_ = pixelsToTwips(std::max(1, fm.height() + 3));
+  defaultRowHeight_ = kTwipsPerPixel * std::max(1, fm.height() + 3);
 }
 
 // ---- scrolling
@@ -588,9 +579,9 @@ void FlexGrid::setLeftCol(int c) {
 }
 
 int FlexGrid::visibleDataRows() const {
-  const int rowPx = std::max(1, twipsToPixels(defaultRowHeight_));
+  const int rowPx = std::max(1, TwipsToPixels(defaultRowHeight_));
   if (view_) return std::max(1, view_->viewport()->height() / rowPx);
-  const int heightPx = height_ - (fixedRows_ > 0 ? twipsToPixels(rowHeight(0)) : 0);
+  const int heightPx = height_ - (fixedRows_ > 0 ? TwipsToPixels(rowHeight(0)) : 0);
   return std::max(1, heightPx / rowPx);
 }
 
@@ -635,7 +626,7 @@ void FlexGrid::setToolTipText(const QString& text) {
 
 void FlexGrid::setFont(const QFont& font) {
   font_ = font;
-  font_.setFamily(screenFontFamily(font.family()));
+  font_.setFamily(ScreenFontFamily(font.family()));
   updateDefaultRowHeight();
   if (view_) {
     view_->setFont(font_);
@@ -807,7 +798,7 @@ void FlexGrid::applyColumnWidth(int c) {
     return;
   }
   applyingSizes_ = true;
-  view_->horizontalHeader()->resizeSection(c - vfc, twipsToPixels(colWidth_[size_t(c)]));
+  view_->horizontalHeader()->resizeSection(c - vfc, TwipsToPixels(colWidth_[size_t(c)]));
   applyingSizes_ = false;
 }
 
@@ -818,7 +809,7 @@ void FlexGrid::applyRowHeight(int r) {
     view_->relayout();
     return;
   }
-  view_->verticalHeader()->resizeSection(r - vfr, twipsToPixels(rowHeight(r)));
+  view_->verticalHeader()->resizeSection(r - vfr, TwipsToPixels(rowHeight(r)));
 }
 
 void FlexGrid::applyAllSizes() {
@@ -830,11 +821,11 @@ void FlexGrid::applyAllSizes() {
   hh->setVisible(vfr > 0);
   vh->setVisible(vfc > 0);
   applyingSizes_ = true;
-  vh->setDefaultSectionSize(std::max(1, twipsToPixels(defaultRowHeight_)));
-  for (int c = vfc; c < cols_; ++c) hh->resizeSection(c - vfc, twipsToPixels(colWidth_[size_t(c)]));
+  vh->setDefaultSectionSize(std::max(1, TwipsToPixels(defaultRowHeight_)));
+  for (int c = vfc; c < cols_; ++c) hh->resizeSection(c - vfc, TwipsToPixels(colWidth_[size_t(c)]));
   for (int r = vfr; r < rows_; ++r) {
     const int h = rowHeight_[size_t(r)];
-    vh->resizeSection(r - vfr, twipsToPixels(h > 0 ? h : defaultRowHeight_));
+    vh->resizeSection(r - vfr, TwipsToPixels(h > 0 ? h : defaultRowHeight_));
   }
   applyingSizes_ = false;
   view_->relayout();
@@ -902,7 +893,7 @@ void FlexGrid::paintCell(QPainter* painter, const QRect& rect, int r, int c, con
   QFont font = font_;
   QString text = cell.text;
   if (st) {
-    if (!st->fontName.isEmpty()) font.setFamily(screenFontFamily(st->fontName));
+    if (!st->fontName.isEmpty()) font.setFamily(ScreenFontFamily(st->fontName));
     if (st->fontSize > 0) font.setPointSizeF(st->fontSize);
     if (st->bold >= 0) font.setBold(st->bold != 0);
     if (st->fontName.compare(u"Wingdings", Qt::CaseInsensitive) == 0) {
@@ -1001,7 +992,7 @@ void FlexGrid::userPress(int r, int c, bool onCell, int button, Qt::KeyboardModi
     }
     repaintSelection();
   }
-  emit mouseDown(button, shiftState(mods), pixelsToTwips(1) * xPixels, pixelsToTwips(1) * yPixels);
+  emit mouseDown(button, shiftState(mods), double(kTwipsPerPixel) * xPixels, double(kTwipsPerPixel) * yPixels);
 }
 
 void FlexGrid::userRelease(int r, int c, int button) {
@@ -1027,7 +1018,7 @@ void FlexGrid::userMove(int r, int c) {
 
 void FlexGrid::userResizedColumn(int c, int pixels) {
   if (applyingSizes_ || c < 0 || c >= cols_) return;
-  colWidth_[size_t(c)] = pixelsToTwips(pixels);
+  colWidth_[size_t(c)] = kTwipsPerPixel * pixels;
   // A border drag is no click on the header.
   cancelClick();
 }

@@ -92,10 +92,6 @@ class FlexGrid : public QObject {
   static constexpr int kScrollVertical = 2;
   static constexpr int kScrollBoth = 3;
 
-  static constexpr int kTwipsPerPixel = 15;
-  static int twipsToPixels(int twips);
-  static int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-
   // With a parent widget (and withView) the grid owns a table view, a child
   // of that parent; otherwise it has no view. Design settings: 2 rows,
   // 2 columns, one fixed row and column, DejaVu Sans 8.25 pt (the screen's
@@ -239,9 +235,6 @@ class FlexGrid : public QObject {
   int height() const;
   void setFocus();
 
-  // The screen font family that stands for a font name of the classic
-  // system ("MS Sans Serif", "Arial", "Wingdings").
-  static QString screenFontFamily(const QString& name);
   // Classic virtual key code and shift bits (1 shift, 2 ctrl, 4 alt) of a
   // key event; 0 for keys without one.
   static int virtualKeyCode(const QKeyEvent& event);

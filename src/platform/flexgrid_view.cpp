@@ -1,6 +1,7 @@
 #include "platform/flexgrid_view.h"
 
 #include "platform/flexgrid.h"
+#include "platform/units.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -104,8 +105,8 @@ QSize GridHeader::sizeHint() const {
   // The header is the fixed row (or column): its height (width) is that
   // row's height (column's width), not what the texts would need.
   if (orientation() == Qt::Horizontal)
-    return {length(), FlexGrid::twipsToPixels(grid_->rowHeight(0))};
-  return {FlexGrid::twipsToPixels(grid_->colWidth(0)), length()};
+    return {length(), TwipsToPixels(grid_->rowHeight(0))};
+  return {TwipsToPixels(grid_->colWidth(0)), length()};
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -376,7 +377,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const int r = index.row() + grid_->viewFixedRows();
   const int c = index.column() + grid_->viewFixedCols();
-  return {FlexGrid::twipsToPixels(grid_->colWidth(c)), FlexGrid::twipsToPixels(grid_->rowHeight(r))};
+  return {TwipsToPixels(grid_->colWidth(c)), TwipsToPixels(grid_->rowHeight(r))};
 }
 
 }  // namespace platform::flexgrid_detail

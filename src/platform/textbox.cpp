@@ -19,21 +19,6 @@
 
 namespace platform {
 
-
-int KeyAsciiOf(const QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
-  }
-  const QString text = event.text();
-  if (text.isEmpty() || event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
-  const QChar c = text[0];
-  return c.isPrint() ? c.unicode() : 0;
-}
-
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
 void TextBox::insertFiltered(const QString& text) {
@@ -81,13 +66,6 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextBox::setKeyFilter(KeyFilter filter) { filter_ = std::move(filter); }
-
-QFont TextBox::FixedsysFont() {
-  QFont f(QStringLiteral("DejaVu Sans Mono"));
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPointSizeF(9);
-  return f;
-}
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) {

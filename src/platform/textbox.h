@@ -6,6 +6,8 @@
 // Backspace (8), Enter (13) and Esc (27) reach the filter too. Text the
 // program puts in is not filtered.
 
+#include "platform/keys.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -27,9 +29,6 @@ class TextBox : public QLineEdit {
 
   // Pastes the clipboard through the key filter.
   void paste();
-
-  // The "Fixedsys" font of the dialogs' input fields.
-  static QFont FixedsysFont();
 
  signals:
   // After the filter let a key through (keyAscii as typed).
@@ -84,12 +83,5 @@ class MultiLineTextBox : public QPlainTextEdit {
 
   int maxLength_ = 32767;
 };
-
-// True for the character codes of the digits 0 to 9.
-inline bool IsDigitKey(int keyAscii) { return keyAscii >= '0' && keyAscii <= '9'; }
-
-// The character code a key press types: its character, or 8 / 13 / 27 for
-// Backspace, Enter and Esc; 0 for keys that type nothing (arrows, Delete).
-int KeyAsciiOf(const QKeyEvent& event);
 
 }  // namespace platform

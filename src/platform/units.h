@@ -1,10 +1,7 @@
 #pragma once
 
-// Screen units and font names as the program's windows were laid out:
-// 15 twips to a pixel; the classic font names mapped to fonts with the same
-// metrics that are installed here.
+// Screen units as the program's windows were laid out: 15 twips to a pixel.
 
-#include <QString>
 #include <QWidget>
 
 #include <cmath>
@@ -21,13 +18,6 @@ inline double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 inline void PlaceTwips(QWidget* w, int left, int top, int width, int height = 0) {
   w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
                  height > 0 ? TwipsToPixels(height) : w->sizeHint().height());
-}
-
-// "Arial" -> "Liberation Sans", "MS Sans Serif" -> "DejaVu Sans"; others unchanged.
-inline QString MapFontName(const QString& name) {
-  if (name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
-  if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
-  return name;
 }
 
 }  // namespace platform

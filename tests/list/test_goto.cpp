@@ -5,6 +5,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
+#include "platform/fonts.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
 
@@ -93,7 +94,7 @@ TEST_F(GotoTest, DialogAsItOpens) {
     EXPECT_TRUE(d->OKButton->isDefault());
     EXPECT_EQ(d->txt_nr->text(), QString());
     EXPECT_EQ(d->txt_nr->maxLength(), 5);
-    EXPECT_EQ(d->txt_nr->font().family(), platform::TextBox::FixedsysFont().family());
+    EXPECT_EQ(d->txt_nr->font().family(), platform::FixedsysFont().family());
     EXPECT_EQ(d->focusWidget(), d->txt_nr);
   });
   EXPECT_EQ(modal.shownCount(), 1);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/flexgrid.h"
+#include "platform/units.h"
 
 namespace {
 
@@ -379,9 +380,9 @@ TEST(FlexGridSorterTest, WidthsAndPositionsInTwips) {
   EXPECT_EQ(g.colPos(2), 2320);
   EXPECT_EQ(g.colPos(3), 5620);
   EXPECT_EQ(g.rowHeight(1), 240);  // one line of 8.25 pt
-  EXPECT_EQ(FlexGrid::twipsToPixels(520), 35);
-  EXPECT_EQ(FlexGrid::twipsToPixels(7560), 504);
-  EXPECT_EQ(FlexGrid::pixelsToTwips(35), 525);
+  EXPECT_EQ(platform::TwipsToPixels(520), 35);
+  EXPECT_EQ(platform::TwipsToPixels(7560), 504);
+  EXPECT_EQ(platform::PixelsToTwips(35), 525);
 }
 
 // ---- a grid on a window

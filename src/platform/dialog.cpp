@@ -1,0 +1,64 @@
+#include "platform/dialog.h"
+
+#include "platform/fonts.h"
+#include "platform/units.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace platform {
+
+void SetDialogFont(QWidget* dialog) { dialog->setFont(DialogFont()); }
+
+void SetTabOrder(std::initializer_list<QWidget*> order) {
+  QWidget* previous = nullptr;
+  for (QWidget* w : order) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+OkCancelRow PlaceOkCancelRow(QDialog* dialog, QWidget* last, const QString& okCaption, const QRect& okTwips,
+                             const QString& cancelCaption, const QRect& cancelTwips, bool okIsDefault) {
+  OkCancelRow row;
+  row.ok = new QPushButton(okCaption, dialog);
+  if (okIsDefault) row.ok->setDefault(true);
+  PlaceTwips(row.ok, okTwips.x(), okTwips.y(), okTwips.width(), okTwips.height());
+  row.cancel = new QPushButton(cancelCaption, dialog);
+  PlaceTwips(row.cancel, cancelTwips.x(), cancelTwips.y(), cancelTwips.width(), cancelTwips.height());
+  if (last) QWidget::setTabOrder(last, row.ok);
+  QWidget::setTabOrder(row.ok, row.cancel);
+  return row;
+}
+
+QHBoxLayout* OkCancelLayout(QWidget* last, QPushButton* ok, std::initializer_list<QPushButton*> others,
+                            QPushButton* cancel) {
+  auto* row = new QHBoxLayout;
+  ok->setDefault(true);
+  row->addWidget(ok);
+  QWidget* previous = ok;
+  if (last) QWidget::setTabOrder(last, ok);
+  for (QPushButton* b : others) {
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    QWidget::setTabOrder(previous, b);
+    previous = b;
+  }
+  row->addStretch(1);
+  cancel->setAutoDefault(false);
+  row->addWidget(cancel);
+  QWidget::setTabOrder(previous, cancel);
+  return row;
+}
+
+void CenterOver(QWidget* window, const QWidget* over) {
+  if (!window || !over) return;
+  const QRect outer = over->frameGeometry();
+  // Not shown yet, a window does not know its frame.
+  const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                          : outer.size() - over->size();
+  window->move(outer.center() - QPoint((window->width() + frame.width()) / 2, (window->height() + frame.height()) / 2));
+}
+
+}  // namespace platform

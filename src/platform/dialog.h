@@ -1,0 +1,46 @@
+#pragma once
+
+// What every dialog of the program is built from: its design font, the
+// OK/Cancel row with its place in the tab order, and its place over the
+// window it belongs to.
+
+#include <QRect>
+#include <QString>
+
+#include <initializer_list>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+
+// Gives a dialog the design font (a window does not take its owner's).
+void SetDialogFont(QWidget* dialog);
+
+// Tab order along the list, first to last.
+void SetTabOrder(std::initializer_list<QWidget*> order);
+
+struct OkCancelRow {
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+};
+
+// The two buttons of a dialog laid out in twips, after `last` (its last
+// field) in the tab order. With okIsDefault, Enter in a field that does not
+// take it presses OK.
+OkCancelRow PlaceOkCancelRow(QDialog* dialog, QWidget* last, const QString& okCaption, const QRect& okTwips,
+                             const QString& cancelCaption, const QRect& cancelTwips, bool okIsDefault);
+
+// The same row for a dialog laid out by a layout: OK on the left and the
+// default button, the others beside it, Cancel on the right; only OK reacts
+// to Enter. Tab order: last, OK, the others, Cancel.
+QHBoxLayout* OkCancelLayout(QWidget* last, QPushButton* ok, std::initializer_list<QPushButton*> others,
+                            QPushButton* cancel);
+
+// Places window over the middle of over, both with their frames; a window
+// not shown yet is given the frame over has.
+void CenterOver(QWidget* window, const QWidget* over);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+// Keys as the windows test them: the character code a key press types
+// ("KeyAscii"), with Backspace, Enter and Esc as the control codes.
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace platform {
+
+namespace key {
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+}  // namespace key
+
+// True for the character codes of the digits 0 to 9.
+inline bool IsDigitKey(int keyAscii) { return keyAscii >= '0' && keyAscii <= '9'; }
+
+// The key filter of a number field: digits and Backspace.
+inline bool IsNumberFieldKey(int keyAscii) { return IsDigitKey(keyAscii) || keyAscii == key::kBackspace; }
+
+// The character code a key press types: its character, or 8 / 13 / 27 for
+// Backspace, Enter and Esc; 0 for keys that type nothing (arrows, Delete).
+int KeyAsciiOf(const QKeyEvent& event);
+
+// Lets handler see every key press of field first, as its KeyPress event:
+// a keyAscii set to 0 drops the key before the field or the dialog's
+// default button gets it. Keys that type nothing pass unseen.
+void RouteKeyPress(QWidget* field, std::function<void(int& keyAscii)> handler);
+
+}  // namespace platform

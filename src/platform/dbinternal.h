@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <string_view>
 
+class QCollator;
+
 namespace platform::database_detail {
 
 // ---------------------------------------------------------------------------
@@ -28,5 +30,61 @@ JetType TypeOfDeclaration(std::string_view decl, int* maxLength);
 // CREATE TABLE and ALTER TABLE ... ADD in the engine's types, made SQLite's.
 QString TranslateCreateTable(const QString& sql);
 QString TranslateAlterTable(const QString& sql);
+
+// ---------------------------------------------------------------------------
+// The German case-insensitive collation that stands in for NOCASE
+// (dbcollation.cpp).
+
+// UTF-8 decoding for the collation and LIKE (no allocation for short texts).
+template <typename Put>
+void DecodeUtf8(const unsigned char* s, int n, Put&& put) {
+  int i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      put(char32_t(c));
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      put(char32_t(0xFFFD));
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    if (!ok) {
+      put(char32_t(0xFFFD));
+      ++i;
+      continue;
+    }
+    put(cp);
+    i += extra + 1;
+  }
+}
+
+// The German, case-insensitive order of text. One collator for the process:
+// building one is expensive.
+const QCollator& GermanCollator();
+
+// The NOCASE comparison; arg is GermanCollator().
+int GermanCompare(void* arg, int n1, const void* p1, int n2, const void* p2);
 
 }  // namespace platform::database_detail

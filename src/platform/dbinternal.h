@@ -13,6 +13,8 @@
 #include <string_view>
 
 class QCollator;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace platform::database_detail {
 
@@ -86,5 +88,11 @@ const QCollator& GermanCollator();
 
 // The NOCASE comparison; arg is GermanCollator().
 int GermanCompare(void* arg, int n1, const void* p1, int n2, const void* p2);
+
+// ---------------------------------------------------------------------------
+// like(pattern, text[, escape]) with the engine's wildcards: * ? # [abc]
+// [a-z] [!abc]; % and _ are ordinary characters. Case is ignored, umlauts
+// included (dblike.cpp).
+void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 }  // namespace platform::database_detail

@@ -95,4 +95,30 @@ int GermanCompare(void* arg, int n1, const void* p1, int n2, const void* p2);
 // included (dblike.cpp).
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
+// ---------------------------------------------------------------------------
+// Dates (dbdates.cpp).
+
+// Reads a date value of any storage class; false when it is no date the
+// engine holds (years 100 to 9999).
+bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time);
+
+// A date as it is stored: "yyyy-mm-dd", and " hh:mm:ss" for a time other than midnight.
+QByteArray IsoText(const QDate& d, const QTime& t);
+
+// DateValue(text): the date alone, ISO text; null when the text is no date.
+void DateValueFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+
+// A stored date (not null); false when the stored value is no date.
+bool StoredDate(sqlite3_stmt* st, int i, QDate* date, QTime* time);
+
+// A stored date as a value: QDate, or QDateTime with a time part; the text
+// itself when it is no date.
+QVariant DateVariant(sqlite3_stmt* st, int i);
+
+// ---------------------------------------------------------------------------
+// Reading a statement's columns (database.cpp).
+
+// A column's text, read as UTF-8.
+QString ColumnText(sqlite3_stmt* st, int i);
+
 }  // namespace platform::database_detail

@@ -121,4 +121,21 @@ QVariant DateVariant(sqlite3_stmt* st, int i);
 // A column's text, read as UTF-8.
 QString ColumnText(sqlite3_stmt* st, int i);
 
+// ---------------------------------------------------------------------------
+// The engine's errors in its own words (dberrors.cpp).
+
+// A name as the descriptions quote it: 'name'.
+QString Quoted(const QString& name);
+DbError FileNotFound(const QString& path);
+DbError NotADatabase(const QString& path);
+DbError CannotOpen(const QString& path);
+DbError ObjectClosed();
+DbError NoCurrentRecord();
+DbError NotSupported();
+DbError ItemNotFound();
+// A bad value (3163, 3349, 3315, 3314, else 3464) in a field named 'TABLE.Column'.
+DbError FieldError(int number, const QString& field);
+// A failure of SQLite (its extended result code and message) while running sql.
+DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path);
+
 }  // namespace platform::database_detail

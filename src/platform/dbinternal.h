@@ -116,7 +116,7 @@ bool StoredDate(sqlite3_stmt* st, int i, QDate* date, QTime* time);
 QVariant DateVariant(sqlite3_stmt* st, int i);
 
 // ---------------------------------------------------------------------------
-// Reading a statement's columns (database.cpp).
+// Reading a statement's columns (recordset.cpp).
 
 // A column's text, read as UTF-8.
 QString ColumnText(sqlite3_stmt* st, int i);

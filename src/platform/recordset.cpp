@@ -1,0 +1,330 @@
+// Record sets: a query's rows as typed values, a compact snapshot or read forwards.
+
+#include "platform/database.h"
+#include "platform/dbinternal.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace platform {
+
+namespace database_detail {
+
+QString ColumnText(sqlite3_stmt* st, int i) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+}  // namespace database_detail
+
+using namespace database_detail;
+
+namespace {
+
+QVariant ByStorage(sqlite3_stmt* st, int i, int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: {
+      const qlonglong v = sqlite3_column_int64(st, i);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return int(v);
+      return v;
+    }
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(st, i);
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default:
+      return ColumnText(st, i);
+  }
+}
+
+}  // namespace
+
+Recordset::~Recordset() { close(); }
+
+void Recordset::detach() {
+  if (stmt_) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+  db_ = nullptr;
+  if (type_ == Type::ForwardOnly) {
+    open_ = false;
+    bof_ = eof_ = true;
+    current_.clear();
+  }
+}
+
+void Recordset::close() {
+  if (db_) {
+    auto& list = db_->cursors_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  detach();
+  open_ = false;
+  cells_.clear();
+  texts_.clear();
+  textUsed_ = textBlock_ = 0;
+  current_.clear();
+  rows_ = 0;
+  pos_ = -1;
+  bof_ = eof_ = true;
+}
+
+void Recordset::requireOpen() const {
+  if (!open_) throw ObjectClosed();
+}
+
+QVariant Recordset::readValue(int i) const {
+  const int storage = sqlite3_column_type(stmt_, i);
+  if (storage == SQLITE_NULL) return QVariant();
+  switch (types_[size_t(i)]) {
+    case JetType::Long:
+    case JetType::Byte:
+      if (storage == SQLITE_INTEGER) return int(sqlite3_column_int64(stmt_, i));
+      if (storage == SQLITE_FLOAT) return int(std::llround(sqlite3_column_double(stmt_, i)));
+      return ColumnText(stmt_, i);
+    case JetType::Bit:
+      if (storage == SQLITE_TEXT) return ColumnText(stmt_, i);
+      return sqlite3_column_double(stmt_, i) != 0.0;
+    case JetType::DateTime:
+      return DateVariant(stmt_, i);
+    case JetType::Text:
+    case JetType::Memo:
+      if (storage == SQLITE_BLOB) return ByStorage(stmt_, i, storage);
+      return ColumnText(stmt_, i);
+    case JetType::Other:
+      break;
+  }
+  return ByStorage(stmt_, i, storage);
+}
+
+namespace {
+enum CellKind : quint8 { kNull, kInt, kLongLong, kDouble, kBool, kDate, kDateTime, kText, kBlob };
+}  // namespace
+
+const char* Recordset::keep(const void* bytes, int n) {
+  const size_t size = size_t(n);
+  if (texts_.empty() || textUsed_ + size > textBlock_) {
+    textBlock_ = std::max<size_t>(size, 60000);  // stays below the size malloc maps pages for
+    texts_.push_back(std::make_unique_for_overwrite<char[]>(textBlock_));
+    textUsed_ = 0;
+  }
+  char* at = texts_.back().get() + textUsed_;
+  if (size) std::memcpy(at, bytes, size);
+  textUsed_ += size;
+  return at;
+}
+
+void Recordset::readCell(int i, Cell& c) {
+  const int storage = sqlite3_column_type(stmt_, i);
+  auto text = [&](quint8 kind) {
+    const void* p = kind == kBlob ? sqlite3_column_blob(stmt_, i) : sqlite3_column_text(stmt_, i);
+    const int n = sqlite3_column_bytes(stmt_, i);
+    c.payload = reinterpret_cast<qint64>(keep(p, n));
+    c.extra = quint32(n);
+    c.kind = kind;
+  };
+  auto number = [&] {
+    if (storage == SQLITE_FLOAT) {
+      const double d = sqlite3_column_double(stmt_, i);
+      std::memcpy(&c.payload, &d, sizeof d);
+      c.kind = kDouble;
+    } else {
+      c.payload = sqlite3_column_int64(stmt_, i);
+      c.kind = c.payload >= std::numeric_limits<int>::min() && c.payload <= std::numeric_limits<int>::max()
+                   ? kInt
+                   : kLongLong;
+    }
+  };
+  if (storage == SQLITE_NULL) {
+    c.kind = kNull;
+    return;
+  }
+  switch (types_[size_t(i)]) {
+    case JetType::Long:
+    case JetType::Byte:
+      if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(kText);
+      c.payload = storage == SQLITE_INTEGER ? qint64(int(sqlite3_column_int64(stmt_, i)))
+                                            : qint64(int(std::llround(sqlite3_column_double(stmt_, i))));
+      c.kind = kInt;
+      return;
+    case JetType::Bit:
+      if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(kText);
+      c.payload = sqlite3_column_double(stmt_, i) != 0.0;
+      c.kind = kBool;
+      return;
+    case JetType::DateTime: {
+      QDate d;
+      QTime t;
+      if (!StoredDate(stmt_, i, &d, &t)) return text(kText);
+      c.payload = d.toJulianDay();
+      c.kind = t.isValid() ? kDateTime : kDate;
+      c.extra = t.isValid() ? quint32(t.msecsSinceStartOfDay()) : 0;
+      return;
+    }
+    case JetType::Text:
+    case JetType::Memo:
+      return text(storage == SQLITE_BLOB ? kBlob : kText);
+    case JetType::Other:
+      break;
+  }
+  if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(storage == SQLITE_BLOB ? kBlob : kText);
+  number();
+}
+
+QVariant Recordset::ValueOf(const Cell& c) {
+  switch (c.kind) {
+    case kInt:
+      return int(c.payload);
+    case kLongLong:
+      return qlonglong(c.payload);
+    case kDouble: {
+      double d;
+      std::memcpy(&d, &c.payload, sizeof d);
+      return d;
+    }
+    case kBool:
+      return c.payload != 0;
+    case kDate:
+      return QDate::fromJulianDay(c.payload);
+    case kDateTime:
+      return QDateTime(QDate::fromJulianDay(c.payload), QTime::fromMSecsSinceStartOfDay(int(c.extra)));
+    case kText:
+      return QString::fromUtf8(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+    case kBlob:
+      return QByteArray(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+    default:
+      return QVariant();
+  }
+}
+
+void Recordset::stepForward() {
+  if (exhausted_ || !stmt_) {
+    eof_ = true;
+    return;
+  }
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    for (int i = 0; i < int(current_.size()); ++i) current_[size_t(i)] = readValue(i);
+    ++reached_;
+    return;
+  }
+  exhausted_ = true;
+  eof_ = true;
+  if (rc != SQLITE_DONE) {
+    sqlite3* h = sqlite3_db_handle(stmt_);
+    const DbError e = Translate(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)),
+                                QString::fromUtf8(sqlite3_sql(stmt_)), db_ ? db_->path_ : QString());
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw e;
+  }
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}
+
+bool Recordset::eof() const { return eof_; }
+bool Recordset::bof() const { return bof_; }
+int Recordset::recordCount() const { return type_ == Type::Snapshot ? rows_ : reached_; }
+
+int Recordset::absolutePosition() const {
+  if (bof_ || eof_) return -1;
+  return type_ == Type::Snapshot ? pos_ : reached_ - 1;
+}
+
+void Recordset::moveFirst() {
+  requireOpen();
+  if (type_ == Type::ForwardOnly) throw NotSupported();
+  if (rows_ == 0) throw NoCurrentRecord();
+  pos_ = 0;
+  bof_ = eof_ = false;
+}
+
+void Recordset::moveLast() {
+  requireOpen();
+  if (type_ == Type::ForwardOnly) {
+    if (eof_) throw NoCurrentRecord();
+    std::vector<QVariant> last = current_;
+    while (!exhausted_) {
+      stepForward();
+      if (!eof_) last = current_;
+    }
+    current_ = std::move(last);
+    eof_ = false;
+    return;
+  }
+  if (rows_ == 0) throw NoCurrentRecord();
+  pos_ = rows_ - 1;
+  bof_ = eof_ = false;
+}
+
+void Recordset::moveNext() {
+  requireOpen();
+  if (eof_) throw NoCurrentRecord();
+  if (type_ == Type::ForwardOnly) {
+    bof_ = false;
+    stepForward();
+    return;
+  }
+  if (bof_) {
+    pos_ = 0;
+    bof_ = false;
+  } else {
+    ++pos_;
+  }
+  if (pos_ >= rows_) {
+    pos_ = rows_;
+    eof_ = true;
+  }
+}
+
+void Recordset::movePrevious() {
+  requireOpen();
+  if (type_ == Type::ForwardOnly) throw NotSupported();
+  if (bof_) throw NoCurrentRecord();
+  if (eof_) {
+    pos_ = rows_ - 1;
+    eof_ = false;
+  } else {
+    --pos_;
+  }
+  if (pos_ < 0) {
+    pos_ = -1;
+    bof_ = true;
+  }
+}
+
+int Recordset::fieldCount() const { return int(names_.size()); }
+
+QString Recordset::fieldName(int index) const {
+  if (index < 0 || index >= names_.size()) throw ItemNotFound();
+  return names_[index];
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (int i = 0; i < names_.size(); ++i)
+    if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant Recordset::value(int index) const {
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  if (type_ == Type::Snapshot) return ValueOf(cells_[size_t(pos_) * types_.size() + size_t(index)]);
+  return current_[size_t(index)];
+}
+
+QVariant Recordset::value(const QString& name) const {
+  requireOpen();
+  const int index = fieldIndex(name);
+  if (index < 0) throw ItemNotFound();
+  return value(index);
+}
+
+}  // namespace platform

@@ -38,17 +38,6 @@ QString Collection() {
   return path;
 }
 
-const char* const kSchema[] = {
-    "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
-    "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));",
-    "CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));",
-    "CREATE INDEX INS1 ON Status (Nr);",
-    "CREATE INDEX INS2 ON Status (ENum);",
-    "CREATE TABLE Links (Nr LONG, ENum LONG, LinkNum LONG, LinkText TEXT(128), LinkSerie TEXT(48));",
-    "CREATE INDEX INL1 ON Links (Nr);",
-    "CREATE INDEX INL2 ON Links (ENum);",
-};
-
 void BM_OpenUpgradeSnapshot(benchmark::State& state) {
   const QString path = Collection();
   for (auto _ : state) {
@@ -84,7 +73,7 @@ void BM_Bare_OpenUpgradeSnapshot(benchmark::State& state) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
                  nullptr, nullptr);
-    for (const char* sql : kSchema) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    for (const char* sql : kUpgradeStatements) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
     std::vector<BareRow> rows;

@@ -1,5 +1,6 @@
 #include "gencollection_lib.h"
 
+#include "core/config.h"
 #include "core/globals.h"
 #include "core/roman.h"
 #include "core/startup.h"
@@ -16,17 +17,6 @@ const char* const kAuthors[] = {"Clark Darlton", "K. H. Scheer", "Kurt Mahr", "W
                                 "H. G. Ewers", "Ernst Vlcek", "Marianne Sydow", "Peter Terrid", "Arndt Ellmer",
                                 "Robert Feldhoff", "Uwe Anton", "Horst Hoffmann", "Ölmann Ärger", "Ulrich Zeb"};
 
-const char* const kCreate[] = {
-    "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
-    "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));",
-    "CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));",
-    "CREATE INDEX INS1 ON Status (Nr);",
-    "CREATE INDEX INS2 ON Status (ENum);",
-    "CREATE TABLE Links (Nr LONG, ENum LONG, LinkNum LONG, LinkText TEXT(128), LinkSerie TEXT(48));",
-    "CREATE INDEX INL1 ON Links (Nr);",
-    "CREATE INDEX INL2 ON Links (ENum);",
-};
-
 }  // namespace
 
 bool GenerateCollection(const QString& shippedDb, const QString& target, int entries, QString* error) {
@@ -38,7 +28,7 @@ bool GenerateCollection(const QString& shippedDb, const QString& target, int ent
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   try {
     auto db = platform::Database::open(target);
-    for (const char* sql : kCreate) {
+    for (const char* sql : kUpgradeStatements) {
       try {
         db->execute(QString::fromLatin1(sql));
       } catch (const platform::DbError&) {

@@ -86,18 +86,19 @@ void ReadParameters() {
   g_Recordset->close();
 }
 
+const char* const kUpgradeStatements[kUpgradeStatementCount] = {
+    "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
+    "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));",
+    "CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));",
+    "CREATE INDEX INS1 ON Status (Nr);",
+    "CREATE INDEX INS2 ON Status (ENum);",
+    "CREATE TABLE Links (Nr LONG, ENum LONG, LinkNum LONG, LinkText TEXT(128), LinkSerie TEXT(48));",
+    "CREATE INDEX INL1 ON Links (Nr);",
+    "CREATE INDEX INL2 ON Links (ENum);",
+};
+
 void UpgradeSchema() {
-  static const char* const statements[] = {
-      "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
-      "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));",
-      "CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));",
-      "CREATE INDEX INS1 ON Status (Nr);",
-      "CREATE INDEX INS2 ON Status (ENum);",
-      "CREATE TABLE Links (Nr LONG, ENum LONG, LinkNum LONG, LinkText TEXT(128), LinkSerie TEXT(48));",
-      "CREATE INDEX INL1 ON Links (Nr);",
-      "CREATE INDEX INL2 ON Links (ENum);",
-  };
-  for (const char* statement : statements) {
+  for (const char* statement : kUpgradeStatements) {
     // A statement whose table or index exists fails and changes nothing.
     g_SqlText = QString::fromLatin1(statement);
     ExecSqlQuiet();

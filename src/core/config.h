@@ -11,6 +11,9 @@ void ReadParameters();
 
 // Adds Gestaltung, Status and Links with their indexes where missing.
 void UpgradeSchema();
+// Its statements, in the order it runs them.
+constexpr int kUpgradeStatementCount = 7;
+extern const char* const kUpgradeStatements[kUpgradeStatementCount];
 
 // Gives the query planner figures for the Status and Links indexes where the
 // file has none, so an entry's rows are found by its number.

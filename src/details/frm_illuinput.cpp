@@ -52,19 +52,5 @@ void frm_illuinput::btn_nok_Click() {
 }
 
 void frm_illuinput::txt_sz_KeyPress(int& keyAscii) {
-  switch (keyAscii) {
-    case platform::key::kEnter:
-      keyAscii = 0;
-      btn_ok_Click();
-      return;
-    case platform::key::kEscape:
-      keyAscii = 0;
-      btn_nok_Click();
-      return;
-    case platform::key::kBackspace:
-      return;
-    default:
-      if (!platform::IsDigitKey(keyAscii)) keyAscii = 0;
-      return;
-  }
+  platform::NumberFieldKeyPress(keyAscii, [this] { btn_ok_Click(); }, [this] { btn_nok_Click(); });
 }

@@ -169,21 +169,7 @@ void frm_goto::txt_nr_GotFocus() {
 }
 
 void frm_goto::txt_nr_KeyPress(int& keyAscii) {
-  switch (keyAscii) {
-    case platform::key::kEnter:
-      keyAscii = 0;
-      OKButton_Click();
-      return;
-    case platform::key::kEscape:
-      keyAscii = 0;
-      CancelButton_Click();
-      return;
-    case platform::key::kBackspace:
-      return;
-    default:
-      if (!platform::IsDigitKey(keyAscii)) keyAscii = 0;
-      return;
-  }
+  platform::NumberFieldKeyPress(keyAscii, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });
 }
 
 void frm_goto::Select_Text() {

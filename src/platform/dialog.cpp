@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/units.h"
 
 #include <QDialog>
@@ -50,6 +51,22 @@ QHBoxLayout* OkCancelLayout(QWidget* last, QPushButton* ok, std::initializer_lis
   row->addWidget(cancel);
   QWidget::setTabOrder(previous, cancel);
   return row;
+}
+
+void NumberFieldKeyPress(int& keyAscii, const std::function<void()>& ok, const std::function<void()>& cancel) {
+  switch (keyAscii) {
+    case key::kEnter:
+      keyAscii = 0;
+      ok();
+      return;
+    case key::kEscape:
+      keyAscii = 0;
+      cancel();
+      return;
+    default:
+      if (!IsNumberFieldKey(keyAscii)) keyAscii = 0;
+      return;
+  }
 }
 
 void CenterOver(QWidget* window, const QWidget* over) {

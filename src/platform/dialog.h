@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class QDialog;
@@ -38,6 +39,11 @@ OkCancelRow PlaceOkCancelRow(QDialog* dialog, QWidget* last, const QString& okCa
 // to Enter. Tab order: last, OK, the others, Cancel.
 QHBoxLayout* OkCancelLayout(QWidget* last, QPushButton* ok, std::initializer_list<QPushButton*> others,
                             QPushButton* cancel);
+
+// The KeyPress of a dialog's number field: Enter presses OK and Esc
+// Cancel (both keys end there), digits and Backspace pass, every other key
+// is dropped.
+void NumberFieldKeyPress(int& keyAscii, const std::function<void()>& ok, const std::function<void()>& cancel);
 
 // Places window over the middle of over, both with their frames; a window
 // not shown yet is given the frame over has.

@@ -22,12 +22,12 @@ namespace {
 
 constexpr int kEntries = 10000;
 
-QTemporaryDir* g_dir = nullptr;
+QTemporaryDir* s_dir = nullptr;
 
 QString Collection() {
   static QString path;
   if (path.isEmpty()) {
-    path = g_dir->filePath(QStringLiteral("Velmora.mdb"));
+    path = s_dir->filePath(QStringLiteral("Velmora.mdb"));
     QString error;
     if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, kEntries,
                             &error)) {
@@ -128,7 +128,7 @@ BENCHMARK(BM_Bare_Updates)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  g_dir = &dir;
+  s_dir = &dir;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -36,23 +36,23 @@ constexpr int kEntries = 10000;
 // The run ends with a pause of this length after its last row.
 constexpr double kEndPauseMs = 250;
 
-QString g_collection;
-QString g_pristine;
-QString g_bareCopy;
+QString s_collection;
+QString s_pristine;
+QString s_bareCopy;
 
 void PrepareDataFolder(const QString& home) {
-  g_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
+  s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
                                     kEntries);
-  g_pristine = home + QStringLiteral("/pristine.mdb");
-  QFile::copy(g_collection, g_pristine);
+  s_pristine = home + QStringLiteral("/pristine.mdb");
+  QFile::copy(s_collection, s_pristine);
   // The program holds its file exclusively; the bare runs get a copy.
-  g_bareCopy = home + QStringLiteral("/bare.mdb");
+  s_bareCopy = home + QStringLiteral("/bare.mdb");
 }
 
 // A fresh copy of the generated collection at path.
 void FreshCopy(const QString& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-  QFile::copy(g_pristine, path);
+  QFile::copy(s_pristine, path);
 }
 
 // The loaded main window with the first rows of the list in the filter
@@ -85,7 +85,7 @@ struct Loaded {
 
 void RunFill(benchmark::State& state, int item, const QString& value) {
   const int rows = int(state.range(0));
-  FreshCopy(g_collection);
+  FreshCopy(s_collection);
   Loaded loaded(rows);
   frm_insertfill& d = loaded.dialog;
   d.cmb_choose->setCurrentIndex(item);
@@ -129,9 +129,9 @@ void Exec(sqlite3* db, const std::string& sql) {
 }
 
 sqlite3* OpenBare() {
-  FreshCopy(g_bareCopy);
+  FreshCopy(s_bareCopy);
   sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(g_bareCopy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_open_v2(QFile::encodeName(s_bareCopy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   // As the program's connection is set up.
   Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
   Exec(db, "PRAGMA temp_store=MEMORY");

@@ -33,10 +33,10 @@ constexpr int kEntries = 10000;
 // Form_Load ends with a pause of this length after "Fertig und Bereit.".
 constexpr double kEndPauseMs = 250;
 
-QString g_collection;
+QString s_collection;
 
 void PrepareDataFolder(const QString& home) {
-  g_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
+  s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
                                     kEntries);
 }
 
@@ -65,7 +65,7 @@ void BM_StartUpToReady(benchmark::State& state) {
 BENCHMARK(BM_StartUpToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Bare_ReadWholeList(benchmark::State& state) {
-  const QByteArray path = QFile::encodeName(g_collection);
+  const QByteArray path = QFile::encodeName(s_collection);
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

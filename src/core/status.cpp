@@ -9,28 +9,28 @@
 #include <QProgressBar>
 
 namespace {
-QPointer<platform::StatusBar> g_statusBar;
-QPointer<QProgressBar> g_progressBar;
+QPointer<platform::StatusBar> s_statusBar;
+QPointer<QProgressBar> s_progressBar;
 }  // namespace
 
 void SetStatusTargets(platform::StatusBar* statusBar, QProgressBar* progressBar) {
-  g_statusBar = statusBar;
-  g_progressBar = progressBar;
+  s_statusBar = statusBar;
+  s_progressBar = progressBar;
 }
 
-platform::StatusBar* StatusTarget() { return g_statusBar; }
-QProgressBar* ProgressTarget() { return g_progressBar; }
+platform::StatusBar* StatusTarget() { return s_statusBar; }
+QProgressBar* ProgressTarget() { return s_progressBar; }
 
 void SetStatus(int panel, const QString& text) {
-  if (!g_statusBar) return;
+  if (!s_statusBar) return;
   switch (panel) {
     case kPanelSelection:
     case kPanelStatus:
-      g_statusBar->setText(panel, text);
+      s_statusBar->setText(panel, text);
       break;
     case kPanelFilter:
-      g_statusBar->setText(panel, text);
-      g_statusBar->setToolTip(panel, text == QStringLiteral("F") ? QStringLiteral("Mausklick = FILTER anzeigen")
+      s_statusBar->setText(panel, text);
+      s_statusBar->setToolTip(panel, text == QStringLiteral("F") ? QStringLiteral("Mausklick = FILTER anzeigen")
                                                                  : QStringLiteral("Filter: KEINER"));
       break;
     default:
@@ -39,30 +39,30 @@ void SetStatus(int panel, const QString& text) {
 }
 
 void PlaceProgressBar() {
-  if (!g_statusBar || !g_progressBar) return;
-  g_progressBar->setFixedWidth(std::max(0, g_statusBar->panelWidth(kPanelProgress) - 3));
+  if (!s_statusBar || !s_progressBar) return;
+  s_progressBar->setFixedWidth(std::max(0, s_statusBar->panelWidth(kPanelProgress) - 3));
   // Both live in the main window; its coordinates are the scale here.
-  const QPoint barTopLeft = g_statusBar->mapTo(g_progressBar->parentWidget(), QPoint(0, 0));
-  g_progressBar->move(barTopLeft.x() + g_statusBar->panelLeft(kPanelProgress) + 2, barTopLeft.y() + 3);
-  g_progressBar->raise();
+  const QPoint barTopLeft = s_statusBar->mapTo(s_progressBar->parentWidget(), QPoint(0, 0));
+  s_progressBar->move(barTopLeft.x() + s_statusBar->panelLeft(kPanelProgress) + 2, barTopLeft.y() + 3);
+  s_progressBar->raise();
 }
 
 void BeginProgress(int max) {
   if (max <= 0) return;
   platform::SetScreenPointer(platform::Pointer::Hourglass);
   PlaceProgressBar();
-  if (g_progressBar) {
-    g_progressBar->setMaximum(max);
-    g_progressBar->show();
+  if (s_progressBar) {
+    s_progressBar->setMaximum(max);
+    s_progressBar->show();
   }
 }
 
 void EndProgress(int ms) {
   platform::SetScreenPointer(platform::Pointer::Default);
   Pause(ms);
-  if (g_progressBar) {
-    g_progressBar->hide();
-    g_progressBar->setValue(0);
+  if (s_progressBar) {
+    s_progressBar->hide();
+    s_progressBar->setValue(0);
   }
 }
 

@@ -41,7 +41,7 @@ static void InitDetailResources() { Q_INIT_RESOURCE(details); }
 
 namespace {
 
-frm_detail* g_detailWindow = nullptr;
+frm_detail* s_detailWindow = nullptr;
 
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent) {
@@ -90,11 +90,11 @@ QFrame* MakeTabPane(QWidget* parent) {
 
 }  // namespace
 
-frm_detail* frm_detail::instance() { return g_detailWindow; }
+frm_detail* frm_detail::instance() { return s_detailWindow; }
 
 frm_detail::frm_detail(QWidget* owner) : QDialog(owner) {
   InitDetailResources();
-  g_detailWindow = this;
+  s_detailWindow = this;
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint) &
                  ~Qt::WindowContextHelpButtonHint & ~Qt::WindowMinMaxButtonsHint);
   setWindowTitle(kCaption);
@@ -155,7 +155,7 @@ frm_detail::frm_detail(QWidget* owner) : QDialog(owner) {
 }
 
 frm_detail::~frm_detail() {
-  if (g_detailWindow == this) g_detailWindow = nullptr;
+  if (s_detailWindow == this) s_detailWindow = nullptr;
 }
 
 void frm_detail::BuildTextsFrame() {

@@ -48,7 +48,7 @@ static void InitListResources() { Q_INIT_RESOURCE(list); }
 
 namespace {
 
-frm_velmora* g_mainWindow = nullptr;
+frm_velmora* s_mainWindow = nullptr;
 
 const QString kReady = QStringLiteral("Fertig und Bereit.");
 const QString kPerryRhodan = QStringLiteral("Perry Rhodan");
@@ -102,11 +102,11 @@ double GeometryValue(const QString& text) {
 
 }  // namespace
 
-frm_velmora* frm_velmora::instance() { return g_mainWindow; }
+frm_velmora* frm_velmora::instance() { return s_mainWindow; }
 
 frm_velmora::frm_velmora() {
   InitListResources();
-  g_mainWindow = this;
+  s_mainWindow = this;
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFont(platform::DialogFont());
 
@@ -154,7 +154,7 @@ frm_velmora::frm_velmora() {
 frm_velmora::~frm_velmora() {
   DetachListGrids();
   SetStatusTargets(nullptr, nullptr);
-  if (g_mainWindow == this) g_mainWindow = nullptr;
+  if (s_mainWindow == this) s_mainWindow = nullptr;
 }
 
 void frm_velmora::BuildMenus() {

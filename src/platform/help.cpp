@@ -8,32 +8,32 @@
 namespace platform {
 
 namespace {
-HelpTestHook* g_helpHook = nullptr;
-QPointer<QTextBrowser> g_helpWindow;
+HelpTestHook* s_helpHook = nullptr;
+QPointer<QTextBrowser> s_helpWindow;
 }  // namespace
 
-HelpTestHook::HelpTestHook() { g_helpHook = this; }
+HelpTestHook::HelpTestHook() { s_helpHook = this; }
 HelpTestHook::~HelpTestHook() {
-  if (g_helpHook == this) g_helpHook = nullptr;
+  if (s_helpHook == this) s_helpHook = nullptr;
 }
 
 void ShowHelp(const QString& file) {
-  if (g_helpHook) {
-    g_helpHook->shown_ << file;
+  if (s_helpHook) {
+    s_helpHook->shown_ << file;
     return;
   }
   if (!QFileInfo(file).isFile()) return;
-  if (!g_helpWindow) {
-    g_helpWindow = new QTextBrowser;
-    g_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
-    g_helpWindow->setWindowTitle(QStringLiteral("Velmora Hilfe"));
-    g_helpWindow->setOpenExternalLinks(true);
-    g_helpWindow->resize(720, 640);
+  if (!s_helpWindow) {
+    s_helpWindow = new QTextBrowser;
+    s_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+    s_helpWindow->setWindowTitle(QStringLiteral("Velmora Hilfe"));
+    s_helpWindow->setOpenExternalLinks(true);
+    s_helpWindow->resize(720, 640);
   }
-  g_helpWindow->setSource(QUrl::fromLocalFile(file));
-  g_helpWindow->show();
-  g_helpWindow->raise();
-  g_helpWindow->activateWindow();
+  s_helpWindow->setSource(QUrl::fromLocalFile(file));
+  s_helpWindow->show();
+  s_helpWindow->raise();
+  s_helpWindow->activateWindow();
 }
 
 }  // namespace platform

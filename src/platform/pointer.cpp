@@ -5,16 +5,16 @@
 namespace platform {
 
 namespace {
-Pointer g_pointer = Pointer::Default;
+Pointer s_pointer = Pointer::Default;
 }
 
 void SetScreenPointer(Pointer pointer, const QCursor& custom) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    g_pointer = pointer;
+    s_pointer = pointer;
     return;
   }
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  g_pointer = pointer;
+  s_pointer = pointer;
   switch (pointer) {
     case Pointer::Hourglass:
       QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -27,6 +27,6 @@ void SetScreenPointer(Pointer pointer, const QCursor& custom) {
   }
 }
 
-Pointer ScreenPointer() { return g_pointer; }
+Pointer ScreenPointer() { return s_pointer; }
 
 }  // namespace platform

@@ -8,17 +8,17 @@
 namespace platform {
 
 namespace {
-ShellTestHook* g_shellHook = nullptr;
+ShellTestHook* s_shellHook = nullptr;
 }
 
-ShellTestHook::ShellTestHook() { g_shellHook = this; }
+ShellTestHook::ShellTestHook() { s_shellHook = this; }
 ShellTestHook::~ShellTestHook() {
-  if (g_shellHook == this) g_shellHook = nullptr;
+  if (s_shellHook == this) s_shellHook = nullptr;
 }
 
 bool ShellOpen(const QString& target) {
-  if (g_shellHook) {
-    g_shellHook->opened_ << target;
+  if (s_shellHook) {
+    s_shellHook->opened_ << target;
     return true;
   }
   const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);

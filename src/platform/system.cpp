@@ -13,9 +13,9 @@
 namespace platform {
 
 namespace {
-QString g_commonOverride;
-bool g_commonOverridden = false;
-int g_endHooks = 0;
+QString s_commonOverride;
+bool s_commonOverridden = false;
+int s_endHooks = 0;
 
 QString CommonShareFolder() {
   const QString sub = QStringLiteral("/Orvanta/Velmora");
@@ -39,15 +39,15 @@ QString GetSpecialFolderPath(int csidl) {
       return path;
     }
     case kCommonAppData:
-      return g_commonOverridden ? g_commonOverride : CommonShareFolder();
+      return s_commonOverridden ? s_commonOverride : CommonShareFolder();
     default:
       return QString();
   }
 }
 
 void SetCommonAppDataForTests(const QString& path) {
-  g_commonOverride = path;
-  g_commonOverridden = !path.isNull();
+  s_commonOverride = path;
+  s_commonOverridden = !path.isNull();
 }
 
 QString ProgramFolder() {
@@ -69,11 +69,11 @@ bool GetVersionEx(OsVersionInfo& info) {
   return true;
 }
 
-EndProgramTestHook::EndProgramTestHook() { ++g_endHooks; }
-EndProgramTestHook::~EndProgramTestHook() { --g_endHooks; }
+EndProgramTestHook::EndProgramTestHook() { ++s_endHooks; }
+EndProgramTestHook::~EndProgramTestHook() { --s_endHooks; }
 
 void EndProgram(int exitCode) {
-  if (g_endHooks > 0) throw ProgramEnded{exitCode};
+  if (s_endHooks > 0) throw ProgramEnded{exitCode};
   std::fflush(nullptr);
   std::_Exit(exitCode);
 }

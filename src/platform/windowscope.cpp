@@ -3,23 +3,23 @@
 namespace platform {
 
 namespace {
-RunningWindowScope* g_innermost = nullptr;
+RunningWindowScope* s_innermost = nullptr;
 }
 
-RunningWindowScope::RunningWindowScope(QWidget* window) : window_(window), outer_(g_innermost) {
-  g_innermost = this;
+RunningWindowScope::RunningWindowScope(QWidget* window) : window_(window), outer_(s_innermost) {
+  s_innermost = this;
 }
 
-RunningWindowScope::RunningWindowScope(const QString& caption) : caption_(caption), outer_(g_innermost) {
-  g_innermost = this;
+RunningWindowScope::RunningWindowScope(const QString& caption) : caption_(caption), outer_(s_innermost) {
+  s_innermost = this;
 }
 
-RunningWindowScope::~RunningWindowScope() { g_innermost = outer_; }
+RunningWindowScope::~RunningWindowScope() { s_innermost = outer_; }
 
 QString RunningWindowScope::ActiveCaption() {
-  if (!g_innermost) return QString();
-  if (g_innermost->window_) return g_innermost->window_->windowTitle();
-  return g_innermost->caption_;
+  if (!s_innermost) return QString();
+  if (s_innermost->window_) return s_innermost->window_->windowTitle();
+  return s_innermost->caption_;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/modal.h"
 
+#include "platform/testhook.h"
 #include "platform/windowscope.h"
 
 #include <QPointer>
@@ -14,6 +15,15 @@ ModalTestHook* g_modalHook = nullptr;
 ModalTestHook::ModalTestHook() { g_modalHook = this; }
 ModalTestHook::~ModalTestHook() {
   if (g_modalHook == this) g_modalHook = nullptr;
+  if (callbacks_.empty()) return;
+  const QString shown =
+      captions_.isEmpty()
+          ? QStringLiteral("none")
+          : QStringLiteral("%1 (\"%2\")").arg(shown_).arg(captions_.join(QStringLiteral("\", \"")));
+  ReportTestHookLeftover(callbacks_.front().where,
+                         QStringLiteral("%1 queued modal callback(s) never ran; modal windows shown: %2")
+                             .arg(callbacks_.size())
+                             .arg(shown));
 }
 
 int ShowModal(QDialog* dialog) {
@@ -24,7 +34,7 @@ int ShowModal(QDialog* dialog) {
     g_modalHook->captions_ << dialog->windowTitle();
     ModalTestHook::Callback callback;
     if (!g_modalHook->callbacks_.empty()) {
-      callback = std::move(g_modalHook->callbacks_.front());
+      callback = std::move(g_modalHook->callbacks_.front().callback);
       g_modalHook->callbacks_.erase(g_modalHook->callbacks_.begin());
     }
     QPointer<QDialog> guard(dialog);

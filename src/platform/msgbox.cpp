@@ -1,8 +1,11 @@
 #include "platform/msgbox.h"
 
+#include "platform/testhook.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -20,11 +23,33 @@ int DefaultAnswer(int buttons) {
       return mb::kOk;
   }
 }
+
+QString AnswerName(int answer) {
+  switch (answer) {
+    case mb::kOk: return QStringLiteral("OK");
+    case mb::kCancel: return QStringLiteral("Cancel");
+    case mb::kYes: return QStringLiteral("Yes");
+    case mb::kNo: return QStringLiteral("No");
+    default: return QString::number(answer);
+  }
+}
 }  // namespace
 
 MsgBoxTestHook::MsgBoxTestHook() { g_hook = this; }
 MsgBoxTestHook::~MsgBoxTestHook() {
   if (g_hook == this) g_hook = nullptr;
+  if (answers_.empty()) return;
+  QStringList left;
+  for (const Queued& queued : answers_) left << AnswerName(queued.answer);
+  QStringList texts;
+  static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+  for (const ShownMsgBox& box : shown_)
+    texts << QLatin1Char('"') + QString(box.text).replace(lineBreaks, QStringLiteral(" ")) + QLatin1Char('"');
+  ReportTestHookLeftover(answers_.front().where,
+                         QStringLiteral("%1 queued message-box answer(s) never used: %2; boxes shown: %3")
+                             .arg(answers_.size())
+                             .arg(left.join(QStringLiteral(", ")))
+                             .arg(texts.isEmpty() ? QStringLiteral("none") : texts.join(QStringLiteral(", "))));
 }
 
 int MsgBox(const QString& text, int style, const QString& title) {
@@ -33,7 +58,7 @@ int MsgBox(const QString& text, int style, const QString& title) {
   if (g_hook) {
     g_hook->shown_.push_back({text, style, title});
     if (g_hook->answers_.empty()) return DefaultAnswer(buttons);
-    const int answer = g_hook->answers_.front();
+    const int answer = g_hook->answers_.front().answer;
     g_hook->answers_.erase(g_hook->answers_.begin());
     return answer;
   }

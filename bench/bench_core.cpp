@@ -1,11 +1,15 @@
-// Measures the core's database work on a generated 10,000-entry collection,
-// each beside the same work done with bare sqlite3 calls.
+// Measures the core's and the engine's database work on a generated
+// 10,000-entry collection, each beside the same work done with bare sqlite3
+// calls, and the status bar's pause as the user waits for it.
 
+#include "bare.h"
 #include "core/config.h"
 #include "core/databases.h"
 #include "core/globals.h"
 #include "core/sqlexec.h"
+#include "core/status.h"
 #include "gencollection_lib.h"
+#include "platform/database.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -24,10 +28,11 @@ constexpr int kEntries = 10000;
 
 QTemporaryDir* s_dir = nullptr;
 
-QString Collection() {
+// The generated collection as it was made; the runs that write start from a copy.
+QString Pristine() {
   static QString path;
   if (path.isEmpty()) {
-    path = s_dir->filePath(QStringLiteral("Velmora.mdb"));
+    path = s_dir->filePath(QStringLiteral("pristine.mdb"));
     QString error;
     if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, kEntries,
                             &error)) {
@@ -37,6 +42,16 @@ QString Collection() {
   }
   return path;
 }
+
+// Each run starts from a fresh copy: the program's file, and the bare runs'
+// own (the program holds its file exclusively).
+QString FreshFile(const char* name) {
+  const QString path = s_dir->filePath(QLatin1String(name));
+  FreshCopy(Pristine(), path);
+  return path;
+}
+QString Collection() { return FreshFile("Velmora.mdb"); }
+QString BareCollection() { return FreshFile("bare.mdb"); }
 
 void BM_OpenUpgradeSnapshot(benchmark::State& state) {
   const QString path = Collection();
@@ -61,32 +76,113 @@ struct BareRow {
   std::string bemerkung;
 };
 
-std::string Text(sqlite3_stmt* st, int i) {
-  const auto* t = sqlite3_column_text(st, i);
-  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, i)) : std::string();
+// The list's rows as the program's snapshot holds them.
+std::vector<BareRow> BareListRows(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
+  std::vector<BareRow> rows;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    rows.push_back({sqlite3_column_int(st, 0), BareText(st, 1), BareText(st, 2), sqlite3_column_int(st, 3),
+                    BareText(st, 4), sqlite3_column_int(st, 5), BareText(st, 6)});
+  }
+  sqlite3_finalize(st);
+  return rows;
 }
 
 void BM_Bare_OpenUpgradeSnapshot(benchmark::State& state) {
-  const std::string path = Collection().toStdString();
+  const QString path = BareCollection();
   for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                 nullptr, nullptr);
+    sqlite3* db = OpenBare(path);
     for (const char* sql : kUpgradeStatements) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
-    std::vector<BareRow> rows;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      rows.push_back({sqlite3_column_int(st, 0), Text(st, 1), Text(st, 2), sqlite3_column_int(st, 3), Text(st, 4),
-                      sqlite3_column_int(st, 5), Text(st, 6)});
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(rows.size());
+    benchmark::DoNotOptimize(BareListRows(db).size());
     sqlite3_close(db);
   }
 }
 BENCHMARK(BM_Bare_OpenUpgradeSnapshot)->Unit(benchmark::kMillisecond);
+
+// The engine alone: opening the file, the list's snapshot, reading it as the
+// list fills (every value as text) and a text column in German order.
+void BM_OpenDatabase(benchmark::State& state) {
+  const QString path = Collection();
+  for (auto _ : state) benchmark::DoNotOptimize(platform::Database::open(path));
+}
+BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_Bare_OpenDatabase(benchmark::State& state) {
+  const QString path = BareCollection();
+  for (auto _ : state) sqlite3_close(OpenBare(path));
+}
+BENCHMARK(BM_Bare_OpenDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_ListSnapshot(benchmark::State& state) {
+  auto db = platform::Database::open(Collection());
+  for (auto _ : state) {
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+    if (rs->recordCount() != kEntries) state.SkipWithError("not every row");
+  }
+}
+BENCHMARK(BM_ListSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_Bare_ListSnapshot(benchmark::State& state) {
+  sqlite3* db = OpenBare(BareCollection());
+  for (auto _ : state)
+    if (BareListRows(db).size() != size_t(kEntries)) state.SkipWithError("not every row");
+  sqlite3_close(db);
+}
+BENCHMARK(BM_Bare_ListSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_ListSnapshotEveryValueAsText(benchmark::State& state) {
+  auto db = platform::Database::open(Collection());
+  for (auto _ : state) {
+    qsizetype characters = 0;
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+    for (; !rs->eof(); rs->moveNext())
+      for (int i = 0; i < rs->fieldCount(); ++i) characters += rs->value(i).toString().size();
+    benchmark::DoNotOptimize(characters);
+  }
+}
+BENCHMARK(BM_ListSnapshotEveryValueAsText)->Unit(benchmark::kMillisecond);
+
+void BM_Bare_ListEveryValueAsText(benchmark::State& state) {
+  sqlite3* db = OpenBare(BareCollection());
+  for (auto _ : state) {
+    size_t characters = 0;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (int i = 0; i < sqlite3_column_count(st); ++i) characters += BareText(st, i).size();
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(characters);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_Bare_ListEveryValueAsText)->Unit(benchmark::kMillisecond);
+
+constexpr const char* kGermanOrder = "SELECT Autor FROM HEFTLIST ORDER BY Autor, Nr;";
+
+void BM_TextColumnInGermanOrder(benchmark::State& state) {
+  auto db = platform::Database::open(Collection());
+  for (auto _ : state) {
+    auto rs = db->openRecordset(QString::fromLatin1(kGermanOrder));
+    benchmark::DoNotOptimize(rs->value(0).toString());
+  }
+}
+BENCHMARK(BM_TextColumnInGermanOrder)->Unit(benchmark::kMillisecond);
+
+// Bare sqlite3's NOCASE folds ASCII only: the difference is the German collation's cost.
+void BM_Bare_TextColumnInOrder(benchmark::State& state) {
+  sqlite3* db = OpenBare(BareCollection());
+  for (auto _ : state) {
+    std::vector<std::string> authors;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kGermanOrder, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) authors.push_back(BareText(st, 0));
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(authors.size());
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_Bare_TextColumnInOrder)->Unit(benchmark::kMillisecond);
 
 void BM_ExecSqlUpdates(benchmark::State& state) {
   OpenCollectionDb(Collection());
@@ -104,11 +200,7 @@ void BM_ExecSqlUpdates(benchmark::State& state) {
 BENCHMARK(BM_ExecSqlUpdates)->Unit(benchmark::kMillisecond);
 
 void BM_Bare_Updates(benchmark::State& state) {
-  const std::string path = Collection().toStdString();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-               nullptr, nullptr);
+  sqlite3* db = OpenBare(BareCollection());
   int round = 0;
   char sql[128];
   for (auto _ : state) {
@@ -122,6 +214,15 @@ void BM_Bare_Updates(benchmark::State& state) {
   sqlite3_close(db);
 }
 BENCHMARK(BM_Bare_Updates)->Unit(benchmark::kMillisecond);
+
+// The real wait, as the user sees it: the pause at the end of a progress run
+// (go-to 100 ms, start and fill run 250 ms), and none for 0.
+void BM_Pause(benchmark::State& state) {
+  const int ms = int(state.range(0));
+  for (auto _ : state) Pause(ms);
+}
+BENCHMARK(BM_Pause)->Arg(0)->Arg(60)->Arg(100)->Arg(250)->ArgNames({"ms"})->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

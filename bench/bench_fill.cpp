@@ -6,6 +6,7 @@
 // indexes; the bare runs get the same figures, so both find an entry's
 // status rows by its number.
 
+#include "bare.h"
 #include "benchmain.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -49,12 +50,6 @@ void PrepareDataFolder(const QString& home) {
   s_bareCopy = home + QStringLiteral("/bare.mdb");
 }
 
-// A fresh copy of the generated collection at path.
-void FreshCopy(const QString& path) {
-  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-  QFile::copy(s_pristine, path);
-}
-
 // The loaded main window with the first rows of the list in the filter
 // grid, and the dialog.
 struct Loaded {
@@ -85,7 +80,7 @@ struct Loaded {
 
 void RunFill(benchmark::State& state, int item, const QString& value) {
   const int rows = int(state.range(0));
-  FreshCopy(s_collection);
+  FreshCopy(s_pristine, s_collection);
   Loaded loaded(rows);
   frm_insertfill& d = loaded.dialog;
   d.cmb_choose->setCurrentIndex(item);
@@ -120,40 +115,27 @@ BENCHMARK(BM_FillListBemerkung)->Apply(FillArgs);
 // The same statements with plain sqlite3, in the run's units: the status
 // pair in one transaction and the stamp in another; the list column's
 // UPDATE alone and the stamp.
-void Exec(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : "?");
-    sqlite3_free(error);
-  }
-}
-
-sqlite3* OpenBare() {
-  FreshCopy(s_bareCopy);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(s_bareCopy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  // As the program's connection is set up.
-  Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
-  Exec(db, "PRAGMA temp_store=MEMORY");
-  Exec(db, "PRAGMA journal_mode=WAL");
-  Exec(db, "PRAGMA synchronous=NORMAL");
-  Exec(db, "ANALYZE sqlite_schema");
-  Exec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 100000'), "
+sqlite3* OpenBareCopy() {
+  FreshCopy(s_pristine, s_bareCopy);
+  sqlite3* db = OpenBare(s_bareCopy);
+  // As the program's start adds its planner figures.
+  BareExec(db, "ANALYZE sqlite_schema");
+  BareExec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 100000'), "
            "('Links','INL1','1000000 2'), ('Links','INL2','1000000 100000')");
-  Exec(db, "ANALYZE sqlite_schema");
+  BareExec(db, "ANALYZE sqlite_schema");
   return db;
 }
 
 void Stamp(sqlite3* db, const std::string& nr, const std::string& stamp) {
-  Exec(db, "BEGIN");
-  Exec(db, "DELETE FROM Status WHERE Nr=" + nr + " AND ENum=1;");
-  Exec(db, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (" + nr + ", 1, '" + stamp + "');");
-  Exec(db, "COMMIT");
+  BareExec(db, "BEGIN");
+  BareExec(db, "DELETE FROM Status WHERE Nr=" + nr + " AND ENum=1;");
+  BareExec(db, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (" + nr + ", 1, '" + stamp + "');");
+  BareExec(db, "COMMIT");
 }
 
 void BM_Bare_FillStatusZustand(benchmark::State& state) {
   const int rows = int(state.range(0));
-  sqlite3* db = OpenBare();
+  sqlite3* db = OpenBareCopy();
   const std::string stamp = LastChangeStamp().toStdString();
   int n = 0;
   for (auto _ : state) {
@@ -162,10 +144,10 @@ void BM_Bare_FillStatusZustand(benchmark::State& state) {
     clock.start();
     for (int i = rows; i >= 1; --i) {
       const std::string nr = std::to_string(i);
-      Exec(db, "BEGIN");
-      Exec(db, "DELETE FROM Status WHERE ENum =3 AND Nr=" + nr + ";");
-      Exec(db, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (" + nr + ", 3, '" + v + "');");
-      Exec(db, "COMMIT");
+      BareExec(db, "BEGIN");
+      BareExec(db, "DELETE FROM Status WHERE ENum =3 AND Nr=" + nr + ";");
+      BareExec(db, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (" + nr + ", 3, '" + v + "');");
+      BareExec(db, "COMMIT");
       Stamp(db, nr, stamp);
     }
     const double ms = clock.nsecsElapsed() / 1e6;
@@ -178,7 +160,7 @@ BENCHMARK(BM_Bare_FillStatusZustand)->Apply(FillArgs);
 
 void BM_Bare_FillListBemerkung(benchmark::State& state) {
   const int rows = int(state.range(0));
-  sqlite3* db = OpenBare();
+  sqlite3* db = OpenBareCopy();
   const std::string stamp = LastChangeStamp().toStdString();
   int n = 0;
   for (auto _ : state) {
@@ -187,7 +169,7 @@ void BM_Bare_FillListBemerkung(benchmark::State& state) {
     clock.start();
     for (int i = rows; i >= 1; --i) {
       const std::string nr = std::to_string(i);
-      Exec(db, "UPDATE HEFTLIST SET Bemerkung='" + v + "' WHERE Nr=" + nr + ";");
+      BareExec(db, "UPDATE HEFTLIST SET Bemerkung='" + v + "' WHERE Nr=" + nr + ";");
       Stamp(db, nr, stamp);
     }
     const double ms = clock.nsecsElapsed() / 1e6;

@@ -1,5 +1,6 @@
 #include "platform/modal.h"
 
+#include "platform/testhook.h"
 #include "platform/windowscope.h"
 
 #include <QPointer>
@@ -8,24 +9,33 @@
 namespace platform {
 
 namespace {
-ModalTestHook* g_modalHook = nullptr;
+ModalTestHook* s_modalHook = nullptr;
 }
 
-ModalTestHook::ModalTestHook() { g_modalHook = this; }
+ModalTestHook::ModalTestHook() { s_modalHook = this; }
 ModalTestHook::~ModalTestHook() {
-  if (g_modalHook == this) g_modalHook = nullptr;
+  if (s_modalHook == this) s_modalHook = nullptr;
+  if (callbacks_.empty()) return;
+  const QString shown =
+      captions_.isEmpty()
+          ? QStringLiteral("none")
+          : QStringLiteral("%1 (\"%2\")").arg(shown_).arg(captions_.join(QStringLiteral("\", \"")));
+  ReportTestHookLeftover(callbacks_.front().where,
+                         QStringLiteral("%1 queued modal callback(s) never ran; modal windows shown: %2")
+                             .arg(callbacks_.size())
+                             .arg(shown));
 }
 
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
   RunningWindowScope running(dialog);
-  if (g_modalHook) {
-    ++g_modalHook->shown_;
-    g_modalHook->captions_ << dialog->windowTitle();
+  if (s_modalHook) {
+    ++s_modalHook->shown_;
+    s_modalHook->captions_ << dialog->windowTitle();
     ModalTestHook::Callback callback;
-    if (!g_modalHook->callbacks_.empty()) {
-      callback = std::move(g_modalHook->callbacks_.front());
-      g_modalHook->callbacks_.erase(g_modalHook->callbacks_.begin());
+    if (!s_modalHook->callbacks_.empty()) {
+      callback = std::move(s_modalHook->callbacks_.front().callback);
+      s_modalHook->callbacks_.erase(s_modalHook->callbacks_.begin());
     }
     QPointer<QDialog> guard(dialog);
     QTimer::singleShot(0, dialog, [guard, callback] {

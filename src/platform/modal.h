@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <source_location>
 
 namespace platform {
 
@@ -15,7 +16,8 @@ int ShowModal(QDialog* dialog);
 
 // Test hook: each modal window runs the next queued callback once its loop
 // runs (the callback usually ends with dialog->close() or reject()). With
-// none queued the window is closed at once.
+// none queued the window is closed at once. Callbacks still queued when the
+// hook goes away are reported as a test failure (platform/testhook.h).
 class ModalTestHook {
  public:
   using Callback = std::function<void(QDialog*)>;
@@ -23,13 +25,19 @@ class ModalTestHook {
   ~ModalTestHook();
   ModalTestHook(const ModalTestHook&) = delete;
   ModalTestHook& operator=(const ModalTestHook&) = delete;
-  void queue(Callback callback) { callbacks_.push_back(std::move(callback)); }
+  void queue(Callback callback, std::source_location where = std::source_location::current()) {
+    callbacks_.push_back({std::move(callback), where});
+  }
   int shownCount() const { return shown_; }
   const QStringList& captions() const { return captions_; }
 
  private:
   friend int ShowModal(QDialog*);
-  std::vector<Callback> callbacks_;
+  struct Queued {
+    Callback callback;
+    std::source_location where;
+  };
+  std::vector<Queued> callbacks_;
   int shown_ = 0;
   QStringList captions_;
 };

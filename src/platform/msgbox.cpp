@@ -1,13 +1,16 @@
 #include "platform/msgbox.h"
 
+#include "platform/testhook.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace platform {
 
 namespace {
-MsgBoxTestHook* g_hook = nullptr;
+MsgBoxTestHook* s_hook = nullptr;
 
 int DefaultAnswer(int buttons) {
   switch (buttons) {
@@ -20,21 +23,43 @@ int DefaultAnswer(int buttons) {
       return mb::kOk;
   }
 }
+
+QString AnswerName(int answer) {
+  switch (answer) {
+    case mb::kOk: return QStringLiteral("OK");
+    case mb::kCancel: return QStringLiteral("Cancel");
+    case mb::kYes: return QStringLiteral("Yes");
+    case mb::kNo: return QStringLiteral("No");
+    default: return QString::number(answer);
+  }
+}
 }  // namespace
 
-MsgBoxTestHook::MsgBoxTestHook() { g_hook = this; }
+MsgBoxTestHook::MsgBoxTestHook() { s_hook = this; }
 MsgBoxTestHook::~MsgBoxTestHook() {
-  if (g_hook == this) g_hook = nullptr;
+  if (s_hook == this) s_hook = nullptr;
+  if (answers_.empty()) return;
+  QStringList left;
+  for (const Queued& queued : answers_) left << AnswerName(queued.answer);
+  QStringList texts;
+  static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+  for (const ShownMsgBox& box : shown_)
+    texts << QLatin1Char('"') + QString(box.text).replace(lineBreaks, QStringLiteral(" ")) + QLatin1Char('"');
+  ReportTestHookLeftover(answers_.front().where,
+                         QStringLiteral("%1 queued message-box answer(s) never used: %2; boxes shown: %3")
+                             .arg(answers_.size())
+                             .arg(left.join(QStringLiteral(", ")))
+                             .arg(texts.isEmpty() ? QStringLiteral("none") : texts.join(QStringLiteral(", "))));
 }
 
 int MsgBox(const QString& text, int style, const QString& title) {
   const int buttons = style & 0x0F;
   const int icon = style & 0x70;
-  if (g_hook) {
-    g_hook->shown_.push_back({text, style, title});
-    if (g_hook->answers_.empty()) return DefaultAnswer(buttons);
-    const int answer = g_hook->answers_.front();
-    g_hook->answers_.erase(g_hook->answers_.begin());
+  if (s_hook) {
+    s_hook->shown_.push_back({text, style, title});
+    if (s_hook->answers_.empty()) return DefaultAnswer(buttons);
+    const int answer = s_hook->answers_.front().answer;
+    s_hook->answers_.erase(s_hook->answers_.begin());
     return answer;
   }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <source_location>
 #include <vector>
 
 namespace platform {
@@ -41,7 +42,9 @@ struct ShownMsgBox {
 };
 
 // Test hook: while installed, no window opens. Each box takes the next
-// queued answer; with none queued it answers OK (or Yes/No's "No").
+// queued answer; with none queued it answers OK (or Yes/No's "No"). Answers
+// still queued when the hook goes away are reported as a test failure
+// (platform/testhook.h).
 class MsgBoxTestHook {
  public:
   MsgBoxTestHook();
@@ -49,13 +52,19 @@ class MsgBoxTestHook {
   MsgBoxTestHook(const MsgBoxTestHook&) = delete;
   MsgBoxTestHook& operator=(const MsgBoxTestHook&) = delete;
 
-  void queue(int answer) { answers_.push_back(answer); }
+  void queue(int answer, std::source_location where = std::source_location::current()) {
+    answers_.push_back({answer, where});
+  }
   const std::vector<ShownMsgBox>& shown() const { return shown_; }
   void clear() { shown_.clear(); }
 
  private:
   friend int MsgBox(const QString&, int, const QString&);
-  std::vector<int> answers_;
+  struct Queued {
+    int answer;
+    std::source_location where;
+  };
+  std::vector<Queued> answers_;
   std::vector<ShownMsgBox> shown_;
 };
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -93,18 +93,20 @@ TEST_F(StatusTest, ProgressShowsOverItsPanelAndEnds) {
   EXPECT_EQ(platform::ScreenPointer(), platform::Pointer::Default);
 }
 
-TEST_F(StatusTest, PauseHandlesEventsUntilItsTimeIsUp) {
+// How long the pauses really last is measured in bench/bench_core.cpp.
+TEST_F(StatusTest, PauseHandlesEventsButNoneForNoTime) {
   bool fired = false;
   QTimer::singleShot(10, [&] { fired = true; });
-  QElapsedTimer clock;
-  clock.start();
   Pause(60);
-  EXPECT_GE(clock.elapsed(), 59);
   EXPECT_TRUE(fired);
-  clock.restart();
+
+  bool due = false;
+  QTimer::singleShot(0, [&] { due = true; });
   Pause(0);
   Pause(-5);
-  EXPECT_LT(clock.elapsed(), 20);
+  EXPECT_FALSE(due) << "no pause, so no events handled";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(due);
 }
 
 TEST(SystemMenu, RemovingSizeFixesTheWindow) {

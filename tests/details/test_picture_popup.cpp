@@ -80,7 +80,6 @@ class PicturePopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env.openCollection();
-    modal.emplace();
     for (int i = 0; i < 6; ++i) bar.addPanel(QString::number(i + 1));
     SetStatusTargets(&bar, nullptr);
     platform::SetTestDrives(std::vector<platform::DriveInfo>{});
@@ -94,31 +93,35 @@ class PicturePopupTest : public ::testing::Test {
   }
   QString Status() const { return bar.text(kPanelStatus); }
 
-  // Opens the popup for kind; a shown window is looked at and closed with a key.
-  PicturePopupResult Open(int nr, const QString& kind, PicturePopupOpener* opener = nullptr) {
+  // Opens the popup for kind. An expected window is looked at and closed
+  // with a key; where none is expected nothing is queued, and a window that
+  // opens all the same is counted (and closed at once by the hook).
+  enum Expect { kWindow, kNoWindow };
+  PicturePopupResult Open(int nr, const QString& kind, PicturePopupOpener* opener = nullptr, Expect expect = kWindow) {
     seen = Seen{};
-    modal->queue([this](QDialog* d) {
-      auto* popup = static_cast<frm_tibi*>(d);
-      seen.window = popup->size();
-      seen.label = popup->img_tibi->size();
-      seen.labelPos = popup->img_tibi->pos();
-      seen.pixmap = popup->img_tibi->pixmap().size();
-      seen.frameless = popup->windowFlags().testFlag(Qt::FramelessWindowHint);
-      seen.status = Status();
-      QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-      QApplication::sendEvent(popup, &key);
-    });
+    if (expect == kWindow) {
+      modal.queue([this](QDialog* d) {
+        auto* popup = static_cast<frm_tibi*>(d);
+        seen.window = popup->size();
+        seen.label = popup->img_tibi->size();
+        seen.labelPos = popup->img_tibi->pos();
+        seen.pixmap = popup->img_tibi->pixmap().size();
+        seen.frameless = popup->windowFlags().testFlag(Qt::FramelessWindowHint);
+        seen.status = Status();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(popup, &key);
+      });
+    }
     g_PictureKind = kind;
-    const int before = modal->shownCount();
+    const int before = modal.shownCount();
     PicturePopupResult result = OpenPicturePopup(nr, opener, nullptr);
-    EXPECT_EQ(modal->shownCount() - before, result.shown ? 1 : 0);
-    if (!result.shown) modal.emplace();  // drops the callback no window took
+    EXPECT_EQ(modal.shownCount() - before, result.shown ? 1 : 0);
     return result;
   }
 
   CoreEnv env;
   platform::StatusBar bar;
-  std::optional<platform::ModalTestHook> modal;
+  platform::ModalTestHook modal;
   Seen seen;
 };
 
@@ -192,7 +195,7 @@ TEST_F(PicturePopupTest, IllustrationPageComesFromThePictureKind) {
   EXPECT_EQ(g_PictureKind, QStringLiteral("illu"));
 
   QFile::remove(illus + QStringLiteral("/1234illu017.gif"));
-  EXPECT_FALSE(Open(1234, QStringLiteral("illu017")).shown);
+  EXPECT_FALSE(Open(1234, QStringLiteral("illu017"), nullptr, kNoWindow).shown);
   EXPECT_EQ(Status(), QStringLiteral("Fertig [keine Innenillustration gefunden]."));
 }
 
@@ -210,7 +213,7 @@ TEST_F(PicturePopupTest, MissingPictureIsReportedAndColoursTheButton) {
     SCOPED_TRACE(c.pictureKind);
     Buttons buttons;
     bar.setText(kPanelStatus, QString());
-    EXPECT_FALSE(Open(1234, QString::fromUtf8(c.pictureKind), &buttons).shown);
+    EXPECT_FALSE(Open(1234, QString::fromUtf8(c.pictureKind), &buttons, kNoWindow).shown);
     EXPECT_EQ(Status(), QString::fromUtf8(c.status));
     const QString kind = QString::fromUtf8(c.pictureKind).left(4);
     for (const QString& k : {kPictureCover, kPictureIllustration, kPictureCrossSection})
@@ -219,7 +222,7 @@ TEST_F(PicturePopupTest, MissingPictureIsReportedAndColoursTheButton) {
   }
 
   // Without an opener only the status bar tells; an unknown kind tells nothing.
-  EXPECT_FALSE(Open(1234, QStringLiteral("rize")).shown);
+  EXPECT_FALSE(Open(1234, QStringLiteral("rize"), nullptr, kNoWindow).shown);
   EXPECT_EQ(Status(), QStringLiteral("Fertig [keine Rißzeichnung gefunden]."));
   bar.setText(kPanelStatus, QStringLiteral("vorher"));
   Buttons buttons;
@@ -251,7 +254,7 @@ TEST_F(PicturePopupTest, ClosesOnAClickOrACharacterKey) {
     SCOPED_TRACE(k.key);
     bool openAfterArrow = false;
     bool openAfterKey = true;
-    modal->queue([&](QDialog* d) {
+    modal.queue([&](QDialog* d) {
       QKeyEvent arrow(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
       QApplication::sendEvent(d, &arrow);
       openAfterArrow = d->isVisible();
@@ -266,7 +269,7 @@ TEST_F(PicturePopupTest, ClosesOnAClickOrACharacterKey) {
   }
 
   bool openAfterClick = true;
-  modal->queue([&](QDialog* d) {
+  modal.queue([&](QDialog* d) {
     QLabel* picture = static_cast<frm_tibi*>(d)->img_tibi;
     const QPointF at(2, 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -352,7 +355,7 @@ TEST_F(PicturePopupTest, MissingCoverIsTakenFromTheArchive) {
       paths << MakePicture((f.where == Where::Cd ? cd : g_ArchiveFolder) + QLatin1Char('/') +
                            QString::fromUtf8(f.relative));
 
-    const PicturePopupResult result = Open(c.nr, QStringLiteral("tibi"));
+    const PicturePopupResult result = Open(c.nr, QStringLiteral("tibi"), nullptr, c.found < 0 ? kNoWindow : kWindow);
     if (c.found < 0) {
       EXPECT_FALSE(result.shown);
       EXPECT_EQ(Status(), QStringLiteral("Fertig [kein Titelbild gefunden]."));
@@ -365,7 +368,7 @@ TEST_F(PicturePopupTest, MissingCoverIsTakenFromTheArchive) {
 
 TEST_F(PicturePopupTest, ArchiveServesCoversOnly) {
   MakePicture(g_ArchiveFolder + QStringLiteral("/Archiv/PICS/TIBIS/tibi0056.JPG"));
-  EXPECT_FALSE(Open(56, QStringLiteral("rize")).shown);
+  EXPECT_FALSE(Open(56, QStringLiteral("rize"), nullptr, kNoWindow).shown);
   EXPECT_TRUE(Open(56, QStringLiteral("tibi")).shown);
   // A local cover wins over the archive.
   MakePicture(Folder(QStringLiteral("tibi")) + QStringLiteral("/56tibi.gif"));

@@ -271,6 +271,7 @@ TEST_F(EditorTest, CycleAndTextRules) {
 }
 
 TEST_F(EditorTest, TextBoxesKeepTheirLimitsAndKeyFilters) {
+  ASSERT_NE(FindRowByNr(20), -1);
   modal.queue([](QDialog* d) {
     frm_edit* e = Editor(d);
     e->txt_nr->clear();
@@ -293,7 +294,8 @@ TEST_F(EditorTest, TextBoxesKeepTheirLimitsAndKeyFilters) {
     QCoreApplication::sendEvent(d, &esc);
     EXPECT_FALSE(d->isVisible());
   });
-  Edit(20, {.keep = true});
+  win()->mnu_edit_Click();
+  EXPECT_EQ(modal.shownCount(), 1);
   EXPECT_EQ(Stored("Titel", 20), QStringLiteral("Letzter"));
   EXPECT_FALSE(Stamped(20));
 }

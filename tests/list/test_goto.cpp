@@ -11,15 +11,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <cstdio>
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 namespace {
 
@@ -278,18 +275,8 @@ TEST_F(GotoTest, FindingTheLastOfTenThousand) {
   EXPECT_EQ(bar->value(), 9980);  // moved at every 20th row
   EXPECT_EQ(frm_goto::SearchRows(10001), 10001);  // not found: the row count
 
-  qint64 best = std::numeric_limits<qint64>::max();
-  for (int run = 0; run < 5; ++run) {
-    bar->setValue(0);
-    QElapsedTimer clock;
-    clock.start();
-    const int row = frm_goto::SearchRows(10000);
-    best = std::min(best, clock.nsecsElapsed());
-    ASSERT_EQ(row, 10000);
-  }
+  EXPECT_EQ(frm_goto::SearchRows(10000), 10000);
   EndProgress(0);
-  std::printf("[ timing ] go-to search for the last of 10000 rows: %.3f ms\n", best / 1e6);
-  EXPECT_LT(best, 100'000'000);
 
   Search(QStringLiteral("10000"));
   EXPECT_EQ(list()->row(), 10000);

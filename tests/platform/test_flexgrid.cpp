@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,7 +10,6 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -752,48 +750,41 @@ TEST_F(FlexGridViewTest, RowChangesReachTheView) {
   EXPECT_EQ(v->model()->headerData(1, Qt::Horizontal).toString(), "Titel");
 }
 
-// ---- speed
+// ---- collection size (the time of the same work is measured in bench/bench_list.cpp)
 
-TEST(FlexGridPerformanceTest, FillAndSortTenThousandRows) {
+TEST(FlexGridAtCollectionSize, SortsTenThousandRowsAsWholes) {
   QWidget window;
   window.resize(900, 500);
   for (const bool withView : {false, true}) {
+    SCOPED_TRACE(withView ? "view" : "sorter");
     FlexGrid g(withView ? &window : nullptr);
-    g.setCols(7);
+    g.setCols(3);
     g.setGeometry(0, 0, 880, 480);
     if (withView) window.show();
-    const char* authors[] = {"Ernst Vlcek", "Ärne Zöller", "clark Darlton", "William Voltz", "Hans Kneifel"};
-    QElapsedTimer timer;
-    timer.start();
+    auto title = [](int nr) { return QString("Titel %1 der Reihe").arg(nr % 977); };
     g.setRows(10001);
     for (int r = 1; r <= 10000; ++r) {
-      const int nr = (r * 7919) % 10000 + 1;
+      const int nr = (r * 7919) % 10000 + 1;  // every number once, scrambled
       g.setTextMatrix(r, 0, QString::number(nr));
-      g.setTextMatrix(r, 1, QString::fromUtf8(authors[r % 5]));
-      g.setTextMatrix(r, 2, QString("Titel %1 der Reihe").arg(nr % 977));
-      g.setTextMatrix(r, 3, r % 3 ? QString::number(r % 4) : QString());
-      g.setTextMatrix(r, 4, "XXIII");
-      g.setTextMatrix(r, 5, r % 2 ? QString::fromUtf8("ü") : QString());
-      g.setTextMatrix(r, 6, "Bemerkung");
+      g.setTextMatrix(r, 1, title(nr));
+      g.setTextMatrix(r, 2, r % 3 ? QString::number(r % 4) : QString());
     }
-    const qint64 fill = timer.restart();
     g.setRow(0);
-    g.setCol(2);
+    g.setCol(1);
     g.sort(FlexGrid::kSortGenericAscending);
-    const qint64 sortText = timer.restart();
+    EXPECT_EQ(g.textMatrix(1, 1), "Titel 0 der Reihe");
+    EXPECT_EQ(g.textMatrix(10000, 1), "Titel 99 der Reihe");
+    int apart = 0;
+    for (int r = 1; r <= 10000; ++r) apart += title(g.textMatrix(r, 0).toInt()) != g.textMatrix(r, 1);
+    EXPECT_EQ(apart, 0) << "rows whose number and title no longer belong together";
+
     g.setCol(0);
     g.sort(FlexGrid::kSortNumericAscending);
-    const qint64 sortNumber = timer.restart();
+    int misplaced = 0;
+    for (int r = 1; r <= 10000; ++r)
+      misplaced += g.textMatrix(r, 0) != QString::number(r) || g.textMatrix(r, 1) != title(r);
+    EXPECT_EQ(misplaced, 0);
     QApplication::processEvents();
-    const qint64 repaint = timer.elapsed();
-    std::printf("[ FlexGrid %s ] fill 10000x7: %lld ms, generic sort by title: %lld ms, numeric sort: %lld ms, "
-                "events after: %lld ms\n",
-                withView ? "view  " : "sorter", fill, sortText, sortNumber, repaint);
-    EXPECT_EQ(g.textMatrix(1, 0), "1");
-    EXPECT_EQ(g.textMatrix(10000, 0), "10000");
-    EXPECT_LT(fill, 500);
-    EXPECT_LT(sortText, 500);
-    EXPECT_LT(sortNumber, 500);
   }
 }
 

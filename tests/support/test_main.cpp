@@ -1,3 +1,5 @@
+#include "platform/testhook.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 // Every test runs headless with a real QApplication, so widgets, fonts and
 // the event loop behave as in the program. The offscreen screen gets the
 // size of a common desktop: the main window is laid out against it.
+// A test hook's leftover input fails the test that queued it.
 int main(int argc, char** argv) {
   const std::string config = "/tmp/velmora-offscreen-" + std::to_string(getpid()) + ".json";
   {
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    platform::SetTestHookReporter([](const std::source_location& where, const QString& message) {
+      ADD_FAILURE_AT(where.file_name(), int(where.line())) << message.toStdString();
+    });
     rc = RUN_ALL_TESTS();
   }
   std::remove(config.c_str());

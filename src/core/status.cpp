@@ -11,9 +11,24 @@
 namespace {
 QPointer<platform::StatusBar> s_statusBar;
 QPointer<QProgressBar> s_progressBar;
+// Hides the full bar after its pause; it lives with the bar.
+QPointer<QTimer> s_hideTimer;
+
+void HideProgressBar() {
+  if (s_hideTimer) s_hideTimer->stop();
+  if (s_progressBar) {
+    s_progressBar->hide();
+    s_progressBar->setValue(0);
+  }
+}
+
+void CancelPendingHide() {
+  if (s_hideTimer) s_hideTimer->stop();
+}
 }  // namespace
 
 void SetStatusTargets(platform::StatusBar* statusBar, QProgressBar* progressBar) {
+  CancelPendingHide();
   s_statusBar = statusBar;
   s_progressBar = progressBar;
 }
@@ -49,6 +64,7 @@ void PlaceProgressBar() {
 
 void BeginProgress(int max) {
   if (max <= 0) return;
+  CancelPendingHide();  // the bar of the run before must not vanish under this one
   platform::SetScreenPointer(platform::Pointer::Hourglass);
   PlaceProgressBar();
   if (s_progressBar) {
@@ -59,12 +75,23 @@ void BeginProgress(int max) {
 
 void EndProgress(int ms) {
   platform::SetScreenPointer(platform::Pointer::Default);
-  Pause(ms);
-  if (s_progressBar) {
-    s_progressBar->hide();
-    s_progressBar->setValue(0);
+  if (ms <= 0 || !s_progressBar) {
+    HideProgressBar();
+    return;
   }
+  // The user sees the full bar for ms, but the program takes commands at once.
+  if (!s_hideTimer) {
+    s_hideTimer = new QTimer(s_progressBar);
+    s_hideTimer->setSingleShot(true);
+    s_hideTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(s_hideTimer, &QTimer::timeout, [] { HideProgressBar(); });
+  } else if (s_hideTimer->parent() != s_progressBar) {
+    s_hideTimer->setParent(s_progressBar);
+  }
+  s_hideTimer->start(ms);
 }
+
+bool ProgressHidePending() { return s_hideTimer && s_hideTimer->isActive(); }
 
 void Pause(int ms) {
   if (ms <= 0) return;

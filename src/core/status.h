@@ -26,8 +26,12 @@ void SetStatus(int panel, const QString& text);
 // nothing at all for a maximum of 0 or less.
 void BeginProgress(int max);
 
-// Default pointer, a pause of ms while events are processed, bar hidden and 0.
+// Default pointer at once; the bar, full for the user to see, is hidden and
+// set to 0 after ms by a timer, while the program already takes commands
+// (at once for 0 or less). A BeginProgress before then keeps its bar.
 void EndProgress(int ms);
+// True while an ended progress still shows its full bar.
+bool ProgressHidePending();
 
 // Lays the progress bar over panel 4.
 void PlaceProgressBar();

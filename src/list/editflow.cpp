@@ -79,6 +79,8 @@ void RunEntryEditor() {
     }
     StampLastChange(g_NewEntry.Nr);
     edit.commit();
+    // A changed number leaves the old one free.
+    if (g_EditMode && g_OldEntry.Nr != g_NewEntry.Nr) NoteNrGone(g_OldEntry.Nr);
 
     const int newNr = g_NewEntry.Nr;
     platform::FlexGrid* grid = g_CurrentGrid;

@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 #include "platform/textbox.h"
 #include "platform/units.h"
 
@@ -93,14 +94,13 @@ void frm_goto::ShowDialog(QWidget* owner) {
 void frm_goto::Form_Load() { RemoveSizeMenuItem(this); }
 
 int frm_goto::SearchRows(int nr) {
-  platform::FlexGrid* grid = g_CurrentGrid;
+  QPointer<platform::FlexGrid> grid = g_CurrentGrid;
   if (!grid) return 0;
   QProgressBar* bar = ListProgressBar();
   const int rows = grid->rows();
-  // The loop ends within a screen frame; painting the bar at each step would
-  // cost more than the search. It paints again when it is full.
-  const bool painting = bar && bar->updatesEnabled();
-  if (painting) bar->setUpdatesEnabled(false);
+  // A search ends within a screen frame: it handles events only when it
+  // takes longer, and the bar paints at those times and when it is full.
+  platform::EventPump events(platform::EventPump::Start::Late, bar);
   int i = 1;
   while (i < rows) {
     bool same = false;
@@ -113,13 +113,13 @@ int frm_goto::SearchRows(int nr) {
     if (same) break;
     ++i;
     if (bar && i % 20 == 0) bar->setValue(i);
+    if (events.poll() && !grid) return rows;  // the list went away meanwhile
   }
-  if (painting) bar->setUpdatesEnabled(true);
   return i;
 }
 
 void frm_goto::OKButton_Click() {
-  // EndProgress processes events: a second Enter must not start again.
+  // A long search processes events: a second Enter must not start again.
   if (searching_) return;
   const QString text = txt_nr->text();
   if (text.isEmpty()) return;
@@ -143,9 +143,10 @@ void frm_goto::OKButton_Click() {
   BeginProgress(rows);
   const int i = SearchRows(n);
   if (QProgressBar* bar = ListProgressBar()) bar->setValue(bar->maximum());
+  // The full bar stays for 100 ms while the found row is already shown.
   EndProgress(100);
   searching_ = false;
-  if (!grid) return;  // the main window went away during the pause
+  if (!grid) return;  // the main window went away during the search
 
   if (i >= rows) {
     platform::MsgBox(QStringLiteral("Eintrag Nummer %1 konnte\r\nnicht gefunden werden.").arg(n), style,

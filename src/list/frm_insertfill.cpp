@@ -480,6 +480,7 @@ void frm_insertfill::FillListColumn(int item) {
   }
 
   int m = main->rows();
+  platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
   for (int i = filter->rows() - 1; i >= 1; --i) {
     if (i % 10 == 0 && progress) progress->setValue(filter->rows() - i);
     int nr = 0;
@@ -507,7 +508,7 @@ void frm_insertfill::FillListColumn(int item) {
       }
     }
     if (AbortFill) break;
-    platform::DoEvents();
+    events.poll();
     if (!filter_ || !main_ || !g_CollectionDb) break;
   }
   if (!filter_ || !main_) return;
@@ -526,6 +527,7 @@ void frm_insertfill::FillAttribute(int item) {
   const bool number = f.control == ValueControl::Text;
   const QString value = number ? NumberValue() : SqlQuote(cmb_univf->currentText().trimmed());
 
+  platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
   for (int i = filter->rows() - 1; i >= 1; --i) {
     if (i % 10 == 0 && progress) progress->setValue(filter->rows() - i);
     int nr = 0;
@@ -560,7 +562,7 @@ void frm_insertfill::FillAttribute(int item) {
         failed_ << nr;
     }
     if (AbortFill) break;
-    platform::DoEvents();
+    events.poll();
     if (!filter_ || !g_CollectionDb) break;
   }
 }

@@ -104,6 +104,7 @@ void FillGridFromRecordset(FlexGrid* grid) {
   const int n = rs->recordCount();
   if (n > 0) rs->moveFirst();
   QProgressBar* progress = ListProgressBar();
+  platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
   for (int i = 1; i <= n && !rs->eof(); ++i) {
     const QVariant nr = rs->value(0);
     grid->setTextMatrix(i, 0, nr.isNull() ? QString() : QString::number(nr.toInt()));
@@ -122,7 +123,7 @@ void FillGridFromRecordset(FlexGrid* grid) {
     if (!remark.isNull()) grid->setTextMatrix(i, 6, remark.toString());
     rs->moveNext();
     if (i % 20 == 0 && progress) progress->setValue(i);
-    platform::DoEvents();
+    events.poll();
   }
   rs->close();
   grid->setRedraw(redraw);

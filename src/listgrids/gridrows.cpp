@@ -8,6 +8,9 @@
 #include "platform/flexgrid.h"
 #include "platform/units.h"
 
+#include <algorithm>
+#include <vector>
+
 using platform::FlexGrid;
 
 int SortCodeFor(int col, bool descending) {
@@ -80,17 +83,28 @@ void RestoreSort(FlexGrid* grid, int column, bool descending) {
   ResortGrid(grid);
 }
 
-int FindRowByNr(FlexGrid* grid, int nr) {
-  if (!grid) return -1;
-  int found = -1;
+namespace {
+
+// The first row from the top holding nr, -1 when none. A grid in number
+// order is searched by halves; any other one row by row.
+int FirstRowWithNr(const FlexGrid* grid, int nr) {
+  std::vector<int> candidates;
+  if (grid->rowsWithNumber(0, nr, &candidates)) {
+    for (int r : candidates) {
+      int n = 0;
+      if (r >= 1 && GridRowNumber(grid, r, &n) && n == nr) return r;
+    }
+    return -1;
+  }
   for (int r = 1; r < grid->rows(); ++r) {
     int n = 0;
-    if (GridRowNumber(grid, r, &n) && n == nr) {
-      found = r;
-      break;
-    }
+    if (GridRowNumber(grid, r, &n) && n == nr) return r;
   }
-  if (found < 0) return -1;
+  return -1;
+}
+
+// Makes row found current, selected and about in the middle of the view.
+void BringRowToMiddle(FlexGrid* grid, int found) {
   const int heightTwips = static_cast<int>(platform::PixelsToTwips(grid->height()));
   const int rowHeight = std::max(1, grid->rowHeight(grid->rows() > 1 ? 1 : 0));
   const int v = (heightTwips - grid->rowHeight(0)) / rowHeight;
@@ -98,6 +112,28 @@ int FindRowByNr(FlexGrid* grid, int nr) {
   grid->setTopRow(std::max(1, found - h + 1));
   grid->setRow(found);
   SelectGridRow(grid);
+}
+
+// The refreshed row's number is in the table: the range only widens.
+void WidenNrRange(int nr) {
+  if (g_MinNr == 0 && g_MaxNr == 0) {
+    try {
+      GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);  // the table was empty, or is read for the first time
+    } catch (const platform::DbError&) {
+    }
+    return;
+  }
+  g_MinNr = std::min(g_MinNr, nr);
+  g_MaxNr = std::max(g_MaxNr, nr);
+}
+
+}  // namespace
+
+int FindRowByNr(FlexGrid* grid, int nr) {
+  if (!grid) return -1;
+  const int found = FirstRowWithNr(grid, nr);
+  if (found < 0) return -1;
+  BringRowToMiddle(grid, found);
   return found;
 }
 
@@ -129,19 +165,33 @@ void RefreshGridRow(FlexGrid* grid, bool skipResort) {
     }
     const QVariant remark = g_Recordset->value(QStringLiteral("Bemerkung"));
     if (!remark.isNull()) grid->setTextMatrix(r, 6, remark.toString());
-    try {
-      GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
-    } catch (const platform::DbError&) {
-    }
+    WidenNrRange(nr);
     if (!skipResort) {
-      ResortGrid(grid);
-      FindRowByNr(grid, nr);
+      // Only this row changed: it moves to its place, the others stay.
+      const int highlight = grid->highLight();
+      grid->setHighLight(FlexGrid::kHighlightNever);
+      grid->setCol(g_SortColumn);
+      const int row = grid->resortRow(r, SortCodeFor(g_SortColumn, g_SortDirection));
+      grid->setHighLight(highlight);
+      int n = 0;
+      if (GridRowNumber(grid, row, &n) && n == nr)
+        BringRowToMiddle(grid, row);
+      else
+        FindRowByNr(grid, nr);
     }
   }
   if (g_Recordset) g_Recordset->close();
 }
 
 void RefreshGridRow(bool skipResort) { RefreshGridRow(g_CurrentGrid, skipResort); }
+
+void NoteNrGone(int nr) {
+  if (nr != g_MinNr && nr != g_MaxNr) return;
+  try {
+    GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
+  } catch (const platform::DbError&) {
+  }
+}
 
 void AppendGridRow(FlexGrid* grid, int nr) {
   if (grid->rows() < 3 && grid->textMatrix(1, 0).isEmpty()) {

@@ -140,6 +140,11 @@ void FlexGrid::setRows(int n) {
   if (n == rows_) return;
   const int vfr = viewFixedRows();
   if (n > rows_) {
+    // One new (empty) row is the one out of order; more lose the order.
+    if (n == rows_ + 1 && unsortedRow_ < 0)
+      unsortedRow_ = rows_;
+    else
+      loseOrder();
     if (model_) model_->beginRowInsert(rows_ - vfr, n - 1 - vfr);
     cells_.resize(size_t(n) * size_t(cols_));
     rowHeight_.resize(size_t(n), 0);
@@ -151,6 +156,7 @@ void FlexGrid::setRows(int n) {
     cells_.resize(size_t(n) * size_t(cols_));
     rowHeight_.resize(size_t(n));
     rows_ = n;
+    if (unsortedRow_ >= n) unsortedRow_ = -1;
     row_ = std::clamp(row_, 0, std::max(0, rows_ - 1));
     topRow_ = std::clamp(topRow_, std::min(fixedRows_, std::max(0, rows_ - 1)), std::max(0, rows_ - 1));
     if (model_) model_->endRowRemoval();
@@ -161,6 +167,7 @@ void FlexGrid::setRows(int n) {
 void FlexGrid::setCols(int n) {
   if (n < fixedCols_ || n < 0) valueError();
   if (n == cols_) return;
+  loseOrder();
   if (model_) model_->beginReset();
   std::vector<Cell> cells(size_t(rows_) * size_t(n));
   for (int r = 0; r < rows_; ++r) {
@@ -190,6 +197,7 @@ void FlexGrid::setCols(int n) {
 void FlexGrid::setFixedRows(int n) {
   if (n < 0 || n > rows_) valueError();
   if (n == fixedRows_) return;
+  loseOrder();
   const bool headerChanges = view_ && std::min(n, 1) != std::min(fixedRows_, 1);
   if (headerChanges) model_->beginReset();
   // Set before use, as a design setting: the current cell and the scroll
@@ -272,7 +280,9 @@ QString FlexGrid::textMatrix(int r, int c) const {
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
   checkCell(r, c);
-  cellAt(r, c).text = text;
+  QString& cell = cellAt(r, c).text;
+  if (sortedCode_ != kSortNone && cell != text) keyChanged(r, c);
+  cell = text;
   markDirty(r, c);
 }
 
@@ -283,6 +293,10 @@ void FlexGrid::addItem(const QString& tabbedTexts, int index) {
   const bool inModel = index >= vfr;
   if (model_ && inModel) model_->beginRowInsert(index - vfr, index - vfr);
   if (model_ && !inModel) model_->beginReset();
+  if (unsortedRow_ < 0 && index >= fixedRows_)
+    unsortedRow_ = index;
+  else
+    loseOrder();
   const auto at = cells_.begin() + std::ptrdiff_t(index) * cols_;
   cells_.insert(at, size_t(cols_), Cell{});
   rowHeight_.insert(rowHeight_.begin() + index, 0);
@@ -307,6 +321,10 @@ void FlexGrid::removeItem(int r) {
   cells_.erase(at, at + cols_);
   rowHeight_.erase(rowHeight_.begin() + r);
   --rows_;
+  if (unsortedRow_ == r)
+    unsortedRow_ = -1;
+  else if (unsortedRow_ > r)
+    --unsortedRow_;
   if (row_ > r) --row_;
   row_ = std::min(row_, rows_ - 1);
   topRow_ = std::clamp(topRow_, fixedRows_, rows_ - 1);
@@ -315,6 +333,7 @@ void FlexGrid::removeItem(int r) {
 }
 
 void FlexGrid::clear() {
+  loseOrder();
   for (Cell& cell : cells_) {
     cell.text.clear();
     cell.style = 0;
@@ -664,18 +683,147 @@ void FlexGrid::setFocus() {
 
 // ---- sorting
 
-void FlexGrid::sort(int code) {
-  if (code == kSortNone) return;
+void FlexGrid::sort(int code) { sortRows(code, -1); }
+
+FlexGrid::SortKey FlexGrid::sortKeyOf(int r, int c, bool numeric) const {
+  const QString& t = cellAt(r, c).text;
+  SortKey key;
+  if (numeric) {
+    key.kind = 1;
+    if (!parseNumber(t, &key.number)) key.number = 0;
+  } else if (t.isEmpty()) {
+    key.kind = 0;
+  } else if (parseNumber(t, &key.number)) {
+    key.kind = 1;
+  } else {
+    key.kind = 2;
+    key.text = &t;
+  }
+  return key;
+}
+
+int FlexGrid::compareSortKeys(int a, int b, int c0, int nk, bool numeric) const {
+  for (int k = 0; k < nk; ++k) {
+    const SortKey ka = sortKeyOf(a, c0 + k, numeric);
+    const SortKey kb = sortKeyOf(b, c0 + k, numeric);
+    int cmp = ka.kind - kb.kind;
+    if (cmp == 0 && ka.kind == 1) cmp = ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0;
+    if (cmp == 0 && ka.kind == 2) cmp = germanCollator().compare(*ka.text, *kb.text);
+    if (cmp != 0) return cmp < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+void FlexGrid::keyChanged(int r, int c) {
+  if (sortedCode_ == kSortNone || r < fixedRows_ || c < sortedCol_ || c >= sortedCol_ + sortedKeys_) return;
+  if (unsortedRow_ < 0 || unsortedRow_ == r)
+    unsortedRow_ = r;
+  else
+    loseOrder();
+}
+
+int FlexGrid::resortRow(int r, int code) {
+  if (code == kSortNone) return r;
+  if (code < kSortGenericAscending || code > kSortNumericDescending)
+    throw GridError(380, "Invalid property value");
+  const int c0 = std::min(col_, colSel_);
+  const int nk = std::max(col_, colSel_) - c0 + 1;
+  const bool ordered = sortedCode_ == code && sortedCol_ == c0 && sortedKeys_ == nk &&
+                       (unsortedRow_ < 0 || unsortedRow_ == r);
+  if (!ordered || r < fixedRows_ || r >= rows_) return sortRows(code, r);
+
+  // The other rows are in order; a stable sort puts r after the equal keys
+  // above it and before those below it.
+  const int first = fixedRows_;
+  const int others = rows_ - first - 1;
+  const int at = r - first;
+  const bool numeric = code >= kSortNumericAscending;
+  const bool descending = code == kSortGenericDescending || code == kSortNumericDescending;
+  auto compareWith = [&](int j) {
+    const int c = compareSortKeys(first + j + (j >= at ? 1 : 0), r, c0, nk, numeric);
+    return descending ? -c : c;
+  };
+  int lo = 0, hi = others;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (compareWith(mid) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  int end = lo;
+  hi = others;
+  while (end < hi) {
+    const int mid = end + (hi - end) / 2;
+    if (compareWith(mid) <= 0)
+      end = mid + 1;
+    else
+      hi = mid;
+  }
+  const int target = first + std::clamp(at, lo, end);
+  unsortedRow_ = -1;
+  if (target != r) moveRow(r, target);
+  return target;
+}
+
+void FlexGrid::moveRow(int from, int to) {
+  auto rowStart = [this](int row) { return cells_.begin() + std::ptrdiff_t(row) * cols_; };
+  auto heightAt = [this](int row) { return rowHeight_.begin() + row; };
+  const int top = std::min(from, to);
+  const int bottom = std::max(from, to);
+  if (from < to) {
+    std::rotate(rowStart(from), rowStart(from + 1), rowStart(to + 1));
+    std::rotate(heightAt(from), heightAt(from + 1), heightAt(to + 1));
+  } else {
+    std::rotate(rowStart(to), rowStart(from), rowStart(from + 1));
+    std::rotate(heightAt(to), heightAt(from), heightAt(from + 1));
+  }
+  if (std::any_of(heightAt(top), heightAt(bottom + 1), [](int h) { return h > 0; })) applyAllSizes();
+  markDirty(top, 0);
+  markDirty(bottom, cols_ - 1);
+}
+
+bool FlexGrid::rowsWithNumber(int c, double number, std::vector<int>* rows) const {
+  rows->clear();
+  if (sortedCode_ < kSortNumericAscending || sortedCol_ != c || sortedKeys_ != 1) return false;
+  const bool descending = sortedCode_ == kSortNumericDescending;
+  const int first = fixedRows_;
+  const int skip = unsortedRow_ - first;  // < 0: none
+  const int others = rows_ - first - (skip >= 0 ? 1 : 0);
+  auto rowOf = [&](int j) { return first + j + (skip >= 0 && j >= skip ? 1 : 0); };
+  auto keyAt = [&](int j) { return sortKeyOf(rowOf(j), c, true).number; };
+  auto before = [&](double key) { return descending ? key > number : key < number; };
+  int lo = 0, hi = others;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (before(keyAt(mid)))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  const bool changedMatches = skip >= 0 && sortKeyOf(unsortedRow_, c, true).number == number;
+  for (int j = lo; j < others && keyAt(j) == number; ++j) rows->push_back(rowOf(j));
+  if (changedMatches) rows->insert(std::upper_bound(rows->begin(), rows->end(), unsortedRow_), unsortedRow_);
+  return true;
+}
+
+int FlexGrid::sortRows(int code, int follow) {
+  if (code == kSortNone) return follow;
   if (code < kSortGenericAscending || code > kSortNumericDescending)
     throw GridError(380, "Invalid property value");
   const int first = fixedRows_;
   const int n = rows_ - first;
-  if (n < 2 || cols_ == 0) return;
   const int c0 = std::min(col_, colSel_);
   const int nk = std::max(col_, colSel_) - c0 + 1;
+  if (cols_ == 0) return follow;
+  // From here on the rows stand in this order.
+  sortedCode_ = code;
+  sortedCol_ = c0;
+  sortedKeys_ = nk;
+  unsortedRow_ = -1;
+  if (n < 2) return follow;
   const bool numeric = code >= kSortNumericAscending;
   const bool descending = code == kSortGenericDescending || code == kSortNumericDescending;
-
   // Keys are computed once per cell: kind (empty, number, text), the value,
   // and the collation key of a text.
   struct Key {
@@ -719,9 +867,13 @@ void FlexGrid::sort(int code) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), compare);
 
+  int followed = follow;
   bool moved = false;
-  for (int i = 0; i < n && !moved; ++i) moved = order[size_t(i)] != i;
-  if (!moved) return;
+  for (int i = 0; i < n; ++i) {
+    if (order[size_t(i)] != i) moved = true;
+    if (first + order[size_t(i)] == follow) followed = first + i;
+  }
+  if (!moved) return follow;
   std::vector<Cell> sorted(size_t(n) * size_t(cols_));
   std::vector<int> heights(static_cast<size_t>(n));
   bool customHeights = false;
@@ -735,7 +887,9 @@ void FlexGrid::sort(int code) {
   std::copy(heights.begin(), heights.end(), rowHeight_.begin() + first);
   if (customHeights) applyAllSizes();
   markAllDirty();
+  return followed;
 }
+
 
 // ---- view plumbing
 

@@ -211,6 +211,15 @@ class FlexGrid : public QObject {
   // read every cell as a number (empty or not a number counts as 0). The
   // current cell keeps its indexes.
   void sort(int code);
+  // Sorts again (as sort(code) would) after the keys of row r alone changed
+  // since the last sort by the same code and columns: r moves to its place,
+  // found by a binary search. Any other change of the order sorts the whole
+  // grid. Returns the row's index after the sort.
+  int resortRow(int r, int code);
+  // While the rows stand in the order of a numeric sort by column c alone
+  // (one changed row aside): the rows whose key in c is number, top down,
+  // found by a binary search; false when the order is not known.
+  bool rowsWithNumber(int c, double number, std::vector<int>* rows) const;
 
   // The grid font; "MS Sans Serif" stands for DejaVu Sans and "Arial" for
   // Liberation Sans.
@@ -288,6 +297,19 @@ class FlexGrid : public QObject {
   int defaultRowHeight() const { return defaultRowHeight_; }
   void updateDefaultRowHeight();
 
+  // Sorting
+  struct SortKey {
+    int kind = 0;  // 0 empty, 1 number, 2 text
+    double number = 0;
+    const QString* text = nullptr;
+  };
+  SortKey sortKeyOf(int r, int c, bool numeric) const;
+  int compareSortKeys(int a, int b, int c0, int nk, bool numeric) const;  // -1, 0, 1 ascending
+  int sortRows(int code, int follow);
+  void keyChanged(int r, int c);
+  void loseOrder() { sortedCode_ = kSortNone; }
+  void moveRow(int from, int to);
+
   // View plumbing
   int viewFixedRows() const;  // fixed rows shown as the header (0 or 1)
   int viewFixedCols() const;
@@ -350,6 +372,13 @@ class FlexGrid : public QObject {
   bool enabled_ = true;
   bool inputBlocked_ = false;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // sorter grids only
+
+  // The order of the last sort while it holds: its code and key columns,
+  // and the one row whose keys changed since (-1 none). kSortNone: unknown.
+  int sortedCode_ = kSortNone;
+  int sortedCol_ = 0;
+  int sortedKeys_ = 0;
+  int unsortedRow_ = -1;
 
   QPointer<flexgrid_detail::GridView> view_;
   flexgrid_detail::GridModel* model_ = nullptr;

@@ -1,4 +1,5 @@
 #include "core/status.h"
+#include "coreenv.h"
 #include "core/sysmenu.h"
 #include "platform/msgbox.h"
 #include "platform/pointer.h"
@@ -91,6 +92,41 @@ TEST_F(StatusTest, ProgressShowsOverItsPanelAndEnds) {
   EXPECT_FALSE(progress->isVisible());
   EXPECT_EQ(progress->value(), 0);
   EXPECT_EQ(platform::ScreenPointer(), platform::Pointer::Default);
+}
+
+// The pause that shows the full bar takes no input away: EndProgress returns
+// at once, the bar goes after its time, and a new run keeps its own bar.
+TEST_F(StatusTest, FullBarEndsByTimerWhileTheProgramGoesOn) {
+  window.show();
+  BeginProgress(10);
+  progress->setValue(10);
+  EndProgress(40);
+  EXPECT_EQ(platform::ScreenPointer(), platform::Pointer::Default);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_EQ(progress->value(), 10);
+  EXPECT_TRUE(ProgressHidePending());
+  bool handled = false;
+  QTimer::singleShot(0, [&] { handled = true; });
+  WaitForProgressEnd();
+  EXPECT_TRUE(handled) << "events go on during the pause";
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(progress->value(), 0);
+
+  // A run started during the pause is not cut short by the old one's end.
+  BeginProgress(10);
+  EndProgress(40);
+  BeginProgress(20);
+  progress->setValue(5);
+  EXPECT_FALSE(ProgressHidePending());
+  Pause(80);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_EQ(progress->value(), 5);
+  EXPECT_EQ(platform::ScreenPointer(), platform::Pointer::Hourglass);
+  // Ending with 0 hides at once, also while a pause is pending.
+  EndProgress(40);
+  EndProgress(0);
+  EXPECT_FALSE(ProgressHidePending());
+  EXPECT_FALSE(progress->isVisible());
 }
 
 // How long the pauses really last is measured in bench/bench_core.cpp.

@@ -123,6 +123,8 @@ TEST_F(GotoTest, SearchOutcomes) {
     const Outcome out = Search(QString::fromUtf8(c.typed));
     EXPECT_EQ(Boxes(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList());
     EXPECT_EQ(out.open, c.row == 0);
+    // Found or not, the dialog has answered; the full bar ends after its pause.
+    WaitForProgressEnd();
     EXPECT_FALSE(win()->pbar_load->isVisible());
     EXPECT_EQ(win()->pbar_load->value(), 0);
     if (c.row == 0) {

@@ -316,6 +316,9 @@ TEST_F(FillDialogTest, ListColumnRunsWriteDatabaseAndBothGrids) {
   // Both grids were in number order: neither was sorted.
   EXPECT_EQ(Cells(filter(), 0), QStringList({"3", "7", "12"}));
   EXPECT_FALSE(g_MainListChanged);
+  // The full bar stays for its pause while the dialog already answers.
+  EXPECT_TRUE(win()->pbar_load->isVisible());
+  WaitForProgressEnd();
   EXPECT_FALSE(win()->pbar_load->isVisible());
   EXPECT_EQ(filter()->highLight(), platform::FlexGrid::kHighlightAlways);
   EXPECT_TRUE(filter()->redraw());
@@ -324,6 +327,7 @@ TEST_F(FillDialogTest, ListColumnRunsWriteDatabaseAndBothGrids) {
 
 TEST_F(FillDialogTest, RefusedCycleTouchesNothingAndASecondPressFillsNoCycle) {
   ShowFilter({3, 7});
+  WaitForProgressEnd();  // the start's bar
   for (const char* typed : {"1000", "0", "388"}) {
     SCOPED_TRACE(typed);
     RunSql(QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=3;"));
@@ -354,6 +358,7 @@ TEST_F(FillDialogTest, RefusedCycleTouchesNothingAndASecondPressFillsNoCycle) {
         EXPECT_EQ(CellOf(list(), nr, 4), QStringLiteral("- - -"));
       }
       EXPECT_EQ(StatusPanel(), kReadyFiltered);
+      WaitForProgressEnd();
     });
   }
 }

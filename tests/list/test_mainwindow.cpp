@@ -63,6 +63,9 @@ TEST_F(MainWindowTest, LoadShowsTheWholeList) {
   EXPECT_EQ(Panel(win(), kPanelStatus), QStringLiteral("Fertig und Bereit."));
   EXPECT_EQ(Panel(win(), kPanelSelection), QStringLiteral("1/4"));
   EXPECT_TRUE(win()->tbar_user->isEnabled());
+  // The window takes commands while the full bar is shown for its pause.
+  EXPECT_TRUE(win()->pbar_load->isVisible());
+  WaitForProgressEnd();
   EXPECT_FALSE(win()->pbar_load->isVisible());
   EXPECT_FALSE(list()->inputBlocked());
   // The column widths of the design; the remark column takes the rest.

@@ -6,8 +6,11 @@
 #include "core/log.h"
 #include "core/sqlexec.h"
 #include "core/startup.h"
+#include "core/status.h"
 #include "platform/ansitextfile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -53,3 +56,11 @@ void RunSql(const QString& sql) {
 }
 
 int QueryInt(const QString& sql) { return g_CollectionDb->openRecordset(sql)->value(0).toInt(); }
+
+void WaitForProgressEnd() {
+  const QDeadlineTimer deadline(5000);
+  // The pending hide is a timer: waiting for events wakes at the latest then.
+  while (ProgressHidePending() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  EXPECT_FALSE(ProgressHidePending()) << "the progress bar did not end";
+}

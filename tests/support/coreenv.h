@@ -39,3 +39,5 @@ class CoreEnv {
 void RunSql(const QString& sql);
 // The first value of the first row of a query on the collection database.
 int QueryInt(const QString& sql);
+// Waits (processing events) until an ended progress has hidden its bar.
+void WaitForProgressEnd();

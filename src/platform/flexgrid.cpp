@@ -907,7 +907,8 @@ void FlexGrid::markDirty(int r, int c) {
     dirtyLeft_ = std::min(dirtyLeft_, c);
     dirtyRight_ = std::max(dirtyRight_, c);
   }
-  scheduleFlush();
+  // Without redraw the changes wait for it to come back (setRedraw flushes).
+  if (redraw_) scheduleFlush();
 }
 
 void FlexGrid::markAllDirty() {

@@ -145,6 +145,28 @@ TEST_F(EditorTest, RenumberingToAFreeNumberMovesEverything) {
   EXPECT_EQ(list()->textMatrix(list()->row(), 0), QStringLiteral("30"));
 }
 
+// The go-to dialog's range follows a number that leaves or widens an end.
+TEST_F(EditorTest, RenumberingAnEndNumberRenewsTheRange) {
+  ASSERT_EQ(g_MinNr, 3);
+  ASSERT_EQ(g_MaxNr, 20);
+  const struct {
+    int from;
+    const char* to;
+    int min, max;
+  } cases[] = {{20, "15", 3, 15}, {3, "1", 1, 15}, {1, "40", 7, 40}, {15, "16", 7, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    Edit(c.from, {.nr = QString::fromLatin1(c.to)});
+    EXPECT_EQ(g_MinNr, c.min);
+    EXPECT_EQ(g_MaxNr, c.max);
+  }
+  env.boxes.queue(kYes);  // onto a taken number: 40 goes, 7 stays
+  Edit(40, {.nr = QStringLiteral("7")});
+  EXPECT_EQ(g_MinNr, 7);
+  EXPECT_EQ(g_MaxNr, 16);
+  EXPECT_EQ(Column(0), QStringList({"7", "12", "16"}));
+}
+
 TEST_F(EditorTest, RenumberingOntoATakenNumberAsks) {
   // Yes: the other entry is replaced, the edited entry's rows move to its number.
   env.boxes.queue(kYes);

@@ -266,6 +266,100 @@ TEST(FlexGridSorterTest, EqualKeysKeepTheirOrderInLargeGrids) {
   }
 }
 
+// Moving one changed row to its place gives what sorting the whole grid
+// gives, equal keys in the same order; a second changed row, a new row or
+// another code sort the whole grid.
+TEST(FlexGridSorterTest, ResortingOneRowEqualsSortingAll) {
+  const char* const keys[] = {"b", "7", "A", "a", "", "7.0", "Ärger", "x", "10", "-1"};
+  auto fill = [&](FlexGrid& g) {
+    g.setCols(2);
+    g.setRows(41);
+    for (int r = 1; r < 41; ++r) {
+      g.setTextMatrix(r, 0, QString::number(r));
+      g.setTextMatrix(r, 1, QString::fromUtf8(keys[(r * 7) % 10]));
+    }
+    g.setRow(0);
+    g.setCol(1);
+  };
+  struct Change {
+    int row;
+    const char* key;
+  };
+  const std::vector<std::vector<Change>> rounds = {
+      {{5, "a"}}, {{40, ""}}, {{1, "zz"}}, {{17, "7"}}, {{12, "b"}, {30, "A"}}, {{20, "Ärger"}}, {{3, "-5"}}};
+  for (const int code : {1, 2, 3, 4}) {
+    SCOPED_TRACE(code);
+    FlexGrid g, whole;
+    fill(g);
+    fill(whole);
+    g.sort(code);
+    whole.sort(code);
+    for (const auto& round : rounds) {
+      for (const Change& c : round) {
+        g.setTextMatrix(c.row, 1, QString::fromUtf8(c.key));
+        whole.setTextMatrix(c.row, 1, QString::fromUtf8(c.key));
+      }
+      const QString moved = g.textMatrix(round.back().row, 0);
+      const int at = g.resortRow(round.back().row, code);
+      whole.sort(code);
+      EXPECT_EQ(column(g, 0), column(whole, 0)) << round.back().key;
+      EXPECT_EQ(column(g, 1), column(whole, 1)) << round.back().key;
+      EXPECT_EQ(g.textMatrix(at, 0), moved);
+    }
+    // A row added at the end is the one out of place.
+    g.setRows(g.rows() + 1);
+    g.setTextMatrix(g.rows() - 1, 0, QStringLiteral("99"));
+    g.setTextMatrix(g.rows() - 1, 1, QStringLiteral("m"));
+    whole.setRows(whole.rows() + 1);
+    whole.setTextMatrix(whole.rows() - 1, 0, QStringLiteral("99"));
+    whole.setTextMatrix(whole.rows() - 1, 1, QStringLiteral("m"));
+    EXPECT_EQ(g.textMatrix(g.resortRow(g.rows() - 1, code), 0), QStringLiteral("99"));
+    whole.sort(code);
+    EXPECT_EQ(column(g, 0), column(whole, 0));
+  }
+}
+
+TEST(FlexGridSorterTest, RowsWithANumberAreFoundWhileTheOrderHolds) {
+  FlexGrid g;
+  g.setCols(2);
+  g.setRows(12);
+  const char* const numbers[] = {"", "5", "3", "9", "3", "x", "12", "7", "3.0", "1", "20"};
+  for (int r = 1; r < 12; ++r) g.setTextMatrix(r, 0, QString::fromUtf8(numbers[r - 1]));
+  std::vector<int> rows;
+  g.setRow(0);
+  g.setCol(0);
+  EXPECT_FALSE(g.rowsWithNumber(0, 3, &rows)) << "no order known before a sort";
+  for (const int code : {3, 4}) {
+    SCOPED_TRACE(code);
+    g.sort(code);
+    auto linear = [&g](double n) {
+      std::vector<int> found;
+      for (int r = 1; r < g.rows(); ++r) {
+        const QString t = g.textMatrix(r, 0);
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if ((ok ? v : 0) == n) found.push_back(r);
+      }
+      return found;
+    };
+    for (const double n : {3.0, 0.0, 20.0, 4.0, 1.0}) {
+      ASSERT_TRUE(g.rowsWithNumber(0, n, &rows));
+      EXPECT_EQ(rows, linear(n)) << n;
+    }
+    // One changed row is found where it stands.
+    g.setTextMatrix(2, 0, QStringLiteral("4"));
+    ASSERT_TRUE(g.rowsWithNumber(0, 4, &rows));
+    EXPECT_EQ(rows, linear(4));
+    EXPECT_FALSE(g.rowsWithNumber(1, 4, &rows)) << "not the sorted column";
+    g.setTextMatrix(5, 0, QStringLiteral("8"));
+    EXPECT_FALSE(g.rowsWithNumber(0, 8, &rows)) << "two changed rows: order unknown";
+    g.setTextMatrix(2, 0, QStringLiteral("3"));
+  }
+  g.setCol(1);
+  g.sort(1);
+  EXPECT_FALSE(g.rowsWithNumber(0, 3, &rows)) << "sorted by another column";
+}
+
 TEST(FlexGridSorterTest, SortWithoutFixedRowsSortsEveryRow) {
   FlexGrid g;
   g.setFixedRows(0);

@@ -1,11 +1,13 @@
 #include "core/databases.h"
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "core/log.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 
 void OpenCollectionDb(const QString& path) {
+  DropKnownValues();
   g_CollectionDb.reset();
   g_CollectionDb = platform::Database::open(path);
 }
@@ -29,6 +31,7 @@ void CloseDatabases() {
   } catch (...) {
   }
   g_CollectionDb.reset();
+  DropKnownValues();
   try {
     if (g_CycleDb) g_CycleDb->close();
   } catch (...) {

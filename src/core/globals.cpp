@@ -1,5 +1,7 @@
 #include "core/globals.h"
 
+#include "core/knownvalues.h"
+
 QString g_DataFolder;
 std::unique_ptr<platform::Database> g_CollectionDb;
 std::unique_ptr<platform::Database> g_CycleDb;
@@ -48,6 +50,7 @@ void ResetGlobals() {
   g_Recordset.reset();
   g_CycleDb.reset();
   g_CollectionDb.reset();
+  DropKnownValues();
   g_DataFolder.clear();
   g_SqlText.clear();
   g_SeriesName.clear();

@@ -2,6 +2,7 @@
 // and links of its entry as one unit and stamps the last change.
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "core/statusprops.h"
@@ -77,10 +78,8 @@ int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, con
 
   if (const int rc = Run(QStringLiteral("DELETE FROM Status WHERE Nr=") + nr)) return rc;
   for (int k = 1; k <= kStatusCount; ++k) {
-    QString value = liv_status->text(k - 1, 0).trimmed();
-    if (IsStatusNumber(k) && !value.isEmpty()) value = StatusNumberStored(value);
     if (const int rc = Run(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, ").arg(nr).arg(k) +
-                           Quoted(value) + QStringLiteral(");")))
+                           Quoted(StoredStatusValue(k)) + QStringLiteral(");")))
       return rc;
   }
 
@@ -119,6 +118,7 @@ void frm_detail::btn_ok_Click() {
     rc = SaveDetailRows(date, txt_utitel->text(), txt_inhalt->text());
     if (rc == 0) {
       transaction.commit();
+      NoteSavedValues();
     } else {
       if (!g_CollectionDb->errors().empty()) description = g_CollectionDb->errors().back().description();
       transaction.rollback();
@@ -142,6 +142,19 @@ void frm_detail::btn_ok_Click() {
   if (tab_detail->currentIndex() == 3) liv_links->setFocus();
   g_DetailChanged = false;
   btn_ok->setEnabled(false);
+}
+
+void frm_detail::NoteSavedValues() const {
+  NoteKnownValue(KnownList::TiBiArtists, cmb_tibi->currentText());
+  NoteKnownValue(KnownList::IlluArtists, cmb_illu->currentText());
+  NoteKnownValue(KnownList::RizeArtists, cmb_rize->currentText());
+  for (int r = 0; r < kPersonRows; ++r) NoteKnownValue(KnownList::Persons, liv_personen->text(r));
+  for (int k = 1; k <= kStatusCount; ++k) NoteKnownStatusValue(k, StoredStatusValue(k));
+}
+
+QString frm_detail::StoredStatusValue(int k) const {
+  const QString value = liv_status->text(k - 1, 0).trimmed();
+  return IsStatusNumber(k) && !value.isEmpty() ? StatusNumberStored(value) : value;
 }
 
 void frm_detail::RefreshLastChange() {

@@ -2,6 +2,7 @@
 // their floating editors.
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "core/statusprops.h"
 #include "details/frm_detail.h"
 #include "platform/database.h"
@@ -80,8 +81,7 @@ void frm_detail::StartStatusEdit() {
 void frm_detail::FillStatusValueCombo(int property) {
   const QSignalBlocker blocker(cmb_float);
   cmb_float->clear();
-  g_SqlText = QStringLiteral("SELECT DISTINCT StatusWert FROM Status WHERE ENum=%1 ORDER BY StatusWert;").arg(property);
-  AddQueryValues(cmb_float, g_SqlText);
+  cmb_float->addItems(KnownStatusValues(property));
   if (cmb_float->count() > 0) cmb_float->setCurrentIndex(0);
 }
 

@@ -1,6 +1,7 @@
 // The detail window's "Texte" and "Bilder" fields and its character list.
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "details/frm_detail.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
@@ -34,30 +35,16 @@ QString TextColumn(int column) {
   return v.isNull() ? QString() : v.toString();
 }
 
-// Fills a combo's list from a query, keeping the text the combo shows.
-void FillComboFromQuery(QComboBox* combo, const QString& sql) {
+// Fills a combo's list with known values, keeping the text the combo shows.
+void FillComboWith(QComboBox* combo, const QStringList& values) {
   const QSignalBlocker blocker(combo);
   const QString shown = combo->currentText();
-  frm_detail::AddQueryValues(combo, sql);
+  combo->addItems(values);
   combo->setCurrentIndex(-1);
   combo->setEditText(shown);
 }
 
 }  // namespace
-
-void frm_detail::AddQueryValues(QComboBox* combo, const QString& sql) {
-  try {
-    auto rs = g_CollectionDb->openRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-      const QVariant v = rs->value(0);
-      if (v.isNull()) continue;
-      const QString t = v.toString().trimmed();
-      if (!t.isEmpty()) combo->addItem(t);
-    }
-    rs->close();
-  } catch (const platform::DbError&) {
-  }
-}
 
 // --- date, subtitle, content
 
@@ -217,14 +204,9 @@ void frm_detail::chk_rize_Click() {
 void frm_detail::FillArtistCombos() {
   const struct {
     QComboBox* combo;
-    const char* sql;
-  } lists[] = {{cmb_tibi, "SELECT DISTINCT TiBiZeichner FROM Gestaltung ORDER BY TiBiZeichner;"},
-               {cmb_illu, "SELECT DISTINCT IlluZeichner FROM Gestaltung ORDER BY IlluZeichner;"},
-               {cmb_rize, "SELECT DISTINCT RiZeZeichner FROM Gestaltung ORDER BY RiZeZeichner;"}};
-  for (const auto& l : lists) {
-    g_SqlText = QString::fromLatin1(l.sql);
-    FillComboFromQuery(l.combo, g_SqlText);
-  }
+    KnownList list;
+  } lists[] = {{cmb_tibi, KnownList::TiBiArtists}, {cmb_illu, KnownList::IlluArtists}, {cmb_rize, KnownList::RizeArtists}};
+  for (const auto& l : lists) FillComboWith(l.combo, KnownValues(l.list));
 }
 
 // --- characters
@@ -266,10 +248,7 @@ void frm_detail::ShowPersonCombo() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   platform::DoEvents();
   const QString name = liv_personen->text(row);
-  QString sql = QStringLiteral("SELECT DISTINCT Person1 FROM Details");
-  for (int k = 2; k <= kPersonRows; ++k) sql += QStringLiteral(" UNION SELECT DISTINCT Person%1 FROM Details").arg(k);
-  g_SqlText = sql + QStringLiteral(" ORDER BY Person1;");
-  FillComboFromQuery(cmb_floatP, g_SqlText);
+  FillComboWith(cmb_floatP, KnownValues(KnownList::Persons));
   cmb_floatP->setEditText(name);
   if (name.trimmed().isEmpty() && cmb_floatP->count() > 0) {
     const QSignalBlocker blocker(cmb_floatP);

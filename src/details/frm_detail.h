@@ -64,6 +64,10 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   void btn_ok_Click();
   void btn_nok_Click();
   void RefreshLastChange();
+  // The saved values are offered by the lists from now on.
+  void NoteSavedValues() const;
+  // Status property k as the save stores it.
+  QString StoredStatusValue(int k) const;
 
   // --- texts and artwork
   void LoadDetailsRecord();
@@ -162,11 +166,6 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   QPushButton* btn_neu = nullptr;
   QPushButton* btn_edit = nullptr;
   QPushButton* btn_del = nullptr;
-
- public:
-  // Adds the trimmed, non-empty values of a query's first column to a
-  // combo's list; errors leave the list short.
-  static void AddQueryValues(QComboBox* combo, const QString& sql);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

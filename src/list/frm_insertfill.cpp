@@ -1,6 +1,7 @@
 #include "list/frm_insertfill.h"
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "core/roman.h"
 #include "core/sqlexec.h"
 #include "core/status.h"
@@ -525,7 +526,9 @@ void frm_insertfill::FillAttribute(int item) {
   QProgressBar* progress = ListProgressBar();
   const Field& f = FieldOf(item);
   const bool number = f.control == ValueControl::Text;
-  const QString value = number ? NumberValue() : SqlQuote(cmb_univf->currentText().trimmed());
+  const QString stored = number ? NumberValue() : cmb_univf->currentText().trimmed();
+  const QString value = number ? stored : SqlQuote(stored);
+  bool anyStored = false;
 
   platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
   for (int i = filter->rows() - 1; i >= 1; --i) {
@@ -560,11 +563,20 @@ void frm_insertfill::FillAttribute(int item) {
         StampLastChange(nr);  // only an entry that changed
       else
         failed_ << nr;
+      anyStored = anyStored || ok;
     }
     if (AbortFill) break;
     events.poll();
     if (!filter_ || !g_CollectionDb) break;
   }
+  // The detail window offers the value from now on.
+  if (!anyStored) return;
+  if (f.statusNr)
+    NoteKnownStatusValue(f.statusNr, stored);
+  else if (item == kTiBiZeichner)
+    NoteKnownValue(KnownList::TiBiArtists, stored);
+  else if (item == kIlluZeichner)
+    NoteKnownValue(KnownList::IlluArtists, stored);
 }
 
 void frm_insertfill::ReportFailures() const {

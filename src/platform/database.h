@@ -281,6 +281,9 @@ class Transaction {
   bool done_ = false;
 };
 
+// The engine's order of text (NOCASE: German, case ignored): -1, 0 or 1.
+int CompareText(const QString& a, const QString& b);
+
 // Jet's date forms ("31.12.1900", "4.3.2005", "1900-12-31"); invalid when none fits.
 QDate ParseJetDate(const QString& text);
 

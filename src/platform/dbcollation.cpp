@@ -114,3 +114,14 @@ int GermanCompare(void* arg, int n1, const void* p1, int n2, const void* p2) {
 }
 
 }  // namespace platform::database_detail
+
+namespace platform {
+
+int CompareText(const QString& a, const QString& b) {
+  const QByteArray x = a.toUtf8();
+  const QByteArray y = b.toUtf8();
+  return database_detail::GermanCompare(const_cast<QCollator*>(&database_detail::GermanCollator()), int(x.size()),
+                                        x.constData(), int(y.size()), y.constData());
+}
+
+}  // namespace platform

@@ -220,6 +220,33 @@ TEST_F(DetailSaveTest, StoresStatusValuesInTheirStoredForm) {
   EXPECT_EQ(detail->liv_status->text(1, 0), QStringLiteral("3"));
 }
 
+// The lists of known values are read once; what a save stores is offered
+// by the next window.
+TEST_F(DetailSaveTest, SavedValuesAreOfferedByTheNextWindow) {
+  InsertGestaltung(3, QStringLiteral("Alt"), QString(), false, QString(), QString());
+  Open(7, true);
+  auto items = [](QComboBox* c) {
+    QStringList texts;
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    return texts;
+  };
+  ASSERT_EQ(items(detail->cmb_tibi), QStringList{QStringLiteral("Alt")});
+  FillFields();
+  detail->liv_status->setText(2, 0, QStringLiteral("sehr gut"));
+  detail->btn_ok_Click();
+  ASSERT_FALSE(g_DetailChanged);
+
+  Open(12, true);
+  EXPECT_EQ(items(detail->cmb_tibi), QStringList({QStringLiteral("Alt"), QStringLiteral("Johnny Bruck")}));
+  EXPECT_EQ(items(detail->cmb_illu), QStringList{QStringLiteral("Alfred Kelsner")});
+  EXPECT_EQ(items(detail->cmb_rize), QStringList{QStringLiteral("Rudolf Zengerle")});
+  detail->FillStatusValueCombo(3);
+  EXPECT_EQ(items(detail->cmb_float), QStringList{QStringLiteral("sehr gut")});
+  detail->liv_personen->selectRow(0);
+  detail->ShowPersonCombo();
+  EXPECT_EQ(items(detail->cmb_floatP), QStringList({QStringLiteral("Person 1"), QStringLiteral("Person 2")}));
+}
+
 // Whatever rows the entry had, a save leaves exactly the nineteen, with the
 // new stamp in row 1, which the list shows too.
 TEST_F(DetailSaveTest, LeavesExactlyNineteenStatusRowsWithTheStamp) {

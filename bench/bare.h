@@ -4,8 +4,10 @@
 // the same order, on a fresh copy of the same file, without the engine's
 // type rules, error mapping or German collation.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -31,6 +33,21 @@ inline std::string BareText(sqlite3_stmt* st, int i) {
   return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, i))) : std::string();
 }
 
+// Steps through a query reading every column where it lies (no copy): the
+// least any reader of the rows pays. Returns the bytes seen.
+inline size_t BareSnapshotCells(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  size_t bytes = 0;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      if (sqlite3_column_type(st, i) == SQLITE_TEXT) sqlite3_column_text(st, i);
+      bytes += size_t(sqlite3_column_bytes(st, i));
+    }
+  sqlite3_finalize(st);
+  return bytes;
+}
+
 // Opens path with the statements the engine runs when it opens a file.
 inline sqlite3* OpenBare(const QString& path) {
   sqlite3* db = nullptr;
@@ -47,4 +64,39 @@ inline sqlite3* OpenBare(const QString& path) {
   BareExec(db, "BEGIN EXCLUSIVE");
   BareExec(db, "COMMIT");
   return db;
+}
+
+// The collection sizes every benchmark runs at: what collectors have, and
+// ten times that.
+inline void CollectionSizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->ArgNames({"entries"}); }
+
+// One iteration's program run and its bare run, interleaved: their order
+// changes every iteration, each on its own fresh copy made by prepare (not
+// timed). The program's wall time is the figure; the bare one and the
+// ratio are printed beside it.
+template <typename Prepare, typename Program, typename Bare>
+void RunInterleaved(benchmark::State& state, Prepare prepare, Program program, Bare bare) {
+  double programMs = 0, bareMs = 0;
+  int n = 0;
+  for (auto _ : state) {
+    double ms[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const bool programTurn = (k == 0) == (n % 2 == 0);
+      prepare(programTurn);
+      QElapsedTimer clock;
+      clock.start();
+      if (programTurn)
+        program();
+      else
+        bare();
+      ms[programTurn ? 0 : 1] = clock.nsecsElapsed() / 1e6;
+    }
+    state.SetIterationTime(ms[0] / 1000);
+    programMs += ms[0];
+    bareMs += ms[1];
+    ++n;
+  }
+  if (n == 0) return;
+  state.counters["bare_ms"] = bareMs / n;
+  state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
 }

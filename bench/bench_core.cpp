@@ -1,6 +1,7 @@
-// Measures the core's and the engine's database work on a generated
-// 10,000-entry collection, each beside the same work done with bare sqlite3
-// calls, and the status bar's pause as the user waits for it.
+// Measures the core's and the engine's database work on generated
+// collections of 10,000 and 100,000 entries, each beside the same work done
+// with bare sqlite3 calls (same statements, same order, a fresh copy of the
+// same file, interleaved with the program's run), and the status bar's pause.
 
 #include "bare.h"
 #include "core/config.h"
@@ -19,22 +20,22 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kEntries = 10000;
-
 QTemporaryDir* s_dir = nullptr;
 
-// The generated collection as it was made; the runs that write start from a copy.
-QString Pristine() {
-  static QString path;
+// The generated collection of a size as it was made; the runs start from a copy.
+QString Pristine(int entries) {
+  static std::map<int, QString> paths;
+  QString& path = paths[entries];
   if (path.isEmpty()) {
-    path = s_dir->filePath(QStringLiteral("pristine.mdb"));
+    path = s_dir->filePath(QStringLiteral("pristine-%1.mdb").arg(entries));
     QString error;
-    if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, kEntries,
+    if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, entries,
                             &error)) {
       std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
       std::exit(1);
@@ -43,180 +44,171 @@ QString Pristine() {
   return path;
 }
 
+int Entries(const benchmark::State& state) { return int(state.range(0)); }
+
 // Each run starts from a fresh copy: the program's file, and the bare runs'
 // own (the program holds its file exclusively).
-QString FreshFile(const char* name) {
+QString FreshFile(int entries, const char* name) {
   const QString path = s_dir->filePath(QLatin1String(name));
-  FreshCopy(Pristine(), path);
+  FreshCopy(Pristine(entries), path);
   return path;
 }
-QString Collection() { return FreshFile("Velmora.mdb"); }
-QString BareCollection() { return FreshFile("bare.mdb"); }
+QString Collection(int entries) { return FreshFile(entries, "Velmora.mdb"); }
+QString BareCollection(int entries) { return FreshFile(entries, "bare.mdb"); }
 
-void BM_OpenUpgradeSnapshot(benchmark::State& state) {
-  const QString path = Collection();
-  for (auto _ : state) {
-    OpenCollectionDb(path);
-    UpgradeSchema();
-    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-    g_Recordset->moveLast();
-    benchmark::DoNotOptimize(g_Recordset->recordCount());
-    g_Recordset.reset();
-    g_CollectionDb.reset();
-  }
+// A fresh copy for whichever run comes next.
+auto FreshCopies(int entries, QString* program, QString* bare) {
+  return [=](bool programTurn) {
+    if (programTurn)
+      *program = Collection(entries);
+    else
+      *bare = BareCollection(entries);
+  };
 }
-BENCHMARK(BM_OpenUpgradeSnapshot)->Unit(benchmark::kMillisecond);
-
-struct BareRow {
-  int nr;
-  std::string autor, titel;
-  int auflage;
-  std::string zyklus;
-  int gl;
-  std::string bemerkung;
-};
-
-// The list's rows as the program's snapshot holds them.
-std::vector<BareRow> BareListRows(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
-  std::vector<BareRow> rows;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    rows.push_back({sqlite3_column_int(st, 0), BareText(st, 1), BareText(st, 2), sqlite3_column_int(st, 3),
-                    BareText(st, 4), sqlite3_column_int(st, 5), BareText(st, 6)});
-  }
-  sqlite3_finalize(st);
-  return rows;
-}
-
-void BM_Bare_OpenUpgradeSnapshot(benchmark::State& state) {
-  const QString path = BareCollection();
-  for (auto _ : state) {
-    sqlite3* db = OpenBare(path);
-    for (const char* sql : kUpgradeStatements) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    benchmark::DoNotOptimize(BareListRows(db).size());
-    sqlite3_close(db);
-  }
-}
-BENCHMARK(BM_Bare_OpenUpgradeSnapshot)->Unit(benchmark::kMillisecond);
 
 // The engine alone: opening the file, the list's snapshot, reading it as the
 // list fills (every value as text) and a text column in German order.
 void BM_OpenDatabase(benchmark::State& state) {
-  const QString path = Collection();
-  for (auto _ : state) benchmark::DoNotOptimize(platform::Database::open(path));
+  QString program, bare;
+  RunInterleaved(
+      state, FreshCopies(Entries(state), &program, &bare),
+      [&] { benchmark::DoNotOptimize(platform::Database::open(program)); }, [&] { sqlite3_close(OpenBare(bare)); });
 }
-BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDatabase)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Bare_OpenDatabase(benchmark::State& state) {
-  const QString path = BareCollection();
-  for (auto _ : state) sqlite3_close(OpenBare(path));
-}
-BENCHMARK(BM_Bare_OpenDatabase)->Unit(benchmark::kMillisecond);
+// Both connections stay open across the iterations; reads change nothing.
+struct OpenPair {
+  explicit OpenPair(int entries)
+      : program(platform::Database::open(Collection(entries))), bare(OpenBare(BareCollection(entries))) {}
+  ~OpenPair() { sqlite3_close(bare); }
+  std::unique_ptr<platform::Database> program;
+  sqlite3* bare;
+};
 
 void BM_ListSnapshot(benchmark::State& state) {
-  auto db = platform::Database::open(Collection());
-  for (auto _ : state) {
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-    if (rs->recordCount() != kEntries) state.SkipWithError("not every row");
-  }
+  OpenPair dbs(Entries(state));
+  RunInterleaved(
+      state, [](bool) {},
+      [&] {
+        auto rs = dbs.program->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        if (rs->recordCount() != Entries(state)) state.SkipWithError("not every row");
+      },
+      [&] { benchmark::DoNotOptimize(BareSnapshotCells(dbs.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;")); });
 }
-BENCHMARK(BM_ListSnapshot)->Unit(benchmark::kMillisecond);
-
-void BM_Bare_ListSnapshot(benchmark::State& state) {
-  sqlite3* db = OpenBare(BareCollection());
-  for (auto _ : state)
-    if (BareListRows(db).size() != size_t(kEntries)) state.SkipWithError("not every row");
-  sqlite3_close(db);
-}
-BENCHMARK(BM_Bare_ListSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListSnapshot)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ListSnapshotEveryValueAsText(benchmark::State& state) {
-  auto db = platform::Database::open(Collection());
-  for (auto _ : state) {
-    qsizetype characters = 0;
-    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-    for (; !rs->eof(); rs->moveNext())
-      for (int i = 0; i < rs->fieldCount(); ++i) characters += rs->value(i).toString().size();
-    benchmark::DoNotOptimize(characters);
-  }
+  OpenPair dbs(Entries(state));
+  RunInterleaved(
+      state, [](bool) {},
+      [&] {
+        qsizetype characters = 0;
+        auto rs = dbs.program->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        for (; !rs->eof(); rs->moveNext())
+          for (int i = 0; i < rs->fieldCount(); ++i) characters += rs->value(i).toString().size();
+        benchmark::DoNotOptimize(characters);
+      },
+      [&] {
+        // Every value as a text, as the list shows them.
+        qsizetype characters = 0;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(dbs.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+          for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            characters += QString::fromUtf8(t, sqlite3_column_bytes(st, i)).size();
+          }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(characters);
+      });
 }
-BENCHMARK(BM_ListSnapshotEveryValueAsText)->Unit(benchmark::kMillisecond);
-
-void BM_Bare_ListEveryValueAsText(benchmark::State& state) {
-  sqlite3* db = OpenBare(BareCollection());
-  for (auto _ : state) {
-    size_t characters = 0;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int i = 0; i < sqlite3_column_count(st); ++i) characters += BareText(st, i).size();
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(characters);
-  }
-  sqlite3_close(db);
-}
-BENCHMARK(BM_Bare_ListEveryValueAsText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListSnapshotEveryValueAsText)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr const char* kGermanOrder = "SELECT Autor FROM HEFTLIST ORDER BY Autor, Nr;";
 
-void BM_TextColumnInGermanOrder(benchmark::State& state) {
-  auto db = platform::Database::open(Collection());
-  for (auto _ : state) {
-    auto rs = db->openRecordset(QString::fromLatin1(kGermanOrder));
-    benchmark::DoNotOptimize(rs->value(0).toString());
-  }
-}
-BENCHMARK(BM_TextColumnInGermanOrder)->Unit(benchmark::kMillisecond);
-
 // Bare sqlite3's NOCASE folds ASCII only: the difference is the German collation's cost.
-void BM_Bare_TextColumnInOrder(benchmark::State& state) {
-  sqlite3* db = OpenBare(BareCollection());
-  for (auto _ : state) {
-    std::vector<std::string> authors;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kGermanOrder, -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) authors.push_back(BareText(st, 0));
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(authors.size());
-  }
-  sqlite3_close(db);
+void BM_TextColumnInGermanOrder(benchmark::State& state) {
+  OpenPair dbs(Entries(state));
+  RunInterleaved(
+      state, [](bool) {},
+      [&] {
+        auto rs = dbs.program->openRecordset(QString::fromLatin1(kGermanOrder));
+        benchmark::DoNotOptimize(rs->value(0).toString());
+      },
+      [&] { benchmark::DoNotOptimize(BareSnapshotCells(dbs.bare, kGermanOrder)); });
 }
-BENCHMARK(BM_Bare_TextColumnInOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextColumnInGermanOrder)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One single-row UPDATE per entry through ExecSql, each its own statement
+// in autocommit, as a fill run of a list column writes them; the bare run
+// sends the same texts through sqlite3_exec.
 void BM_ExecSqlUpdates(benchmark::State& state) {
-  OpenCollectionDb(Collection());
+  const int entries = Entries(state);
+  QString program, bare;
   int round = 0;
-  for (auto _ : state) {
-    ++round;
-    for (int nr = 1; nr <= kEntries; ++nr) {
-      g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
-      if (ExecSql() != 0) state.SkipWithError("update failed");
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kEntries);
-  g_CollectionDb.reset();
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        FreshCopies(entries, &program, &bare)(programTurn);
+        if (programTurn) OpenCollectionDb(program);
+        if (!programTurn) ++round;
+      },
+      [&] {
+        for (int nr = 1; nr <= entries; ++nr) {
+          g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
+          if (ExecSql() != 0) state.SkipWithError("update failed");
+        }
+        g_CollectionDb.reset();
+      },
+      [&] {
+        sqlite3* db = OpenBare(bare);
+        for (int nr = 1; nr <= entries; ++nr) {
+          const QString sql = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
+          if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("update failed");
+        }
+        sqlite3_close(db);
+      });
+  state.SetItemsProcessed(state.iterations() * entries);
 }
-BENCHMARK(BM_ExecSqlUpdates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecSqlUpdates)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Bare_Updates(benchmark::State& state) {
-  sqlite3* db = OpenBare(BareCollection());
-  int round = 0;
-  char sql[128];
-  for (auto _ : state) {
-    ++round;
-    for (int nr = 1; nr <= kEntries; ++nr) {
-      std::snprintf(sql, sizeof sql, "UPDATE HEFTLIST SET Bemerkung='Runde %d' WHERE Nr=%d;", round, nr);
-      if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("update failed");
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kEntries);
-  sqlite3_close(db);
+// The same updates inside one transaction, as a unit of work runs them.
+void BM_ExecSqlUpdatesInATransaction(benchmark::State& state) {
+  const int entries = Entries(state);
+  QString program, bare;
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        FreshCopies(entries, &program, &bare)(programTurn);
+        if (programTurn) OpenCollectionDb(program);
+      },
+      [&] {
+        platform::Transaction all(*g_CollectionDb);
+        for (int nr = 1; nr <= entries; ++nr) {
+          g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Satz %1' WHERE Nr=%1;").arg(nr);
+          if (ExecSql() != 0) state.SkipWithError("update failed");
+        }
+        all.commit();
+        g_CollectionDb.reset();
+      },
+      [&] {
+        sqlite3* db = OpenBare(bare);
+        BareExec(db, "BEGIN");
+        for (int nr = 1; nr <= entries; ++nr) {
+          const QString sql = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Satz %1' WHERE Nr=%1;").arg(nr);
+          if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("update failed");
+        }
+        BareExec(db, "COMMIT");
+        sqlite3_close(db);
+      });
+  state.SetItemsProcessed(state.iterations() * entries);
 }
-BENCHMARK(BM_Bare_Updates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecSqlUpdatesInATransaction)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The real wait, as the user sees it: the pause at the end of a progress run
-// (go-to 100 ms, start and fill run 250 ms), and none for 0.
+// Pause, for the places that really wait: as long as asked, none for 0. The
+// end of a progress run no longer waits (bench_list's BM_EndProgress).
 void BM_Pause(benchmark::State& state) {
   const int ms = int(state.range(0));
   for (auto _ : state) Pause(ms);

@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// Makes a collection of `entries` entries from a copy of the shipped empty
-// collection: each with a Details row, 19 Status rows and 2 Links.
+// Makes a collection of `entries` entries (1,000 to 100,000 and more) from a
+// copy of the shipped empty collection: each with a Details row naming two
+// to six of a few hundred characters, a Gestaltung row with its artists,
+// 19 Status rows with the values collectors keep and 2 Links.
 // Returns false (with a message) when something fails.
 bool GenerateCollection(const QString& shippedDb, const QString& target, int entries, QString* error = nullptr);
 

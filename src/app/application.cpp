@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QTimer>
 #include <QTranslator>
 
 namespace MainMod {
@@ -36,6 +37,9 @@ int Main(int argc, char** argv) {
 
   frm_velmora mainWindow;
   mainWindow.Form_Load();
+  // For timing the start from outside (bench/launch.sh): ends as soon as the
+  // event loop runs, that is when the shown main window takes input.
+  if (qEnvironmentVariableIsSet("VELMORA_QUIT_WHEN_READY")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
   const int rc = QApplication::exec();
   mainWindow.Form_QueryUnload();
   return rc;

@@ -185,6 +185,8 @@ void Database::close() {
   }
   for (auto& [column, st] : fixStatements_) sqlite3_finalize(st);
   fixStatements_.clear();
+  transactionStatements_.clear();
+  writeStatements_.clear();
   if (db_) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -242,7 +244,11 @@ int Database::execute(const QString& sql) {
   if (kind == Kind::CreateTable) text = TranslateCreateTable(sql);
   if (kind == Kind::Alter) text = TranslateAlterTable(sql);
 
-  sqlite3_stmt* stmt = prepareOne(text);
+  // A text that comes again (a unit of work's statements) is prepared once.
+  const bool cacheable = kind == Kind::Insert || kind == Kind::Update || kind == Kind::Delete;
+  const QByteArray key = cacheable ? text.toUtf8() : QByteArray();
+  sqlite3_stmt* stmt = cacheable ? writeStatements_.take(key) : nullptr;
+  if (!stmt) stmt = prepareOne(text);
   if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
@@ -270,7 +276,10 @@ int Database::execute(const QString& sql) {
   std::optional<DbError> error;
   if (rc != SQLITE_DONE)
     error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), text, path_);
-  sqlite3_finalize(stmt);
+  if (cacheable && !error)
+    writeStatements_.keep(key, stmt);
+  else
+    sqlite3_finalize(stmt);
   const bool dml = writes || kind == Kind::Delete;
   const int changed = dml ? sqlite3_changes(db_) : 0;
 
@@ -302,6 +311,47 @@ int Database::execute(const QString& sql) {
   }
   errors_.clear();
   return changed;
+}
+
+sqlite3_stmt* Database::StatementCache::take(const QByteArray& sql) {
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->first == sql) {
+      sqlite3_stmt* stmt = it->second;
+      entries.erase(it);
+      return stmt;
+    }
+  }
+  return nullptr;
+}
+
+void Database::StatementCache::keep(const QByteArray& sql, sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  entries.insert(entries.begin(), {sql, stmt});
+  while (entries.size() > capacity) {
+    sqlite3_finalize(entries.back().second);
+    entries.pop_back();
+  }
+}
+
+void Database::StatementCache::clear() {
+  for (auto& [sql, stmt] : entries) sqlite3_finalize(stmt);
+  entries.clear();
+}
+
+void Database::runText(const QByteArray& sql) {
+  sqlite3_stmt* stmt = transactionStatements_.take(sql);
+  if (!stmt) {
+    const int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(rc, QString::fromLatin1(sql));
+  }
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    // A failed one is not kept; the error is read before it goes.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> drop(stmt, sqlite3_finalize);
+    fail(rc, QString::fromLatin1(sql));
+  }
+  transactionStatements_.keep(sql, stmt);
 }
 
 void Database::runCached(sqlite3_stmt*& stmt, const char* sql) {
@@ -483,9 +533,9 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
 void Database::beginTransaction() {
   requireOpen();
   if (depth_ == 0)
-    exec("BEGIN");
+    runText(QByteArrayLiteral("BEGIN"));
   else
-    exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_).toUtf8().constData());
+    runText("SAVEPOINT sp" + QByteArray::number(depth_));
   ++depth_;
   errors_.clear();
 }
@@ -498,9 +548,9 @@ void Database::commit() {
                                                         "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
   }
   if (depth_ == 1)
-    exec("COMMIT");
+    runText(QByteArrayLiteral("COMMIT"));
   else
-    exec(QStringLiteral("RELEASE sp%1").arg(depth_ - 1).toUtf8().constData());
+    runText("RELEASE sp" + QByteArray::number(depth_ - 1));
   --depth_;
   if (depth_ == 0) schemaChangedInTransaction_ = false;
   errors_.clear();
@@ -514,11 +564,11 @@ void Database::rollback() {
                                                         "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
   }
   if (depth_ == 1) {
-    exec("ROLLBACK");
+    runText(QByteArrayLiteral("ROLLBACK"));
   } else {
-    const QByteArray sp = QStringLiteral("sp%1").arg(depth_ - 1).toUtf8();
-    exec(("ROLLBACK TO " + sp).constData());
-    exec(("RELEASE " + sp).constData());
+    const QByteArray sp = "sp" + QByteArray::number(depth_ - 1);
+    runText("ROLLBACK TO " + sp);
+    runText("RELEASE " + sp);
   }
   --depth_;
   if (schemaChangedInTransaction_) {

@@ -227,6 +227,18 @@ class Database {
   const Table* rulesFor(const char* table);
   void applyFixes();
   void runCached(sqlite3_stmt*& stmt, const char* sql);
+  // Runs a statement without rows (transactions), prepared once per text.
+  void runText(const QByteArray& sql);
+  // Prepared statements kept by their text, the one used last first; the
+  // oldest beyond the capacity is finalized.
+  struct StatementCache {
+    explicit StatementCache(size_t n) : capacity(n) {}
+    sqlite3_stmt* take(const QByteArray& sql);
+    void keep(const QByteArray& sql, sqlite3_stmt* stmt);
+    void clear();
+    std::vector<std::pair<QByteArray, sqlite3_stmt*>> entries;
+    size_t capacity;
+  };
   [[noreturn]] void fail(int rc, const QString& sql);
   [[noreturn]] void raise(const DbError& error);
   void requireOpen() const;
@@ -250,6 +262,8 @@ class Database {
   std::vector<Fix> fixes_;
   sqlite3_stmt* savepoint_ = nullptr;
   sqlite3_stmt* release_ = nullptr;
+  StatementCache transactionStatements_{8};
+  StatementCache writeStatements_{16};
   std::vector<std::pair<const Column*, sqlite3_stmt*>> fixStatements_;
 };
 

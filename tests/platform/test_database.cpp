@@ -447,6 +447,56 @@ TEST_F(CollectionTest, FailingStatementChangesNothing) {
   }
 }
 
+// A statement that fails on a later row, inside an open transaction: nothing
+// of that statement stays, the transaction's earlier work does and is
+// committed; the same text runs again once its values fit.
+TEST_F(CollectionTest, FailingMultiRowWriteKeepsTheTransactionsEarlierWork) {
+  db->execute(QString::fromUtf8(kGestaltung));
+  AddAuthors({QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});  // 100 to 102
+  db->execute(QStringLiteral("INSERT INTO Gestaltung (Nr, RZ) VALUES (7, 0);"));
+  db->execute(QStringLiteral("INSERT INTO Gestaltung (Nr, RZ) VALUES (8, 0);"));
+  const struct {
+    const char* name;
+    const char* sql;
+    int number;
+  } cases[] = {
+      {"text too long", "UPDATE HEFTLIST SET Bemerkung = printf('%.*c', Nr - 37, 'x') WHERE Nr >= 100;",
+       dberr::kTextTooLong},
+      {"type mismatch", "UPDATE HEFTLIST SET Auflage = CASE WHEN Nr = 102 THEN 'x' ELSE 2 END WHERE Nr >= 100;",
+       dberr::kTypeMismatch},
+      {"overflow", "UPDATE HEFTLIST SET Auflage = Nr + 154 WHERE Nr >= 100;", dberr::kNumericOverflow},
+      // Row 7's yes/no value and row 8's number are put into their stored
+      // form after the statement; the number then collides with row 7.
+      {"stored form collides", "UPDATE Gestaltung SET RZ = 5, Nr = CASE Nr WHEN 8 THEN 7.4 ELSE Nr END;",
+       dberr::kDuplicateKey},
+  };
+  auto rows = [this] {
+    return Column(QStringLiteral("SELECT Nr || '|' || ifnull(Bemerkung, '') || '|' || ifnull(Auflage, '') || '|' || "
+                                 "ifnull(Zyklus, '') FROM HEFTLIST ORDER BY Nr;")) +
+           Column(QStringLiteral("SELECT Nr || '|' || RZ FROM Gestaltung ORDER BY Nr;"));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db->beginTransaction();
+    db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (200, 'Vorher', 'T');"));
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=100;"));
+    const QStringList before = rows();
+    for (int attempt = 0; attempt < 2; ++attempt)  // the second time from the kept statement
+      EXPECT_EQ(ErrorOf([&] { db->execute(QString::fromUtf8(c.sql)); }).number(), c.number);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(db->transactionDepth(), 1);
+    db->commit();
+    EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Nr=200")), 1);
+    EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Nr=100 AND Zyklus='II'")), 1);
+    db->execute(QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=200;"));
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus=NULL;"));
+  }
+  // Once nothing collides, the same statement runs and its values are stored in their form.
+  db->execute(QStringLiteral("DELETE FROM Gestaltung WHERE Nr=7;"));
+  db->execute(QString::fromUtf8(cases[3].sql));
+  EXPECT_EQ(Column(QStringLiteral("SELECT Nr || '|' || RZ FROM Gestaltung ORDER BY Nr;")), QStringList{"7|-1"});
+}
+
 // ---------------------------------------------------------------------------
 // German text order and comparison
 

@@ -34,8 +34,6 @@
 namespace {
 
 constexpr int kEntries = 10000;
-// The run ends with a pause of this length after its last row.
-constexpr double kEndPauseMs = 250;
 
 QString s_collection;
 QString s_pristine;
@@ -93,7 +91,8 @@ void RunFill(benchmark::State& state, int item, const QString& value) {
     QElapsedTimer clock;
     clock.start();
     d.btn_ok_Click();
-    const double ms = clock.nsecsElapsed() / 1e6 - kEndPauseMs;
+    // The full bar's pause at the end no longer keeps the dialog waiting.
+    const double ms = clock.nsecsElapsed() / 1e6;
     state.SetIterationTime(ms / 1000);
     state.counters["us_per_entry"] = ms * 1000 / rows;
   }

@@ -1,16 +1,21 @@
-// The main window on a generated 10,000-entry collection, offscreen: the
-// start up to "Fertig und Bereit.", a header-click sort, refreshing and
-// finding the last row, the go-to search as the user waits for it; beside
-// them the bare read of the same rows. And a list grid alone: filling and
-// sorting 10,000 rows, as a sorter and with its view.
+// The main window on generated collections of 10,000 and 100,000 entries,
+// offscreen: the start up to "Fertig und Bereit.", the whole-list grid fill,
+// a header-click sort, refreshing and finding the last row, the go-to
+// search as the user waits for it; beside them bare sqlite3 running the
+// same statements on a copy of the same file, interleaved. And a list grid
+// alone: filling and sorting 10,000 rows, as a sorter and with its view.
 
+#include "bare.h"
 #include "benchmain.h"
+#include "core/config.h"
+#include "core/status.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/store.h"
 #include "gencollection_lib.h"
 #include "list/frm_goto.h"
 #include "list/frm_velmora.h"
+#include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "platform/flexgrid.h"
 #include "platform/msgbox.h"
@@ -27,20 +32,44 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kEntries = 10000;
-// Form_Load ends with a pause of this length after "Fertig und Bereit.".
-constexpr double kEndPauseMs = 250;
-
+QString s_home;
 QString s_collection;
 
 void PrepareDataFolder(const QString& home) {
+  s_home = home;
   s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
-                                    kEntries);
+                                    1000);
+}
+
+// The generated collection of a size, made once; the data folder's
+// collection and the bare runs' file start as copies of it.
+QString Pristine(int entries) {
+  static std::map<int, QString> paths;
+  QString& path = paths[entries];
+  if (path.isEmpty()) {
+    path = s_home + QStringLiteral("/pristine-%1.mdb").arg(entries);
+    QString error;
+    if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, entries,
+                            &error)) {
+      std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
+      std::exit(1);
+    }
+  }
+  return path;
+}
+
+int Entries(const benchmark::State& state) { return int(state.range(0)); }
+void UseCollection(int entries) { FreshCopy(Pristine(entries), s_collection); }
+QString BareCopy(int entries) {
+  const QString path = s_home + QStringLiteral("/bare.mdb");
+  FreshCopy(Pristine(entries), path);
+  return path;
 }
 
 long PeakMemoryKb() {
@@ -51,54 +80,86 @@ long PeakMemoryKb() {
   return 0;
 }
 
+// The bare start: the statements the program's start runs, the list read.
+void BareStart(const QString& path) {
+  sqlite3* db = OpenBare(path);
+  for (const char* sql : kUpgradeStatements) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  BareExec(db, "SELECT COUNT(*) FROM sqlite_stat1 WHERE idx IN ('INS1','INS2','INL1','INL2');");
+  benchmark::DoNotOptimize(BareSnapshotCells(db, "SELECT * FROM HEFTLIST ORDER BY Nr;"));
+  sqlite3_close(db);
+}
+
+// From the start to "Fertig und Bereit." with the list filled: the wait the
+// user sees (the full bar's pause no longer holds the window back). The
+// launch of the real program is timed from outside by bench/launch.sh.
 void BM_StartUpToReady(benchmark::State& state) {
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    RunWindowlessStartup(QString());
-    frm_velmora window;
-    window.Form_Load();
-    const double ms = clock.nsecsElapsed() / 1e6 - kEndPauseMs;
-    state.SetIterationTime(ms / 1000);
-    benchmark::DoNotOptimize(window.fg_heftliste->rows());
-    window.Form_QueryUnload();
-  }
+  const int entries = Entries(state);
+  QString bare;
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        if (programTurn)
+          UseCollection(entries);
+        else
+          bare = BareCopy(entries);
+      },
+      [&] {
+        RunWindowlessStartup(QString());
+        frm_velmora window;
+        window.Form_Load();
+        benchmark::DoNotOptimize(window.fg_heftliste->rows());
+        window.Form_QueryUnload();
+      },
+      [&] { BareStart(bare); });
   state.counters["peak_memory_MB"] = PeakMemoryKb() / 1024.0;
 }
-BENCHMARK(BM_StartUpToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpToReady)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Bare_ReadWholeList(benchmark::State& state) {
-  const QByteArray path = QFile::encodeName(s_collection);
-  for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &st, nullptr);
-    std::vector<std::string> cells;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int i = 0; i < 7; ++i) {
-        const auto* t = sqlite3_column_text(st, i);
-        cells.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-      }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(cells.size());
-  }
-}
-BENCHMARK(BM_Bare_ReadWholeList)->Unit(benchmark::kMillisecond);
-
-// The loaded main window for the row benchmarks.
+// The loaded main window for the row benchmarks, and a bare connection to
+// a copy of the same file.
 struct Loaded {
-  Loaded() {
+  explicit Loaded(int entries) : entries(entries) {
+    UseCollection(entries);
     RunWindowlessStartup(QString());
     window.Form_Load();
+    bare = OpenBare(BareCopy(entries));
   }
-  ~Loaded() { window.Form_QueryUnload(); }
+  ~Loaded() {
+    window.Form_QueryUnload();
+    sqlite3_close(bare);
+  }
+  int entries;
   frm_velmora window;
+  sqlite3* bare = nullptr;
 };
 
+// The whole list into the grid from the start's snapshot; beside it, bare
+// sqlite3 reading the same rows from the file.
+void BM_FillGridFromRecordset(benchmark::State& state) {
+  Loaded loaded(Entries(state));
+  platform::FlexGrid* grid = loaded.window.fg_heftliste;
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        if (!programTurn) return;
+        g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        g_Recordset->moveLast();
+        g_CurrentGrid = grid;
+        grid->setRows(1);
+        grid->setRows(g_Recordset->recordCount() + 1);
+        SetupListGrid();
+        BeginProgress(g_Recordset->recordCount());
+      },
+      [&] {
+        FillGridFromRecordset();
+        EndProgress(250);
+      },
+      [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;")); });
+}
+BENCHMARK(BM_FillGridFromRecordset)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_HeaderClickSort(benchmark::State& state) {
-  Loaded loaded;
+  Loaded loaded(Entries(state));
   int i = 0;
   for (auto _ : state) {
     // Alternates between a text and the number column, as header clicks do.
@@ -106,44 +167,52 @@ void BM_HeaderClickSort(benchmark::State& state) {
     benchmark::DoNotOptimize(g_CurrentGrid->textMatrix(1, 0));
   }
 }
-BENCHMARK(BM_HeaderClickSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderClickSort)->Apply(CollectionSizes)->Unit(benchmark::kMillisecond);
 
 void BM_FindRowByNrLast(benchmark::State& state) {
-  Loaded loaded;
-  for (auto _ : state) benchmark::DoNotOptimize(FindRowByNr(kEntries));
+  Loaded loaded(Entries(state));
+  for (auto _ : state) benchmark::DoNotOptimize(FindRowByNr(loaded.entries));
 }
-BENCHMARK(BM_FindRowByNrLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRowByNrLast)->Apply(CollectionSizes)->Unit(benchmark::kMicrosecond);
 
+// The last row refreshed after its entry changed (the editor's path); the
+// bare run reads the same row with the same statement.
 void BM_RefreshGridRowLast(benchmark::State& state) {
-  Loaded loaded;
-  for (auto _ : state) {
-    state.PauseTiming();
-    FindRowByNr(kEntries);  // the caller makes the row current first
-    BuildSelectEntrySql(kEntries);
-    state.ResumeTiming();
-    RefreshGridRow(false);
-  }
+  Loaded loaded(Entries(state));
+  const std::string select = "SELECT * FROM HEFTLIST WHERE Nr=" + std::to_string(loaded.entries) + ";";
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        if (!programTurn) return;
+        FindRowByNr(loaded.entries);  // the caller makes the row current first
+        BuildSelectEntrySql(loaded.entries);
+      },
+      [&] { RefreshGridRow(false); },
+      [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, select.c_str())); });
 }
-BENCHMARK(BM_RefreshGridRowLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshGridRowLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_GotoSearchLast(benchmark::State& state) {
-  Loaded loaded;
-  for (auto _ : state) benchmark::DoNotOptimize(frm_goto::SearchRows(kEntries));
+  Loaded loaded(Entries(state));
+  for (auto _ : state) benchmark::DoNotOptimize(frm_goto::SearchRows(loaded.entries));
 }
-BENCHMARK(BM_GotoSearchLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GotoSearchLast)->Apply(CollectionSizes)->Unit(benchmark::kMicrosecond);
 
-// From "&Suchen" to the found row selected, the progress bar's pause included.
+// From "&Suchen" to the found row selected and the window taking commands,
+// the progress bar's pause included (it no longer holds anything back).
 void BM_GotoDialogFindsLast(benchmark::State& state) {
-  Loaded loaded;
+  Loaded loaded(Entries(state));
   frm_goto dialog(&loaded.window);
   dialog.Form_Load();
+  // The box takes five digits: at 100,000 entries the last number it can name.
+  const int nr = std::min(loaded.entries, 99999);
   for (auto _ : state) {
-    dialog.txt_nr->setText(QString::number(kEntries));
+    dialog.txt_nr->setText(QString::number(nr));
     dialog.OKButton_Click();
-    if (g_CurrentGrid->row() != kEntries) state.SkipWithError("not found");
+    if (g_CurrentGrid->row() != nr) state.SkipWithError("not found");
   }
 }
-BENCHMARK(BM_GotoDialogFindsLast)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GotoDialogFindsLast)->Apply(CollectionSizes)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A grid with the list's seven columns: a sorter (view 0), or shown in a window.
 struct TenThousandRows {

@@ -220,9 +220,10 @@ void Database::exec(const char* sql) {
   if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
 }
 
-sqlite3_stmt* Database::prepareOne(const QString& sql) {
+sqlite3_stmt* Database::prepareOne(const QString& sql) { return prepareOne(sql, sql.toUtf8()); }
+
+sqlite3_stmt* Database::prepareOne(const QString& sql, const QByteArray& utf8) {
   requireOpen();
-  const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);
@@ -246,9 +247,9 @@ int Database::execute(const QString& sql) {
 
   // A text that comes again (a unit of work's statements) is prepared once.
   const bool cacheable = kind == Kind::Insert || kind == Kind::Update || kind == Kind::Delete;
-  const QByteArray key = cacheable ? text.toUtf8() : QByteArray();
+  const QByteArray key = text.toUtf8();
   sqlite3_stmt* stmt = cacheable ? writeStatements_.take(key) : nullptr;
-  if (!stmt) stmt = prepareOne(text);
+  if (!stmt) stmt = prepareOne(text, key);
   if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));

@@ -243,6 +243,7 @@ class Database {
   [[noreturn]] void raise(const DbError& error);
   void requireOpen() const;
   sqlite3_stmt* prepareOne(const QString& sql);
+  sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
   void exec(const char* sql);
   const Table* findTable(const QString& name) const;
 

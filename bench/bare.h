@@ -66,6 +66,9 @@ inline sqlite3* OpenBare(const QString& path) {
   return db;
 }
 
+// The build's shipped, empty collection, which the generated ones start from.
+inline const QString kShippedCollection = QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb");
+
 // The collection sizes every benchmark runs at: what collectors have, and
 // ten times that.
 inline void CollectionSizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->ArgNames({"entries"}); }

@@ -29,20 +29,7 @@ namespace {
 QTemporaryDir* s_dir = nullptr;
 
 // The generated collection of a size as it was made; the runs start from a copy.
-QString Pristine(int entries) {
-  static std::map<int, QString> paths;
-  QString& path = paths[entries];
-  if (path.isEmpty()) {
-    path = s_dir->filePath(QStringLiteral("pristine-%1.mdb").arg(entries));
-    QString error;
-    if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, entries,
-                            &error)) {
-      std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
-      std::exit(1);
-    }
-  }
-  return path;
-}
+QString Pristine(int entries) { return PristineCollection(kShippedCollection, s_dir->path(), entries); }
 
 int Entries(const benchmark::State& state) { return int(state.range(0)); }
 

@@ -32,24 +32,10 @@ QString s_collection;
 
 void PrepareDataFolder(const QString& home) {
   s_home = home;
-  s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
-                                    1000);
+  s_collection = GenerateDataFolder(kShippedCollection, home, 1000);
 }
 
-QString Pristine(int entries) {
-  static std::map<int, QString> paths;
-  QString& path = paths[entries];
-  if (path.isEmpty()) {
-    path = s_home + QStringLiteral("/pristine-%1.mdb").arg(entries);
-    QString error;
-    if (!GenerateCollection(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), path, entries,
-                            &error)) {
-      std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
-      std::exit(1);
-    }
-  }
-  return path;
-}
+QString Pristine(int entries) { return PristineCollection(kShippedCollection, s_home, entries); }
 
 struct Loaded {
   explicit Loaded(int entries) : entries(entries) {

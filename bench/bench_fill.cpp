@@ -40,8 +40,7 @@ QString s_pristine;
 QString s_bareCopy;
 
 void PrepareDataFolder(const QString& home) {
-  s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
-                                    kEntries);
+  s_collection = GenerateDataFolder(kShippedCollection, home, kEntries);
   s_pristine = home + QStringLiteral("/pristine.mdb");
   QFile::copy(s_collection, s_pristine);
   // The program holds its file exclusively; the bare runs get a copy.

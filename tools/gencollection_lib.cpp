@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,20 @@ bool GenerateCollection(const QString& shippedDb, const QString& target, int ent
     return false;
   }
   return true;
+}
+
+QString PristineCollection(const QString& shippedDb, const QString& folder, int entries) {
+  static std::map<std::pair<QString, int>, QString> made;
+  QString& path = made[{folder, entries}];
+  if (path.isEmpty()) {
+    path = folder + QStringLiteral("/pristine-%1.mdb").arg(entries);
+    QString error;
+    if (!GenerateCollection(shippedDb, path, entries, &error)) {
+      std::fprintf(stderr, "generating the collection failed: %s\n", qPrintable(error));
+      std::exit(1);
+    }
+  }
+  return path;
 }
 
 QString GenerateDataFolder(const QString& shippedDb, const QString& home, int entries) {

@@ -9,6 +9,11 @@
 // Returns false (with a message) when something fails.
 bool GenerateCollection(const QString& shippedDb, const QString& target, int entries, QString* error = nullptr);
 
+// A collection of `entries` entries made once per process in folder
+// (pristine-<entries>.mdb), for runs that start from copies of it. Ends
+// the process when generating fails (for the benchmarks).
+QString PristineCollection(const QString& shippedDb, const QString& folder, int entries);
+
 // Sets up a data folder below home (as the program's first start does) and
 // puts a generated collection in place of its Velmora.mdb; returns that path.
 // Ends the process when generating fails (for the benchmarks).

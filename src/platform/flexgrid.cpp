@@ -836,19 +836,13 @@ int FlexGrid::sortRows(int code, int follow) {
   const QCollator& collator = germanCollator();
   for (int i = 0; i < n; ++i) {
     for (int k = 0; k < nk; ++k) {
-      const QString& t = cellAt(first + i, c0 + k).text;
+      const SortKey cell = sortKeyOf(first + i, c0 + k, numeric);
       Key& key = keys[size_t(i) * size_t(nk) + size_t(k)];
-      if (numeric) {
-        key.kind = 1;
-        if (!parseNumber(t, &key.number)) key.number = 0;
-      } else if (t.isEmpty()) {
-        key.kind = 0;
-      } else if (parseNumber(t, &key.number)) {
-        key.kind = 1;
-      } else {
-        key.kind = 2;
+      key.kind = cell.kind;
+      key.number = cell.number;
+      if (cell.kind == 2) {
         key.text = int(texts.size());
-        texts.push_back(collator.sortKey(t));
+        texts.push_back(collator.sortKey(*cell.text));
       }
     }
   }

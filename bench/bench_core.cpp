@@ -53,6 +53,31 @@ auto FreshCopies(int entries, QString* program, QString* bare) {
   };
 }
 
+// The start's database work: open, upgrade, the list's snapshot to its end.
+void BM_OpenUpgradeSnapshot(benchmark::State& state) {
+  QString program, bare;
+  RunInterleaved(
+      state, FreshCopies(Entries(state), &program, &bare),
+      [&] {
+        OpenCollectionDb(program);
+        UpgradeSchema();
+        g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        g_Recordset->moveLast();
+        benchmark::DoNotOptimize(g_Recordset->recordCount());
+        g_Recordset.reset();
+        g_CollectionDb.reset();
+      },
+      [&] {
+        sqlite3* db = OpenBare(bare);
+        for (const char* sql : kUpgradeStatements) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        // the start's planner figures, already there: one look
+        BareExec(db, "SELECT COUNT(*) FROM sqlite_stat1 WHERE idx IN ('INS1','INS2','INL1','INL2');");
+        benchmark::DoNotOptimize(BareSnapshotCells(db, "SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        sqlite3_close(db);
+      });
+}
+BENCHMARK(BM_OpenUpgradeSnapshot)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The engine alone: opening the file, the list's snapshot, reading it as the
 // list fills (every value as text) and a text column in German order.
 void BM_OpenDatabase(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
+#include "platform/dialog.h"
 #include "platform/statusbar.h"
 
 #include <QAction>
@@ -534,6 +535,26 @@ TEST_F(GeometryTest, LaterRecordsWinAndPositionsFollowTheRestoredSize) {
   // FY is tested against the restored height 6000: too low for the screen.
   EXPECT_EQ(got.height(), 6000);
   EXPECT_EQ(got.y(), 15);
+}
+
+TEST_F(GeometryTest, ComesBackAsItWasLeftOverThreeStarts) {
+  // Under a window manager the frame is known only some time after the show.
+  platform::LateFrameTestHook frame;
+  StartWithOldLog(QString());
+  frame.decorate(win());
+  ASSERT_NE(win()->frameGeometry(), win()->geometry());
+  // The user's own size and place.
+  win()->resize(1100, 700);
+  win()->move(90, 40);
+  const QRect left = win()->OuterGeometryTwips();
+  EXPECT_EQ(left.topLeft(), QPoint(90 * 15, 40 * 15));
+  for (int start = 1; start <= 3; ++start) {
+    TearDown();
+    StartWith(DefaultEntries());
+    frame.decorate(win());
+    EXPECT_EQ(win()->OuterGeometryTwips(), left) << "start " << start;
+    EXPECT_EQ(win()->frameGeometry(), QRect(90, 40, left.width() / 15, left.height() / 15)) << "start " << start;
+  }
 }
 
 TEST_F(GeometryTest, WithoutAnOldLogTheLogBecomesIt) {

@@ -1,3 +1,4 @@
+#include "core/frm_splash.h"
 #include "core/log.h"
 #include "core/sqlexec.h"
 #include "core/status.h"
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -594,6 +596,33 @@ TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
 }  // namespace
 
 namespace {
+
+TEST_F(MainWindowTest, SplashStandsAboveTheLoadingWindowAndGoesWhenItIsReady) {
+  std::vector<TestEntry> many;
+  for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "A", "T", 0, "I", false, nullptr});
+  bool loading = false;
+  bool splashShown = false;
+  bool splashOnTop = false;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    // The main window is shown and fills its grid.
+    if (!win() || !win()->isVisible() || list()->textMatrix(1, 0).isEmpty()) return;
+    loading = list()->inputBlocked();
+    const frm_Splash* splash = frm_Splash::StartWindow();
+    splashShown = splash && splash->isVisible();
+    // What the window manager is told: the main window, shown later, does not cover it.
+    splashOnTop = splash && splash->windowHandle() &&
+                  splash->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    probe.stop();
+  });
+  probe.start();
+  StartWith(many, true);
+  EXPECT_TRUE(loading);
+  EXPECT_TRUE(splashShown);
+  EXPECT_TRUE(splashOnTop);
+  EXPECT_FALSE(frm_Splash::StartWindow());
+}
 
 TEST_F(MainWindowTest, InsertOpensTheFillDialogWhileTheFilterIsShown) {
   StartWith(DefaultEntries());

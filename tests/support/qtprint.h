@@ -4,6 +4,7 @@
 // bytes. Every test source sees this (the test build includes it first), so
 // all of them print these types the same way.
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -28,3 +29,5 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' 
 inline void PrintTo(const QRect& r, std::ostream* os) {
   *os << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height();
 }
+
+inline void PrintTo(const QFont& f, std::ostream* os) { *os << f.toString().toStdString(); }

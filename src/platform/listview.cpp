@@ -128,9 +128,9 @@ QRect ListView::cellRectIn(const QWidget* widget, int row, int column) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (!item) return {};
   scrollToItem(item);
-  QRect r = visualRect(indexFromItem(item, column));
-  r.moveTopLeft(viewport()->mapTo(widget, r.topLeft()));
-  return r;
+  // A column wider than the list runs on under its edge; only the part shown counts.
+  const QRect r = visualRect(indexFromItem(item, column)) & viewport()->rect();
+  return QRect(viewport()->mapTo(widget, r.topLeft()), r.size());
 }
 
 int ListView::textWidthTwips(const QString& text) const {

@@ -40,8 +40,8 @@ class ListView : public QTreeWidget {
   int selectedRow() const;
   void selectRow(int row);
 
-  // A cell's rectangle in the coordinates of widget (an ancestor); the
-  // row is scrolled into view first.
+  // The shown part of a cell in the coordinates of widget (an ancestor);
+  // the row is scrolled into view first.
   QRect cellRectIn(const QWidget* widget, int row, int column);
 
   // Width of a text in the list's font, in twips.

@@ -7,6 +7,7 @@
 #include "platform/listview.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -91,6 +92,15 @@ QStringList DetailWindowTest::StoredLinks(int nr) const {
   for (; !rs->eof(); rs->moveNext())
     links << rs->value(0).toString() + QLatin1Char('|') + rs->value(1).toString() + QLatin1Char('|') + rs->value(2).toString();
   return links;
+}
+
+QRect DetailWindowTest::ShownCell(const platform::ListView* list, const QWidget* parent, int row, int column) {
+  const QRect band = list->visualItemRect(list->topLevelItem(row));
+  const QHeaderView* header = list->header();
+  const QRect cell =
+      QRect(header->sectionViewportPosition(column), band.top(), header->sectionSize(column), band.height()) &
+      list->viewport()->rect();
+  return QRect(list->viewport()->mapTo(parent, cell.topLeft()), cell.size());
 }
 
 QStringList DetailWindowTest::ListColumn(const platform::ListView* list, int c) {

@@ -331,7 +331,7 @@ void frm_velmora::sbar_stat_PanelClick(int panel) {
   if (key == QLatin1String("Selection")) {
     mnu_goto_Click();
   } else if (key == QLatin1String("Status")) {
-    platform::ShowHelp(g_HelpFile);
+    platform::ShowHelp(g_HelpFile, this);
   } else if (key == QLatin1String("Caps") || key == QLatin1String("Num")) {
     // Only the current system family can switch a lock; the panel follows
     // the key state by itself.
@@ -549,7 +549,7 @@ void frm_velmora::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------
 // Commands.
 
-void frm_velmora::mnu_help_Click() { platform::ShowHelp(g_HelpFile); }
+void frm_velmora::mnu_help_Click() { platform::ShowHelp(g_HelpFile, this); }
 
 void frm_velmora::mnu_import_Click() {
   // The import window opens here.

@@ -213,6 +213,8 @@ TEST_F(MainWindowTest, MenusToolbarAndPanels) {
   win()->tbar_user_ButtonClick(QStringLiteral("help"));
   win()->tbar_user_ButtonClick(QStringLiteral("Help"));  // keys are exact
   EXPECT_EQ(help.shown().size(), 2);
+  // Both open it over the main window.
+  EXPECT_EQ(help.over(), QList<const QWidget*>({win(), win()}));
 }
 
 TEST_F(MainWindowTest, NoCycleDatabaseDisablesTheCycleCommand) {

@@ -217,6 +217,20 @@ TEST_F(MainWindowTest, MenusToolbarAndPanels) {
   EXPECT_EQ(help.over(), QList<const QWidget*>({win(), win()}));
 }
 
+TEST_F(MainWindowTest, StatusPanelsFillTheBarDownToTheWindowsEdge) {
+  StartWith(DefaultEntries());
+  platform::StatusBar* bar = win()->sbar_stat;
+  EXPECT_EQ(bar->geometry().bottom(), win()->centralWidget()->height() - 1);
+  const QImage image = bar->grab().toImage();
+  const QRgb bare = bar->palette().color(QPalette::Window).rgb();
+  for (int p = 1; p <= bar->panelCount(); ++p) {
+    // No band of bare bar shows above or below a panel's frame.
+    const int x = bar->panelLeft(p) + bar->panelWidth(p) / 2;
+    EXPECT_NE(image.pixel(x, 0), bare) << p;
+    EXPECT_NE(image.pixel(x, image.height() - 1), bare) << p;
+  }
+}
+
 TEST_F(MainWindowTest, NoCycleDatabaseDisablesTheCycleCommand) {
   g_DataFolder = GetSpecialFolder(platform::kUserAppData);
   InitDataFolder();

@@ -2,11 +2,15 @@
 
 #include "platform/units.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -224,6 +228,38 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
   pressInside_ = true;
   afterDoubleClick_ = true;
   emit listDoubleClick();
+}
+
+namespace {
+
+// The text field of a combo box over a cell: the whole height. Styles keep a
+// frame's width around it also when the box has no frame.
+class CellComboStyle : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override {
+    QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+    if (control == CC_ComboBox && sub == SC_ComboBoxEditField) {
+      r.setTop(option->rect.top());
+      r.setBottom(option->rect.bottom());
+    }
+    return r;
+  }
+};
+
+}  // namespace
+
+void MakeCellEditor(QWidget* editor) {
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setFrame(false);
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setFrame(false);
+    static CellComboStyle* style = [] {
+      auto* s = new CellComboStyle;
+      s->setParent(qApp);
+      return s;
+    }();
+    combo->setStyle(style);
+  }
 }
 
 }  // namespace platform

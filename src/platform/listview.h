@@ -91,4 +91,8 @@ class ListView : public QTreeWidget {
   AfterLabelEdit afterLabelEdit_;
 };
 
+// Readies a text box or a combo box to lie exactly over a list cell, which
+// is lower than a framed box: no frame, and its text takes the cell's height.
+void MakeCellEditor(QWidget* editor);
+
 }  // namespace platform

@@ -131,8 +131,10 @@ TEST_F(DetailPersonsTest, EnterOnAnEmptyRowOffersTheFirstKnownNameAndEscKeepsThe
   EXPECT_TRUE(HasFocus(Combo()));
   EXPECT_EQ(ComboItems(), (QStringList{QStringLiteral("Atlan"), QStringLiteral("Bully"), QStringLiteral("Zebra")}));
   EXPECT_EQ(Combo()->currentText(), QStringLiteral("Atlan"));
-  // Exactly over the row it was opened for.
+  // Exactly over the row it was opened for, its text whole all the same.
   EXPECT_EQ(Combo()->geometry(), ShownCell(Persons(), detail->frm_det, 1, 0));
+  EXPECT_EQ(CutTextRows(Combo()->lineEdit()), 0);
+  Combo()->setEditText(QStringLiteral("Atlan"));
   EXPECT_FALSE(Persons()->isLabelEditing());
   EXPECT_FALSE(Changed());
 

@@ -4,6 +4,7 @@
 #include "core/status.h"
 #include "core/store.h"
 #include "gridinput.h"
+#include "ink.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QImage>
-#include <QPainter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -78,34 +77,6 @@ TEST_F(MainWindowTest, LoadShowsTheWholeList) {
   EXPECT_GT(list()->colWidth(6), 0);
 }
 
-// The width of the ink in a band of an image: from its first dark pixel
-// column to its last; 0 for none.
-int InkWidth(const QImage& image, const QRect& band) {
-  const int paper = qGray(image.pixel(band.right(), band.top()));
-  int first = -1;
-  int last = -1;
-  for (int x = band.left(); x <= band.right(); ++x)
-    for (int y = band.top(); y <= band.bottom(); ++y)
-      if (qGray(image.pixel(x, y)) < paper - 64) {
-        if (first < 0) first = x;
-        last = x;
-      }
-  return first < 0 ? 0 : last - first + 1;
-}
-
-// The same for a text drawn on its own in a font.
-int InkWidth(const QString& text, const QFont& font) {
-  QImage image(400, 60, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(20, 0, 360, 60), Qt::AlignVCenter | Qt::AlignLeft, text);
-  }
-  return InkWidth(image, image.rect());
-}
-
 TEST_F(MainWindowTest, FiveDigitNumbersShowWhole) {
   StartWith({{99999, "A", "Letzter", 0, nullptr, false, nullptr},
              {10000, "A", "Zehntausend", 0, nullptr, false, nullptr},
@@ -118,7 +89,8 @@ TEST_F(MainWindowTest, FiveDigitNumbersShowWhole) {
     const QRect cell(0, numbers->sectionViewportPosition(r - 1), numbers->width(), numbers->sectionSize(r - 1));
     // A cut number leaves a digit's less ink than the whole one; a pixel
     // comes and goes with where the text falls between pixels.
-    EXPECT_NEAR(InkWidth(image, cell.adjusted(1, 1, -2, -2)), InkWidth(nr, list()->font()), 1) << nr.toStdString();
+    EXPECT_NEAR(InkRect(image, cell.adjusted(1, 1, -2, -2)).width(), InkRect(nr, list()->font()).width(), 1)
+        << nr.toStdString();
   }
   // The widening came off the remark column, not the window.
   int sum = 0;

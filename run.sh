@@ -7,4 +7,9 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PWD/build/stage" >/dev/null
 cmake --build build --target velmora
 cmake --install build >/dev/null
+# Without a graphical session Qt would end with its platform plugin error.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Velmora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
+  exit 1
+fi
 exec ./build/stage/bin/velmora "$@"

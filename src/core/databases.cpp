@@ -14,6 +14,10 @@ void OpenCollectionDb(const QString& path) {
 
 void ReportDbOpenError(const QString& name, int number, const QString& description) {
   WriteLog(number, QStringLiteral("Fehler beim Öffnen der ") + name + QStringLiteral(" Tabelle: ") + description);
+  ReportDbOpenErrorUnlogged(name);
+}
+
+void ReportDbOpenErrorUnlogged(const QString& name) {
   const QString lf = QStringLiteral("\r\n\r\n");
   platform::MsgBox(QStringLiteral("Die Velmora Tabelle") + lf + QLatin1Char('\'') + name + QLatin1Char('\'') + lf +
                        QStringLiteral("konnte nicht geöffnet werden!"),

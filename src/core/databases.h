@@ -14,6 +14,8 @@ void OpenCollectionDb(const QString& path);
 // Reports that a database or table failed to open and ends the program.
 [[noreturn]] void ReportDbOpenError(const QString& name, int number, const QString& description);
 [[noreturn]] void ReportDbOpenError(const QString& name, const platform::DbError& error);
+// The same report without its log record.
+[[noreturn]] void ReportDbOpenErrorUnlogged(const QString& name);
 
 // Closes both databases and lets go of the shared record set and the grid.
 void CloseDatabases();

@@ -163,6 +163,8 @@ void frm_Splash::Form_Load() {
 
 void frm_Splash::ShowAtStart() {
   auto* splash = new frm_Splash(nullptr);
+  // The main window shows after it and would hide it for the whole load.
+  splash->setWindowFlag(Qt::WindowStaysOnTopHint);
   startWindow_ = splash;
   splash->Form_Load();
   if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -70,6 +70,21 @@ void OpenCycleDb() {
   }
 }
 
+void StartLog() {
+  RotateLog();
+  WriteLog(kLogInfo, VersionLine());
+  WriteLog(kLogInfo, QStringLiteral("Programmdaten in ") + g_DataFolder);
+}
+
+// The log belongs to the data folder, not to one run: a start refused
+// because another instance holds the collection leaves that instance's log
+// alone. Any other refusal is this start's own and goes into its log.
+[[noreturn]] void RefuseStart(const QString& name, const platform::DbError& e) {
+  if (e.number() == platform::dberr::kAlreadyOpen) ReportDbOpenErrorUnlogged(name);
+  StartLog();
+  ReportDbOpenError(name, e);
+}
+
 int ScrollBarWidthTwips() {
   int pixels = 16;
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -130,17 +145,13 @@ void RunStartupUntilSplash(const QString& argument) {
   g_DataFolder = GetSpecialFolder(platform::kUserAppData);
   InitDataFolder();
 
-  RotateLog();
-  WriteLog(kLogInfo, VersionLine());
-  WriteLog(kLogInfo, QStringLiteral("Programmdaten in ") + g_DataFolder);
-
   QString dbName = argument.trimmed();
   if (!dbName.isEmpty()) {
     if (!TryOpenCollection(g_DataFolder + QStringLiteral("/DBs/") + dbName)) {
       try {
         OpenCollectionDb(dbName);
       } catch (const platform::DbError& e) {
-        ReportDbOpenError(dbName, e);
+        RefuseStart(dbName, e);
       }
     }
   } else {
@@ -148,9 +159,10 @@ void RunStartupUntilSplash(const QString& argument) {
     try {
       OpenCollectionDb(dbName);
     } catch (const platform::DbError& e) {
-      ReportDbOpenError(dbName, e);
+      RefuseStart(dbName, e);
     }
   }
+  StartLog();
 
   ReadKonfiguration();
   ReadParameters();

@@ -8,7 +8,6 @@
 #include "platform/database.h"
 #include "platform/listview.h"
 #include "platform/textbox.h"
-#include "platform/units.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -36,13 +35,10 @@ void frm_detail::LoadStatus() {
   }
 }
 
-void frm_detail::PlaceStatusEditor(QWidget* editor, int topOffsetTwips) {
-  // Over the value cell of the edited row; the offsets differ by the
-  // editors' own heights.
-  const QRect cell = liv_status->cellRectIn(frm_status, editedStatusRow_ - 1, 0);
-  const int height = editor->sizeHint().height();
-  const int shift = platform::TwipsToPixels(topOffsetTwips - 300);
-  editor->setGeometry(cell.left(), cell.center().y() - height / 2 + shift, cell.width() - 1, height);
+void frm_detail::PlaceStatusEditor(QWidget* editor) {
+  // Exactly over the value cell of the edited row: taller, it would hide the
+  // row above or the header.
+  editor->setGeometry(liv_status->cellRectIn(frm_status, editedStatusRow_ - 1, 0));
 }
 
 void frm_detail::StartStatusEdit() {
@@ -56,7 +52,7 @@ void frm_detail::StartStatusEdit() {
   const StatusPropertyInfo& info = StatusProperty(k);
   if (info.editor == StatusEditor::Combo) {
     txt_float->hide();
-    PlaceStatusEditor(cmb_float, 300);
+    PlaceStatusEditor(cmb_float);
     FillStatusValueCombo(k);
     cmb_float->setEditText(value);
     cmb_float->show();
@@ -64,7 +60,7 @@ void frm_detail::StartStatusEdit() {
     cmb_float->setFocus();
   } else {
     cmb_float->hide();
-    PlaceStatusEditor(txt_float, 320);
+    PlaceStatusEditor(txt_float);
     // The limit holds for typing; a longer stored value (an import, the fill
     // run) is not cut by merely opening and confirming the edit.
     txt_float->setMaxLength(std::max(info.limit, int(value.size())));

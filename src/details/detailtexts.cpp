@@ -238,9 +238,8 @@ void frm_detail::ShowPersonCombo() {
   const int row = liv_personen->selectedRow();
   if (row < 0) return;
   cmb_floatP->clear();
-  const QRect cell = liv_personen->cellRectIn(frm_det, row, 0);
-  const int height = platform::TwipsToPixels(315);
-  cmb_floatP->setGeometry(cmb_floatP->x(), cell.center().y() - height / 2, cmb_floatP->width(), height);
+  // Exactly over the name cell: taller, it would hide its neighbours.
+  cmb_floatP->setGeometry(liv_personen->cellRectIn(frm_det, row, 0));
   cmb_floatP->setEditText(liv_personen->text(row));
   cmb_floatP->show();
   cmb_floatP->raise();

@@ -206,6 +206,7 @@ void frm_detail::BuildTextsFrame() {
   liv_personen->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   cmb_floatP = MakeCombo(frm_det);
   PlaceTwips(cmb_floatP, 150, 1860, 1950, 315);
+  platform::MakeCellEditor(cmb_floatP);
   cmb_floatP->hide();
 
   connect(chk_valid, &QCheckBox::toggled, this, &frm_detail::chk_valid_Click);
@@ -287,6 +288,8 @@ void frm_detail::BuildStatusFrame() {
   cmb_float->hide();
   txt_float = new platform::TextBox(frm_status);
   txt_float->hide();
+  platform::MakeCellEditor(cmb_float);
+  platform::MakeCellEditor(txt_float);
   // Enter and Esc never get here: the window's key handling ends the edit.
   txt_float->setKeyFilter([this](int key) { return StatusKeyAllowed(editedStatusRow_, key); });
 

@@ -202,7 +202,7 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   void EditPersonRow();
   // Writes the four tables; 0 or the failing statement's error number.
   int SaveDetailRows(const QString& date, const QString& subtitle, const QString& content);
-  void PlaceStatusEditor(QWidget* editor, int topOffsetTwips);
+  void PlaceStatusEditor(QWidget* editor);
 
   int nr_ = 0;
   std::uint8_t personRow_ = 0;

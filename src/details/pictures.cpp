@@ -254,7 +254,11 @@ void SetPictureButtonColour(QAbstractButton* button, const QColor& colour) {
   button->setPalette(palette);
   button->setAutoFillBackground(true);
   // Not every style paints a button in its palette colour; a style sheet does.
+  // Replacing the sheet of a shown button drops the font it inherits for the
+  // application's, so the button keeps the one it has as its own.
+  const QFont font = button->font();
   button->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
+  button->setFont(font);
 }
 
 QColor PictureButtonColour(const QAbstractButton* button) {

@@ -16,6 +16,7 @@
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
 #include "platform/ansitextfile.h"
+#include "platform/dialog.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/help.h"
@@ -330,7 +331,7 @@ void frm_velmora::sbar_stat_PanelClick(int panel) {
   if (key == QLatin1String("Selection")) {
     mnu_goto_Click();
   } else if (key == QLatin1String("Status")) {
-    platform::ShowHelp(g_HelpFile);
+    platform::ShowHelp(g_HelpFile, this);
   } else if (key == QLatin1String("Caps") || key == QLatin1String("Num")) {
     // Only the current system family can switch a lock; the panel follows
     // the key state by itself.
@@ -379,8 +380,10 @@ void frm_velmora::Form_Load() {
   fg_heftliste->setRows(std::max(count, 1) + 1);
   BeginProgress(count);
   show();
-  // Shown, the window knows its frame: the outer size and place hold it.
-  if (FrameExtra() != QSize(0, 0)) SetOuterGeometryTwips(arranged_);
+  // The size and place are the outer ones; the frame around them is known
+  // only once the window manager has decorated the shown window.
+  framePending_ = true;
+  FitToFrame();
   SetStatus(kPanelStatus, QStringLiteral("Lese Einträge aus der Datenbank ..."));
   SetStatus(kPanelSelection, QStringLiteral("1/%1").arg(fg_heftliste->rows() - 1));
 
@@ -399,10 +402,19 @@ void frm_velmora::Form_Load() {
   tbar_user->setEnabled(true);
 }
 
-QSize frm_velmora::FrameExtra() const { return frameGeometry().size() - size(); }
+QSize frm_velmora::FrameExtra() const {
+  const QMargins frame = platform::WindowFrame(this);
+  return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+void frm_velmora::FitToFrame() {
+  if (!framePending_ || FrameExtra().isNull()) return;
+  framePending_ = false;
+  SetOuterGeometryTwips(arranged_);
+}
 
 QRect frm_velmora::OuterGeometryTwips() const {
-  const QRect outer = frameGeometry();
+  const QRect outer = geometry().marginsAdded(platform::WindowFrame(this));
   return QRect(static_cast<int>(platform::PixelsToTwips(outer.x())), static_cast<int>(platform::PixelsToTwips(outer.y())),
                static_cast<int>(platform::PixelsToTwips(outer.width())),
                static_cast<int>(platform::PixelsToTwips(outer.height())));
@@ -508,12 +520,19 @@ void frm_velmora::Form_Resize() {
 
 void frm_velmora::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  FitToFrame();
   Form_Resize();
+}
+
+void frm_velmora::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitToFrame();
 }
 
 void frm_velmora::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
+  framePending_ = false;
   tim_sgrid.stop();
   LogWindowGeometry();
   CloseDatabases();
@@ -530,7 +549,7 @@ void frm_velmora::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------
 // Commands.
 
-void frm_velmora::mnu_help_Click() { platform::ShowHelp(g_HelpFile); }
+void frm_velmora::mnu_help_Click() { platform::ShowHelp(g_HelpFile, this); }
 
 void frm_velmora::mnu_import_Click() {
   // The import window opens here.

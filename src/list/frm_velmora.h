@@ -119,6 +119,7 @@ class frm_velmora : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void BuildMenus();
@@ -133,9 +134,12 @@ class frm_velmora : public QMainWindow {
   bool CurrentRowHoldsNumber() const;
   void SetOuterGeometryTwips(const QRect& twips);
   QSize FrameExtra() const;
+  // Once the frame is known, the outer size and place of the loading hold it.
+  void FitToFrame();
 
   QWidget* client_ = nullptr;
   QRect arranged_;  // outer size and place from the loading, twips
+  bool framePending_ = false;  // shown, the frame not yet known
   QHash<QString, QAction*> buttons_;
   bool unloaded_ = false;
 };

@@ -43,6 +43,10 @@ const ColumnDesign kColumns[kListColumns] = {
 // The narrowest the remark column gets when the grid is too narrow for it.
 constexpr int kMinRemarkWidth = 1200;
 
+// Numbers have up to five digits; "Nr" keeps its design width where the
+// grid font shows them whole in it.
+const QString kWidestNumber = QStringLiteral("99999");
+
 }  // namespace
 
 int AutoSizeMargin(int col) { return col >= 0 && col < kListColumns ? kColumns[col].margin : 0; }
@@ -64,16 +68,19 @@ void SetGridColumn(FlexGrid* grid, int col, double widthTwips, int firstAlignmen
 void SetupListGrid(FlexGrid* grid) {
   grid->setRow(0);
   grid->setCol(0);
+  int fixedWidth = 0;
   for (int c = 0; c < 6; ++c) {
     grid->setCol(c);
     grid->setText(QString::fromUtf8(kListHeaders[c]));
-    SetGridColumn(grid, c, kColumns[c].width, kColumns[c].first, kColumns[c].second);
+    const int width = c == 0 ? std::max(kColumns[c].width, grid->fittingColWidth(kWidestNumber)) : kColumns[c].width;
+    SetGridColumn(grid, c, width, kColumns[c].first, kColumns[c].second);
     grid->setCellPictureAlignment(c == 0 ? FlexGrid::kAlignLeftCenter : FlexGrid::kAlignRightCenter);
+    fixedWidth += width;
   }
   grid->setCol(6);
   grid->setText(QString::fromUtf8(kListHeaders[6]));
   grid->setCellPictureAlignment(FlexGrid::kAlignRightCenter);
-  const double rest = platform::PixelsToTwips(grid->width()) - kFixedColumnsWidth - 120 - g_ScrollBarWidth;
+  const double rest = platform::PixelsToTwips(grid->width()) - fixedWidth - 120 - g_ScrollBarWidth;
   SetGridColumn(grid, 6, std::max<double>(rest, kMinRemarkWidth), kColumns[6].first, kColumns[6].second);
   grid->setCol(0);
   grid->setCellFontBold(true);

@@ -12,7 +12,6 @@ class FlexGrid;
 
 constexpr int kListColumns = 7;
 extern const char* const kListHeaders[kListColumns];  // "Nr", "Autor", ...
-constexpr int kFixedColumnsWidth = 7560;             // columns 0 to 5, twips
 extern const QString kCheckGlyph;                    // "ü": a check mark in Wingdings
 extern const QString kNoCycleShown;                  // "? ? ?" for a null cycle
 

@@ -4,11 +4,19 @@
 #include "platform/keys.h"
 #include "platform/units.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMoveEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+LateFrameTestHook* s_lateFrameHook = nullptr;
+}  // namespace
 
 void SetDialogFont(QWidget* dialog) { dialog->setFont(DialogFont()); }
 
@@ -76,6 +84,29 @@ void CenterOver(QWidget* window, const QWidget* over) {
   const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
                                           : outer.size() - over->size();
   window->move(outer.center() - QPoint((window->width() + frame.width()) / 2, (window->height() + frame.height()) / 2));
+}
+
+QMargins WindowFrame(const QWidget* window) {
+  if (!window) return {};
+  if (s_lateFrameHook && std::find(s_lateFrameHook->decorated_.begin(), s_lateFrameHook->decorated_.end(), window) ==
+                             s_lateFrameHook->decorated_.end())
+    return {};
+  const QRect inner = window->geometry();
+  const QRect outer = window->frameGeometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
+
+LateFrameTestHook::LateFrameTestHook() { s_lateFrameHook = this; }
+
+LateFrameTestHook::~LateFrameTestHook() {
+  if (s_lateFrameHook == this) s_lateFrameHook = nullptr;
+}
+
+void LateFrameTestHook::decorate(QWidget* window) {
+  decorated_.emplace_back(window);
+  QMoveEvent moved(window->pos(), window->pos());
+  QCoreApplication::sendEvent(window, &moved);
 }
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 // OK/Cancel row with its place in the tab order, and its place over the
 // window it belongs to.
 
+#include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QDialog;
 class QHBoxLayout;
@@ -48,5 +51,27 @@ void NumberFieldKeyPress(int& keyAscii, const std::function<void()>& ok, const s
 // Places window over the middle of over, both with their frames; a window
 // not shown yet is given the frame over has.
 void CenterOver(QWidget* window, const QWidget* over);
+
+// The frame around a top-level window. None before the window is shown and,
+// under a window manager, none until the manager has decorated it, which it
+// does some time after the window was shown; the window hears of its frame
+// by a move event then.
+QMargins WindowFrame(const QWidget* window);
+
+// Test hook: while it lives, windows show without a frame until decorate()
+// gives one the frame the window system has for it, as a window manager
+// does after the window was shown.
+class LateFrameTestHook {
+ public:
+  LateFrameTestHook();
+  ~LateFrameTestHook();
+  LateFrameTestHook(const LateFrameTestHook&) = delete;
+  LateFrameTestHook& operator=(const LateFrameTestHook&) = delete;
+  void decorate(QWidget* window);
+
+ private:
+  friend QMargins WindowFrame(const QWidget*);
+  std::vector<QPointer<QWidget>> decorated_;
+};
 
 }  // namespace platform

@@ -556,6 +556,11 @@ void FlexGrid::setFixedAlignment(int c, int code) {
   markAllDirty();
 }
 
+int FlexGrid::fittingColWidth(const QString& text) const {
+  // A cell paints its text inside its one-pixel border and the text margins.
+  return kTwipsPerPixel * (QFontMetrics(font_).horizontalAdvance(text) + 2 + 2 * kTextMargin);
+}
+
 void FlexGrid::updateDefaultRowHeight() {
   // One line of the grid font with a little air, as the classic grid sizes
   // its rows (240 twips for 8.25 pt).

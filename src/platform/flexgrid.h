@@ -225,6 +225,8 @@ class FlexGrid : public QObject {
   // Liberation Sans.
   QFont font() const { return font_; }
   void setFont(const QFont& font);
+  // The narrowest column width, twips, that shows text whole in the grid font.
+  int fittingColWidth(const QString& text) const;
 
   bool visible() const;
   void setVisible(bool on);

@@ -1,5 +1,7 @@
 #include "platform/help.h"
 
+#include "platform/dialog.h"
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -17,9 +19,10 @@ HelpTestHook::~HelpTestHook() {
   if (s_helpHook == this) s_helpHook = nullptr;
 }
 
-void ShowHelp(const QString& file) {
+void ShowHelp(const QString& file, const QWidget* over) {
   if (s_helpHook) {
     s_helpHook->shown_ << file;
+    s_helpHook->over_ << over;
     return;
   }
   if (!QFileInfo(file).isFile()) return;
@@ -29,6 +32,8 @@ void ShowHelp(const QString& file) {
     s_helpWindow->setWindowTitle(QStringLiteral("Velmora Hilfe"));
     s_helpWindow->setOpenExternalLinks(true);
     s_helpWindow->resize(720, 640);
+    // Left to the window system, a window of no owner opens at the screen's corner.
+    CenterOver(s_helpWindow, over);
   }
   s_helpWindow->setSource(QUrl::fromLocalFile(file));
   s_helpWindow->show();

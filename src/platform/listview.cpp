@@ -2,11 +2,15 @@
 
 #include "platform/units.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -128,9 +132,9 @@ QRect ListView::cellRectIn(const QWidget* widget, int row, int column) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (!item) return {};
   scrollToItem(item);
-  QRect r = visualRect(indexFromItem(item, column));
-  r.moveTopLeft(viewport()->mapTo(widget, r.topLeft()));
-  return r;
+  // A column wider than the list runs on under its edge; only the part shown counts.
+  const QRect r = visualRect(indexFromItem(item, column)) & viewport()->rect();
+  return QRect(viewport()->mapTo(widget, r.topLeft()), r.size());
 }
 
 int ListView::textWidthTwips(const QString& text) const {
@@ -224,6 +228,38 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
   pressInside_ = true;
   afterDoubleClick_ = true;
   emit listDoubleClick();
+}
+
+namespace {
+
+// The text field of a combo box over a cell: the whole height. Styles keep a
+// frame's width around it also when the box has no frame.
+class CellComboStyle : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override {
+    QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+    if (control == CC_ComboBox && sub == SC_ComboBoxEditField) {
+      r.setTop(option->rect.top());
+      r.setBottom(option->rect.bottom());
+    }
+    return r;
+  }
+};
+
+}  // namespace
+
+void MakeCellEditor(QWidget* editor) {
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setFrame(false);
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setFrame(false);
+    static CellComboStyle* style = [] {
+      auto* s = new CellComboStyle;
+      s->setParent(qApp);
+      return s;
+    }();
+    combo->setStyle(style);
+  }
 }
 
 }  // namespace platform

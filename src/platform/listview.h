@@ -40,8 +40,8 @@ class ListView : public QTreeWidget {
   int selectedRow() const;
   void selectRow(int row);
 
-  // A cell's rectangle in the coordinates of widget (an ancestor); the
-  // row is scrolled into view first.
+  // The shown part of a cell in the coordinates of widget (an ancestor);
+  // the row is scrolled into view first.
   QRect cellRectIn(const QWidget* widget, int row, int column);
 
   // Width of a text in the list's font, in twips.
@@ -90,5 +90,9 @@ class ListView : public QTreeWidget {
   bool afterDoubleClick_ = false;
   AfterLabelEdit afterLabelEdit_;
 };
+
+// Readies a text box or a combo box to lie exactly over a list cell, which
+// is lower than a framed box: no frame, and its text takes the cell's height.
+void MakeCellEditor(QWidget* editor);
 
 }  // namespace platform

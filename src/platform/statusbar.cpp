@@ -172,7 +172,9 @@ void StatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QPalette pal = palette();
   for (const Panel& p : panels_) {
-    const QRect box(p.left, 1, p.width, height() - 2);
+    // The whole height: a band of bare bar under the panels looks like a
+    // second, cut-off bar above the window's edge.
+    const QRect box(p.left, 0, p.width, height());
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.rect = box;

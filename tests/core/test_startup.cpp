@@ -152,7 +152,34 @@ TEST_F(StartupTest, ASecondInstanceIsRefused) {
   const QByteArray before = ReadBytes(path);
   EXPECT_TRUE(StartEnds(QString()));
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_TRUE(env.logLines().contains(QStringLiteral("[Fehler 3045]")));
+}
+
+TEST_F(StartupTest, ARefusedSecondStartLeavesTheLogsAlone) {
+  ASSERT_FALSE(StartEnds(QString()));
+  WriteLog(kLogKonfig, QStringLiteral("FB=1\r\nFH=2\r\nFX=3\r\nFY=4"));
+  CloseDatabases();
+  // The running instance: its own log and the one of the run before it.
+  ASSERT_FALSE(StartEnds(QString()));
+  WriteLog(kLogKonfig, QStringLiteral("FB=5\r\nFH=6\r\nFX=7\r\nFY=8"));
+  CloseDatabases();
+  auto running = platform::Database::open(db(QStringLiteral("Velmora.mdb")));
+  const QByteArray log = ReadBytes(LogFilePath());
+  const QByteArray old = ReadBytes(OldLogFilePath());
+  ASSERT_TRUE(log.contains("FB=5") && old.contains("FB=1"));
+
+  EXPECT_TRUE(StartEnds(QString()));
+  ASSERT_EQ(env.boxes.shown().size(), 1u);
+  EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Probleme beim Öffnen der DB"));
+  EXPECT_EQ(ReadBytes(LogFilePath()), log);
+  EXPECT_EQ(ReadBytes(OldLogFilePath()), old);
+
+  // Any other refusal is this start's own: its log starts and tells why.
+  running.reset();
+  env.boxes.clear();
+  EXPECT_TRUE(StartEnds(QStringLiteral("Gibtsnicht.mdb")));
+  EXPECT_EQ(ReadBytes(OldLogFilePath()), log);
+  EXPECT_TRUE(env.logLines().contains(QStringLiteral("[Fehler 3024]")));
+  EXPECT_TRUE(env.logLines().contains(QStringLiteral("Programmdaten in ") + env.dataFolder()));
 }
 
 TEST_F(StartupTest, MissingCycleDatabaseIsLoggedAndTheStartGoesOn) {

@@ -107,6 +107,19 @@ TEST_F(DetailPersonsTest, AWideStoredNameWidensTheColumn) {
   EXPECT_EQ(Persons()->columnWidth(0), WidthFor(wide));
 }
 
+TEST_F(DetailPersonsTest, ComboOverAWideNameCoversOnlyWhatTheListShows) {
+  const QString wide(32, QLatin1Char('W'));
+  InsertDetails(7, kDate, QString(), {QStringLiteral("Atlan"), wide}, QString());
+  OpenShown();
+  ClickListRow(Persons(), 1);
+  SendKey(Qt::Key_Return);
+  ASSERT_TRUE(Combo()->isVisible());
+  const QRect cell = ShownCell(Persons(), detail->frm_det, 1, 0);
+  ASSERT_LT(cell.width(), Persons()->columnWidth(0));
+  EXPECT_EQ(Combo()->geometry(), cell);
+  SendKey(Qt::Key_Escape);
+}
+
 TEST_F(DetailPersonsTest, EnterOnAnEmptyRowOffersTheFirstKnownNameAndEscKeepsTheRowEmpty) {
   InsertDetails(3, kDate, QString(), {QStringLiteral("Zebra"), QStringLiteral("Bully  "), QString()}, QString());
   InsertDetails(12, kDate, QString(), {QStringLiteral("Atlan"), QStringLiteral("   "), QStringLiteral("Zebra")},
@@ -118,9 +131,10 @@ TEST_F(DetailPersonsTest, EnterOnAnEmptyRowOffersTheFirstKnownNameAndEscKeepsThe
   EXPECT_TRUE(HasFocus(Combo()));
   EXPECT_EQ(ComboItems(), (QStringList{QStringLiteral("Atlan"), QStringLiteral("Bully"), QStringLiteral("Zebra")}));
   EXPECT_EQ(Combo()->currentText(), QStringLiteral("Atlan"));
-  // Over the row it was opened for.
-  const QRect cell = Persons()->cellRectIn(detail->frm_det, 1, 0);
-  EXPECT_TRUE(Combo()->geometry().contains(QPoint(Combo()->x() + 5, cell.center().y())));
+  // Exactly over the row it was opened for, its text whole all the same.
+  EXPECT_EQ(Combo()->geometry(), ShownCell(Persons(), detail->frm_det, 1, 0));
+  EXPECT_EQ(CutTextRows(Combo()->lineEdit()), 0);
+  Combo()->setEditText(QStringLiteral("Atlan"));
   EXPECT_FALSE(Persons()->isLabelEditing());
   EXPECT_FALSE(Changed());
 

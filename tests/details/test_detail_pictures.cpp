@@ -209,12 +209,16 @@ TEST_F(DetailPicturesTest, CoverAndCrossSectionButtonsShowOrReportThePicture) {
     ASSERT_TRUE(button);
     const int before = modal.shownCount();
     EXPECT_EQ(PictureButtonColour(button), kPictureButtonStart);
+    // Only the colour changes: the font stays the window's.
+    const QFont font = detail->font();
+    EXPECT_EQ(button->font(), font);
 
     // Missing: no window, the button light orange.
     UserClick(button);
     EXPECT_EQ(modal.shownCount(), before);
     EXPECT_EQ(Status(), QString::fromUtf8(c.missing));
     EXPECT_EQ(PictureButtonColour(button), kPictureButtonMissing);
+    EXPECT_EQ(button->font(), font);
 
     // There: shown, the button light green. Another entry's file is not it.
     MakePicture(Folder(kind) + QStringLiteral("/12") + kind + QStringLiteral(".jpg"));
@@ -227,6 +231,7 @@ TEST_F(DetailPicturesTest, CoverAndCrossSectionButtonsShowOrReportThePicture) {
     EXPECT_EQ(modal.shownCount(), before + 1);
     EXPECT_EQ(shown, QStringLiteral("7") + kind + QStringLiteral(".bmp"));
     EXPECT_EQ(PictureButtonColour(button), kPictureButtonShown);
+    EXPECT_EQ(button->font(), font);
     EXPECT_EQ(Status(), QStringLiteral("Fertig und Bereit."));
     EXPECT_TRUE(detail->isVisible());
   }

@@ -101,10 +101,14 @@ TEST_F(DetailStatusTest, EachPropertyOpensItsEditorAndEscLeavesTheRowAsItWas) {
     EXPECT_EQ(Value(k), before.isEmpty() ? QStringLiteral("? ? ?") : before);
     EXPECT_TRUE(Status()->rowBold(k - 1));
     EXPECT_TRUE(Status()->topLevelItem(k - 1)->font(1).bold());
-    // Over the row's value cell.
-    const QRect cell = Status()->cellRectIn(detail->frm_status, k - 1, 0);
-    EXPECT_TRUE(editor->geometry().contains(QPoint(cell.left() + 10, cell.center().y())))
-        << editor->geometry().y() << " " << cell.y();
+    // Exactly over the row's value cell, the row above and the header left free.
+    EXPECT_EQ(editor->geometry(), ShownCell(Status(), detail->frm_status, k - 1, 0));
+    if (k == 3 || k == 4) {
+      // Lower than a framed box, the editor still shows its text whole.
+      QLineEdit* field = k == 3 ? detail->cmb_float->lineEdit() : detail->txt_float;
+      EXPECT_EQ(CutTextRows(field), 0);
+      field->setText(before);
+    }
 
     SendKey(Qt::Key_Escape);
     EXPECT_FALSE(Editing());

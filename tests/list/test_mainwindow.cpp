@@ -1,16 +1,20 @@
+#include "core/frm_splash.h"
 #include "core/log.h"
 #include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/store.h"
 #include "gridinput.h"
+#include "ink.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "mainwindow_fixture.h"
+#include "platform/dialog.h"
 #include "platform/statusbar.h"
 
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -18,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -68,10 +73,32 @@ TEST_F(MainWindowTest, LoadShowsTheWholeList) {
   WaitForProgressEnd();
   EXPECT_FALSE(win()->pbar_load->isVisible());
   EXPECT_FALSE(list()->inputBlocked());
-  // The column widths of the design; the remark column takes the rest.
+  // The column widths of the design ("Nr" at least); the remark column takes the rest.
   const int widths[] = {520, 1800, 3300, 520, 900, 520};
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(list()->colWidth(c), widths[c]) << c;
+  EXPECT_GE(list()->colWidth(0), widths[0]);
+  for (int c = 1; c < 6; ++c) EXPECT_EQ(list()->colWidth(c), widths[c]) << c;
   EXPECT_GT(list()->colWidth(6), 0);
+}
+
+TEST_F(MainWindowTest, FiveDigitNumbersShowWhole) {
+  StartWith({{99999, "A", "Letzter", 0, nullptr, false, nullptr},
+             {10000, "A", "Zehntausend", 0, nullptr, false, nullptr},
+             {7, "A", "Klein", 0, nullptr, false, nullptr}});
+  // "Nr" is the grid's fixed column: the table's row header.
+  QHeaderView* numbers = list()->widget()->verticalHeader();
+  const QImage image = numbers->grab().toImage();
+  for (int r = 1; r <= 3; ++r) {
+    const QString nr = list()->textMatrix(r, 0);
+    const QRect cell(0, numbers->sectionViewportPosition(r - 1), numbers->width(), numbers->sectionSize(r - 1));
+    // A cut number leaves a digit's less ink than the whole one; a pixel
+    // comes and goes with where the text falls between pixels.
+    EXPECT_NEAR(InkRect(image, cell.adjusted(1, 1, -2, -2)).width(), InkRect(nr, list()->font()).width(), 1)
+        << nr.toStdString();
+  }
+  // The widening came off the remark column, not the window.
+  int sum = 0;
+  for (int c = 0; c < kListColumns; ++c) sum += list()->colWidth(c);
+  EXPECT_LE(sum, list()->width() * 15);
 }
 
 TEST_F(MainWindowTest, EmptyListShowsOneBlankRow) {
@@ -161,6 +188,22 @@ TEST_F(MainWindowTest, MenusToolbarAndPanels) {
   win()->tbar_user_ButtonClick(QStringLiteral("help"));
   win()->tbar_user_ButtonClick(QStringLiteral("Help"));  // keys are exact
   EXPECT_EQ(help.shown().size(), 2);
+  // Both open it over the main window.
+  EXPECT_EQ(help.over(), QList<const QWidget*>({win(), win()}));
+}
+
+TEST_F(MainWindowTest, StatusPanelsFillTheBarDownToTheWindowsEdge) {
+  StartWith(DefaultEntries());
+  platform::StatusBar* bar = win()->sbar_stat;
+  EXPECT_EQ(bar->geometry().bottom(), win()->centralWidget()->height() - 1);
+  const QImage image = bar->grab().toImage();
+  const QRgb bare = bar->palette().color(QPalette::Window).rgb();
+  for (int p = 1; p <= bar->panelCount(); ++p) {
+    // No band of bare bar shows above or below a panel's frame.
+    const int x = bar->panelLeft(p) + bar->panelWidth(p) / 2;
+    EXPECT_NE(image.pixel(x, 0), bare) << p;
+    EXPECT_NE(image.pixel(x, image.height() - 1), bare) << p;
+  }
 }
 
 TEST_F(MainWindowTest, NoCycleDatabaseDisablesTheCycleCommand) {
@@ -539,6 +582,26 @@ TEST_F(GeometryTest, LaterRecordsWinAndPositionsFollowTheRestoredSize) {
   EXPECT_EQ(got.y(), 15);
 }
 
+TEST_F(GeometryTest, ComesBackAsItWasLeftOverThreeStarts) {
+  // Under a window manager the frame is known only some time after the show.
+  platform::LateFrameTestHook frame;
+  StartWithOldLog(QString());
+  frame.decorate(win());
+  ASSERT_NE(win()->frameGeometry(), win()->geometry());
+  // The user's own size and place.
+  win()->resize(1100, 700);
+  win()->move(90, 40);
+  const QRect left = win()->OuterGeometryTwips();
+  EXPECT_EQ(left.topLeft(), QPoint(90 * 15, 40 * 15));
+  for (int start = 1; start <= 3; ++start) {
+    TearDown();
+    StartWith(DefaultEntries());
+    frame.decorate(win());
+    EXPECT_EQ(win()->OuterGeometryTwips(), left) << "start " << start;
+    EXPECT_EQ(win()->frameGeometry(), QRect(90, 40, left.width() / 15, left.height() / 15)) << "start " << start;
+  }
+}
+
 TEST_F(GeometryTest, WithoutAnOldLogTheLogBecomesIt) {
   g_DataFolder = GetSpecialFolder(platform::kUserAppData);
   InitDataFolder();
@@ -576,6 +639,33 @@ TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
 }  // namespace
 
 namespace {
+
+TEST_F(MainWindowTest, SplashStandsAboveTheLoadingWindowAndGoesWhenItIsReady) {
+  std::vector<TestEntry> many;
+  for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "A", "T", 0, "I", false, nullptr});
+  bool loading = false;
+  bool splashShown = false;
+  bool splashOnTop = false;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    // The main window is shown and fills its grid.
+    if (!win() || !win()->isVisible() || list()->textMatrix(1, 0).isEmpty()) return;
+    loading = list()->inputBlocked();
+    const frm_Splash* splash = frm_Splash::StartWindow();
+    splashShown = splash && splash->isVisible();
+    // What the window manager is told: the main window, shown later, does not cover it.
+    splashOnTop = splash && splash->windowHandle() &&
+                  splash->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    probe.stop();
+  });
+  probe.start();
+  StartWith(many, true);
+  EXPECT_TRUE(loading);
+  EXPECT_TRUE(splashShown);
+  EXPECT_TRUE(splashOnTop);
+  EXPECT_FALSE(frm_Splash::StartWindow());
+}
 
 TEST_F(MainWindowTest, InsertOpensTheFillDialogWhileTheFilterIsShown) {
   StartWith(DefaultEntries());

@@ -1,5 +1,6 @@
 #include "detail_fixture.h"
 
+#include "ink.h"
 #include "keyinput.h"
 
 #include "core/sqlexec.h"
@@ -7,6 +8,7 @@
 #include "platform/listview.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -91,6 +93,27 @@ QStringList DetailWindowTest::StoredLinks(int nr) const {
   for (; !rs->eof(); rs->moveNext())
     links << rs->value(0).toString() + QLatin1Char('|') + rs->value(1).toString() + QLatin1Char('|') + rs->value(2).toString();
   return links;
+}
+
+QRect DetailWindowTest::ShownCell(const platform::ListView* list, const QWidget* parent, int row, int column) {
+  const QRect band = list->visualItemRect(list->topLevelItem(row));
+  const QHeaderView* header = list->header();
+  const QRect cell =
+      QRect(header->sectionViewportPosition(column), band.top(), header->sectionSize(column), band.height()) &
+      list->viewport()->rect();
+  return QRect(list->viewport()->mapTo(parent, cell.topLeft()), cell.size());
+}
+
+int DetailWindowTest::CutTextRows(QLineEdit* field) {
+  const QString text = QStringLiteral("ÄJgjpqy");
+  // Blanks keep the text cursor away from the ink.
+  field->setText(text + QString(12, QLatin1Char(' ')));
+  field->deselect();
+  field->setCursorPosition(int(field->text().size()));
+  const QImage image = field->grab().toImage();
+  const QRect whole = InkRect(text, field->font());
+  const QRect shown = InkRect(image, QRect(0, 0, std::min(image.width(), whole.width() + 8), image.height()));
+  return whole.height() - shown.height();
 }
 
 QStringList DetailWindowTest::ListColumn(const platform::ListView* list, int c) {

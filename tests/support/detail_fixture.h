@@ -4,6 +4,7 @@
 
 #include "details/frm_detail.h"
 
+#include <QLineEdit>
 #include <QStringList>
 
 #include <memory>
@@ -39,6 +40,12 @@ class DetailWindowTest : public MainWindowTest {
   QStringList StoredLinks(int nr) const;
   // Texts of column c of a list view, top to bottom.
   static QStringList ListColumn(const platform::ListView* list, int c);
+  // A list cell as the user sees it, in the coordinates of parent: the row's
+  // band across the column's header section, inside the list's viewport.
+  static QRect ShownCell(const platform::ListView* list, const QWidget* parent, int row, int column);
+  // Writes a text of capitals and descenders into a shown text field and
+  // says how many pixel rows of it the field cuts off.
+  static int CutTextRows(QLineEdit* field);
 
   // The open list's series and kind as links name it.
   static QString OpenList();

@@ -1,8 +1,9 @@
 #include "mainwindow_fixture.h"
 
+#include "core/frm_splash.h"
 #include "core/sqlexec.h"
 
-void MainWindowTest::StartWith(const std::vector<TestEntry>& entries) {
+void MainWindowTest::StartWith(const std::vector<TestEntry>& entries, bool splash) {
   g_DataFolder = GetSpecialFolder(platform::kUserAppData);
   InitDataFolder();
   {
@@ -21,7 +22,9 @@ void MainWindowTest::StartWith(const std::vector<TestEntry>& entries) {
                       .arg(e.gl ? -1 : 0)
                       .arg(quote(e.bemerkung)));
   }
-  RunWindowlessStartup(QString());
+  RunStartupUntilSplash(QString());
+  if (splash) frm_Splash::ShowAtStart();
+  RunStartupAfterSplash();
   window = std::make_unique<frm_velmora>();
   window->Form_Load();
 }

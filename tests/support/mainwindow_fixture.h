@@ -28,7 +28,9 @@ struct TestEntry {
 // A started program with its main window loaded on a small list.
 class MainWindowTest : public ::testing::Test {
  protected:
-  void StartWith(const std::vector<TestEntry>& entries);
+  // With splash, the splash window shows between the two halves of the
+  // start, as the program shows it.
+  void StartWith(const std::vector<TestEntry>& entries, bool splash = false);
   void TearDown() override;
   frm_velmora* win() const { return window.get(); }
   platform::FlexGrid* list() const { return window->fg_heftliste; }

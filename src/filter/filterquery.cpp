@@ -103,12 +103,14 @@ qint64 LeadingWholeNumber(const QString& text) {
 
 // Each status row tests a row of Status of its own, so two status rows
 // joined by AND can hold for two properties of one entry. A property
-// without a row has no value, as one with an empty value.
+// without a row has no value, as one with an empty value. The subquery
+// reads the property's rows once, not once per entry.
 QString StatusCondition(int k, const QString& inner, bool noValue) {
   if (noValue)
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Status s WHERE s.Nr=h.Nr AND s.ENum=%1 AND s.StatusWert<>'') ")
+    return QStringLiteral("h.Nr NOT IN (SELECT s.Nr FROM Status s WHERE s.ENum=%1 AND s.Nr IS NOT NULL AND "
+                          "s.StatusWert<>'') ")
         .arg(k);
-  return QStringLiteral("EXISTS (SELECT 1 FROM Status s WHERE s.Nr=h.Nr AND s.ENum=%1 AND ").arg(k) + inner.trimmed() +
+  return QStringLiteral("h.Nr IN (SELECT s.Nr FROM Status s WHERE s.ENum=%1 AND ").arg(k) + inner.trimmed() +
          QStringLiteral(") ");
 }
 

@@ -41,6 +41,7 @@ void FilterTest::SetUp() {
            "(5, 1, '2023-12-16 um 08:00:00')", "(5, 2, '0000010')", "(5, 3, 'schlecht')", "(5, 4, 'Meier')",
            "(5, 5, '0000020')",
            "(12, 3, '')", "(12, 17, 'Hans')", "(12, 18, '2023-11-30')",
+           "(NULL, 3, 'gut')",  // a row of no entry
        })
     RunSql(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES %1;").arg(QString::fromUtf8(row)));
   for (const char* row : {

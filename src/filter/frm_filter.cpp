@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -38,6 +39,14 @@ constexpr int kTextLimit = 50;
 constexpr int kKeywordLimit = 32;
 
 int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kEnter : 0; }
+
+// Selects the whole text once the click that gave the focus has placed the
+// cursor; a key typed meanwhile is kept, not selected and overwritten.
+void SelectAllLater(QLineEdit* box) {
+  QTimer::singleShot(0, box, [box, text = box->text()] {
+    if (box->hasFocus() && box->text() == text) box->selectAll();
+  });
+}
 
 // A selection made by the program runs the combo's handler, as a click would.
 template <typename Handler>
@@ -118,13 +127,22 @@ frm_filter::frm_filter(QWidget* owner) : QDialog(owner) {
   platform::PlaceTwips(txt_archiv2, 4080, 270, 2670, 315);
   for (platform::TextBox* box : {txt_archiv1, txt_archiv2}) {
     box->setMaxLength(kKeywordLimit);
-    box->setSelectOnFocus(true);
+    connect(box, &platform::TextBox::focusGained, this, [box] { SelectAllLater(box); });
   }
   connect(txt_archiv1, &platform::TextBox::keyReleased, this, [this](int key) { txt_archiv1_KeyUp(KeyCodeOf(key)); });
   connect(txt_archiv2, &platform::TextBox::keyReleased, this, [this](int key) { txt_archiv2_KeyUp(KeyCodeOf(key)); });
-  // On the window, over the frame's caption line.
+  // On the window, over the frame's caption line, after the caption's
+  // text and wide enough for its items in this font.
   cmb_aftype = new QComboBox(this);
-  platform::PlaceTwips(cmb_aftype, 4100, 1645, 750, 285);
+  cmb_aftype->addItems({QStringLiteral("Keine"), QStringLiteral("Farbe"), QStringLiteral("Filter")});
+  const int captionEnd = frm_archiv->x() + frm_archiv->fontMetrics().horizontalAdvance(frm_archiv->title()) +
+                         platform::TwipsToPixels(180);
+  const QRect design(platform::TwipsToPixels(4100), platform::TwipsToPixels(1645), platform::TwipsToPixels(750),
+                     platform::TwipsToPixels(285));
+  const int width = std::max(design.width(), cmb_aftype->sizeHint().width());
+  cmb_aftype->setGeometry(std::min(std::max(design.x(), captionEnd), frm_archiv->geometry().right() - width),
+                          design.y(), width, std::max(design.height(), cmb_aftype->sizeHint().height()));
+  cmb_aftype->clear();
   cmb_aftype->raise();
 
   btn_ausf = new QPushButton(QStringLiteral("&Ausführen"), this);
@@ -370,10 +388,7 @@ void frm_filter::FocusAfterRow(int row) {
 // ---------------------------------------------------------------------------
 // Keys.
 
-void frm_filter::txt_1_GotFocus(int row) {
-  // After the click that gave the focus has placed the cursor.
-  QTimer::singleShot(0, txt_1[row], [box = txt_1[row]] { box->selectAll(); });
-}
+void frm_filter::txt_1_GotFocus(int row) { SelectAllLater(txt_1[row]); }
 
 void frm_filter::txt_1_KeyPress(int row, int& keyAscii) {
   const int key = keyAscii;

@@ -277,6 +277,26 @@ TEST_F(FilterDialogTest, TextBoxesTakeOnlyWhatTheFieldHolds) {
   });
 }
 
+TEST_F(FilterDialogTest, FocusSelectsTheTextButKeepsAKeyTypedAtOnce) {
+  WithDialog([](frm_filter* d) {
+    QApplication::setActiveWindow(d);
+    for (platform::TextBox* box : {d->txt_1[0], d->txt_archiv1}) {
+      box->setText(QStringLiteral("12"));
+      d->btn_beend->setFocus();
+      box->setFocus();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(box->selectedText(), QStringLiteral("12"));
+      d->btn_beend->setFocus();
+      box->setFocus();
+      box->end(false);
+      TypeInto(box, QStringLiteral("3"));  // before the selection comes
+      QCoreApplication::processEvents();
+      TypeInto(box, QStringLiteral("4"));
+      EXPECT_EQ(box->text(), QStringLiteral("1234"));
+    }
+  });
+}
+
 TEST_F(FilterDialogTest, EnterMovesPastTheRow) {
   WithDialog([](frm_filter* d) {
     // The text box: to "&Ausführen" when it can run.

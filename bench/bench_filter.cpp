@@ -114,14 +114,7 @@ void SetRows(frm_filter& d, const FilterCase& c) {
   }
 }
 
-struct Loaded {
-  Loaded() {
-    RunWindowlessStartup(QString());
-    window.Form_Load();
-  }
-  ~Loaded() { window.Form_QueryUnload(); }
-  frm_velmora window;
-};
+using Loaded = LoadedMainWindow;
 
 // From "&Ausführen" to the shown filter grid, as the main window opens the
 // dialog; the figure leaves out the end pause, seen_ms keeps it.

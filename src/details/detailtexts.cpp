@@ -1,5 +1,6 @@
 // The detail window's "Texte" and "Bilder" fields and its character list.
 
+#include "core/databases.h"
 #include "core/globals.h"
 #include "details/frm_detail.h"
 #include "listgrids/listgrids.h"
@@ -45,19 +46,7 @@ void FillComboFromQuery(QComboBox* combo, const QString& sql) {
 
 }  // namespace
 
-void frm_detail::AddQueryValues(QComboBox* combo, const QString& sql) {
-  try {
-    auto rs = g_CollectionDb->openRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-      const QVariant v = rs->value(0);
-      if (v.isNull()) continue;
-      const QString t = v.toString().trimmed();
-      if (!t.isEmpty()) combo->addItem(t);
-    }
-    rs->close();
-  } catch (const platform::DbError&) {
-  }
-}
+void frm_detail::AddQueryValues(QComboBox* combo, const QString& sql) { combo->addItems(ReadValueList(sql)); }
 
 // --- date, subtitle, content
 

@@ -4,12 +4,12 @@
 
 #include "filter/frm_filter.h"
 
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/roman.h"
 #include "core/sysmenu.h"
 #include "filter/filterquery.h"
 #include "listgrids/listgrids.h"
-#include "platform/database.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
@@ -279,17 +279,7 @@ void frm_filter::FillValueList(int row) {
   list->clear();
   const int field = FieldOf(row);
   g_SqlText = ValueListQuery(field);
-  // What was read before an error stays in the list.
-  try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
-    for (; !rs->eof(); rs->moveNext()) {
-      const QVariant v = rs->value(0);
-      const QString text = v.isNull() ? QString() : v.toString().trimmed();
-      if (!text.isEmpty()) list->addItem(text);
-    }
-    rs->close();
-  } catch (const platform::DbError&) {
-  }
+  list->addItems(ReadValueList(g_SqlText));
   if (field != 1) list->addItem(kEmptyListItem);  // the authors' list has none
   list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }

@@ -117,7 +117,8 @@ QString StatusCondition(int k, const QString& inner, bool noValue) {
 QString DateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QString ShownDate(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' '); }
 
-// A segment's truth as 0 or 1 (no row of a left join counts as false).
+// A segment's truth as 0 or 1; an unknown value (the missing row of a left
+// join) counts as false.
 QString Truth(const QString& segment) {
   return QStringLiteral("(CASE WHEN ") + segment + QStringLiteral("THEN 1 ELSE 0 END)");
 }
@@ -207,7 +208,8 @@ bool FilterQueryBuilder::BuildRow(FilterCriterion& c, Built& out) {
         value = Quoted(c.listText);
       }
       out.description = value;
-      if (!c.listLastItem && c.field != 1) value += QStringLiteral("AND ") + column + QStringLiteral("<>'' ");
+      if (!c.listLastItem && c.field != kFilterFieldAutor)
+        value += QStringLiteral("AND ") + column + QStringLiteral("<>'' ");
       if (f.group == G::StatusList)
         out.condition = StatusCondition(k, column + SqlOperators[op] + value, noValue);
       else
@@ -267,9 +269,8 @@ bool FilterQueryBuilder::BuildRow(FilterCriterion& c, Built& out) {
     }
     case G::LendingDate: {
       SetNumericOperators();
-      out.condition = StatusCondition(
-          k, column + SqlOperators[op] + QLatin1Char('\'') + DateText(c.date) + QStringLiteral("' AND s.StatusWert<>''"),
-          false);
+      const QString value = QLatin1Char('\'') + DateText(c.date) + QStringLiteral("' AND s.StatusWert<>''");
+      out.condition = StatusCondition(k, column + SqlOperators[op] + value, false);
       out.description = ShownDate(c.date);
       break;
     }

@@ -31,6 +31,7 @@ struct FilterField {
 };
 
 constexpr int kFilterFieldCount = 38;
+constexpr int kFilterFieldAutor = 1;  // its value list has no "<LEER>"
 // The field number is the index into this table and into the field combo.
 extern const FilterField kFilterFields[kFilterFieldCount];
 const FilterField& FilterFieldAt(int field);

@@ -200,7 +200,8 @@ void frm_filter::Form_Load() {
     cmb_aufl[r]->setCurrentIndex(std::min(1, cmb_aufl[r]->count() - 1));
     Fill(cmb_gel[r], {QStringLiteral("Ja"), QStringLiteral("Nein")});
     cmb_gel[r]->setCurrentIndex(0);
-    Fill(cmb_logic[r], {QStringLiteral("Keine"), QStringLiteral("UND"), QStringLiteral("ODER"), QStringLiteral("EXOR")});
+    Fill(cmb_logic[r],
+         {QStringLiteral("Keine"), QStringLiteral("UND"), QStringLiteral("ODER"), QStringLiteral("EXOR")});
     Select(cmb_logic[r], 0, [this, r] { cmb_logic_Click(r); });
     for (QWidget* w : std::initializer_list<QWidget*>{cmb_aufl[r], cmb_gel[r], dtp_datum[r], cmb_univ[r]}) w->hide();
     cmb_logic[r]->setEnabled(false);
@@ -280,7 +281,7 @@ void frm_filter::FillValueList(int row) {
   const int field = FieldOf(row);
   g_SqlText = ValueListQuery(field);
   list->addItems(ReadValueList(g_SqlText));
-  if (field != 1) list->addItem(kEmptyListItem);  // the authors' list has none
+  if (field != kFilterFieldAutor) list->addItem(kEmptyListItem);
   list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }
 

@@ -9,10 +9,9 @@
 
 #include <functional>
 
-class QString;
-
 class QAction;
 class QProgressBar;
+class QString;
 class QWidget;
 
 namespace platform {
@@ -27,8 +26,8 @@ struct ListGridsHost {
   QPixmap sortDown;
   QAction* detailCommand = nullptr;           // "Detail &Anzeigen"
   QAction* gotoCommand = nullptr;             // "Finde &Nr ..."
-  QAction* filterCommand = nullptr;           // mnu_filter
-  QAction* importCommand = nullptr;           // mnu_import
+  QAction* filterCommand = nullptr;           // "&Filter ..."
+  QAction* importCommand = nullptr;           // "Daten Import ..."
   // The toolbar's buttons by key; the toolbar is built after the grids.
   std::function<QAction*(const QString& key)> toolbarButton;
   std::function<void()> disableListCommands;  // the shown list holds no entry

@@ -29,7 +29,8 @@ TEST_F(FilterMendTest, AnEngineErrorIsLoggedAndReportedAsSuch) {
   ASSERT_EQ(env.boxes.shown().size(), 1u);
   const platform::ShownMsgBox& box = env.boxes.shown()[0];
   EXPECT_EQ(box.title, QStringLiteral("Filter nicht ausführbar"));
-  EXPECT_TRUE(box.text.startsWith(QStringLiteral("Der Filter konnte nicht ausgeführt werden.\r"))) << box.text.toStdString();
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("Der Filter konnte nicht ausgeführt werden.\r")))
+      << box.text.toStdString();
   EXPECT_EQ(box.style, platform::mb::kOkOnly | platform::mb::kExclamation);
   const QStringList log = env.logLines();
   const qsizetype at = log.indexOf(g_SqlText);

@@ -113,16 +113,7 @@ BENCHMARK(BM_FillListBemerkung)->Apply(FillArgs);
 // The same statements with plain sqlite3, in the run's units: the status
 // pair in one transaction and the stamp in another; the list column's
 // UPDATE alone and the stamp.
-sqlite3* OpenBareCopy() {
-  FreshCopy(s_pristine, s_bareCopy);
-  sqlite3* db = OpenBare(s_bareCopy);
-  // As the program's start adds its planner figures.
-  BareExec(db, "ANALYZE sqlite_schema");
-  BareExec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 100000'), "
-           "('Links','INL1','1000000 2'), ('Links','INL2','1000000 100000')");
-  BareExec(db, "ANALYZE sqlite_schema");
-  return db;
-}
+sqlite3* OpenBareCopy() { return OpenBareWithPlannerFigures(s_pristine, s_bareCopy); }
 
 void Stamp(sqlite3* db, const std::string& nr, const std::string& stamp) {
   BareExec(db, "BEGIN");

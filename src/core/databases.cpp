@@ -44,3 +44,18 @@ void CloseDatabases() {
   g_Recordset.reset();
   g_CurrentGrid = nullptr;
 }
+
+QStringList ReadValueList(const QString& sql) {
+  QStringList values;
+  try {
+    auto rs = g_CollectionDb->openRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) {
+      const QVariant v = rs->value(0);
+      const QString text = v.isNull() ? QString() : v.toString().trimmed();
+      if (!text.isEmpty()) values << text;
+    }
+    rs->close();
+  } catch (const platform::DbError&) {
+  }
+  return values;
+}

@@ -6,6 +6,7 @@
 #include "platform/database.h"
 
 #include <QString>
+#include <QStringList>
 
 // Opens the collection database exclusively for reading and writing into
 // g_CollectionDb. Throws platform::DbError; the caller decides.
@@ -19,3 +20,8 @@ void OpenCollectionDb(const QString& path);
 
 // Closes both databases and lets go of the shared record set and the grid.
 void CloseDatabases();
+
+// The first column of a read query on the collection, each value trimmed,
+// empty and missing values left out: the value lists of the windows. An
+// error ends the reading; what was read until then is kept.
+QStringList ReadValueList(const QString& sql);

@@ -1,5 +1,6 @@
 #include "list/frm_insertfill.h"
 
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/knownvalues.h"
 #include "core/roman.h"
@@ -237,17 +238,7 @@ void frm_insertfill::FillSuggestionList() {
   else
     g_SqlText = QStringLiteral("SELECT DISTINCT StatusWert FROM Status WHERE ENum=%1 ORDER BY StatusWert;")
                     .arg(f.statusNr);
-  // What was read before an error stays in the list.
-  try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
-    for (; !rs->eof(); rs->moveNext()) {
-      const QVariant v = rs->value(0);
-      const QString text = v.isNull() ? QString() : v.toString().trimmed();
-      if (!text.isEmpty()) cmb_univf->addItem(text);
-    }
-    rs->close();
-  } catch (const platform::DbError&) {
-  }
+  cmb_univf->addItems(ReadValueList(g_SqlText));
   if (cmb_univf->count() > 0) cmb_univf->setCurrentIndex(0);
 }
 

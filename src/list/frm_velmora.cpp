@@ -9,6 +9,8 @@
 #include "core/store.h"
 #include "details/frm_detail.h"
 #include "details/frm_tibi.h"
+#include "filter/frm_filter.h"
+#include "filter/frm_smfilter.h"
 #include "list/frm_edit.h"
 #include "list/frm_goto.h"
 #include "list/frm_insertfill.h"
@@ -147,6 +149,9 @@ frm_velmora::frm_velmora() {
   host.sortDown = pic_down;
   host.detailCommand = mnu_detail;
   host.gotoCommand = mnu_goto;
+  host.filterCommand = mnu_filter;
+  host.importCommand = mnu_import;
+  host.toolbarButton = [this](const QString& key) { return button(key); };
   host.disableListCommands = [this] { DisableListCommands(); };
   host.enableListCommands = [this] { EnableListCommands(); };
   AttachListGrids(host);
@@ -338,9 +343,7 @@ void frm_velmora::sbar_stat_PanelClick(int panel) {
     if (g_OsVersion.dwPlatformId == 2)
       platform::ToggleLock(key == QLatin1String("Caps") ? platform::LockKey::Caps : platform::LockKey::Num);
   } else if (key == QLatin1String("Filter")) {
-    if (sbar_stat->text(panel) == QLatin1String("F")) {
-      // The filter description window opens here.
-    }
+    if (sbar_stat->text(panel) == QLatin1String("F")) frm_smfilter::ShowDialog(this);
   }
 }
 
@@ -632,15 +635,9 @@ void frm_velmora::mnu_filter_Click() {
     if (filterButton) filterButton->setChecked(true);
     mnu_filter->setChecked(true);
     mnu_filter->setText(QStringLiteral("Filter"));
-    // The filter dialog opens here; closed without a result it puts the
-    // window back into the filter-off state.
-    if (g_CurrentGrid != fg_filter) {
-      if (filterButton) filterButton->setChecked(false);
-      if (QAction* b = button(QStringLiteral("import"))) b->setEnabled(true);
-      mnu_import->setEnabled(true);
-      mnu_filter->setChecked(false);
-      mnu_filter->setText(QStringLiteral("Filter ..."));
-    }
+    // Closed without a result, the dialog puts the window back into the
+    // filter-off state itself.
+    frm_filter::ShowDialog(this);
   } else {
     ShowFilterGrid(false);
     if (QAction* b = button(QStringLiteral("import"))) b->setEnabled(true);

@@ -20,6 +20,9 @@ struct Attached {
   QPixmap sortDown;
   QPointer<QAction> detailCommand;
   QPointer<QAction> gotoCommand;
+  QPointer<QAction> filterCommand;
+  QPointer<QAction> importCommand;
+  std::function<QAction*(const QString&)> toolbarButton;
   std::function<void()> disableListCommands;
   std::function<void()> enableListCommands;
 };
@@ -40,6 +43,9 @@ void AttachListGrids(const ListGridsHost& host) {
   a.sortDown = host.sortDown;
   a.detailCommand = host.detailCommand;
   a.gotoCommand = host.gotoCommand;
+  a.filterCommand = host.filterCommand;
+  a.importCommand = host.importCommand;
+  a.toolbarButton = host.toolbarButton;
   a.disableListCommands = host.disableListCommands;
   a.enableListCommands = host.enableListCommands;
   // The overwrite question of ExecSql takes the overwritten entry out of
@@ -81,3 +87,8 @@ void EnableListCommands() {
 }
 
 QProgressBar* ListProgressBar() { return ProgressTarget(); }
+
+QAction* FilterCommand() { return Host().filterCommand; }
+QAction* ImportCommand() { return Host().importCommand; }
+
+QAction* ToolbarButton(const QString& key) { return Host().toolbarButton ? Host().toolbarButton(key) : nullptr; }

@@ -11,6 +11,7 @@
 
 class QAction;
 class QProgressBar;
+class QString;
 class QWidget;
 
 namespace platform {
@@ -25,6 +26,10 @@ struct ListGridsHost {
   QPixmap sortDown;
   QAction* detailCommand = nullptr;           // "Detail &Anzeigen"
   QAction* gotoCommand = nullptr;             // "Finde &Nr ..."
+  QAction* filterCommand = nullptr;           // "&Filter ..."
+  QAction* importCommand = nullptr;           // "Daten Import ..."
+  // The toolbar's buttons by key; the toolbar is built after the grids.
+  std::function<QAction*(const QString& key)> toolbarButton;
   std::function<void()> disableListCommands;  // the shown list holds no entry
   std::function<void()> enableListCommands;
 };
@@ -48,6 +53,13 @@ bool DetailCommandEnabled();
 bool GotoCommandEnabled();
 void DisableListCommands();
 void EnableListCommands();
+
+// The controls that show the filter state: the menu items "&Filter ..."
+// and "Daten Import ...", the toolbar's buttons ("filter", "import");
+// nullptr without a main window.
+QAction* FilterCommand();
+QAction* ImportCommand();
+QAction* ToolbarButton(const QString& key);
 
 // pbar_load, shown by BeginProgress; nullptr without a main window.
 QProgressBar* ListProgressBar();

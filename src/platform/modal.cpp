@@ -10,7 +10,18 @@ namespace platform {
 
 namespace {
 ModalTestHook* s_modalHook = nullptr;
+
+// A modal window offers no minimise or maximise button, also where the
+// window manager would add them to every window it has no hints for.
+void WithoutMinMaxButtons(QDialog* dialog) {
+  Qt::WindowFlags flags = dialog->windowFlags();
+  if (flags & Qt::FramelessWindowHint) return;
+  if (!(flags & Qt::CustomizeWindowHint))
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  flags &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
+  if (flags != dialog->windowFlags()) dialog->setWindowFlags(flags);
 }
+}  // namespace
 
 ModalTestHook::ModalTestHook() { s_modalHook = this; }
 ModalTestHook::~ModalTestHook() {
@@ -28,6 +39,7 @@ ModalTestHook::~ModalTestHook() {
 
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
+  WithoutMinMaxButtons(dialog);
   RunningWindowScope running(dialog);
   if (s_modalHook) {
     ++s_modalHook->shown_;

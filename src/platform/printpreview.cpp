@@ -112,6 +112,14 @@ void PrintPreview::setCurrentPage(int page) {
   }
 }
 
+QStringList PrintPreview::PageTexts(int page) const {
+  QStringList texts;
+  if (page < 1 || page > PageCount()) return texts;
+  for (const Op& op : pages_[page - 1])
+    if (op.kind == Op::Text) texts << op.text;
+  return texts;
+}
+
 int PrintPreview::PageWidth() const {
   return static_cast<int>(std::lround(printer_->pageLayout().fullRect(QPageLayout::Millimeter).width() * 10));
 }

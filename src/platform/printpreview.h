@@ -57,6 +57,8 @@ class PrintPreview : public QObject {
   // starts a new page. Other values change nothing.
   void setCurrentPage(int page);
   int PageCount() const { return static_cast<int>(pages_.size()); }
+  // The texts drawn on a page (from 1), in their order, as it holds them.
+  QStringList PageTexts(int page) const;
   int PageWidth() const;
   int PageHeight() const;
   int TextColor() const { return textColor_; }

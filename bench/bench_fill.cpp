@@ -118,11 +118,7 @@ BENCHMARK(BM_FillListBemerkung)->Apply(FillArgs);
 sqlite3* OpenBareCopy() {
   FreshCopy(s_pristine, s_bareCopy);
   sqlite3* db = OpenBare(s_bareCopy);
-  // As the program's start adds its planner figures.
-  BareExec(db, "ANALYZE sqlite_schema");
-  BareExec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 100000'), "
-           "('Links','INL1','1000000 2'), ('Links','INL2','1000000 100000')");
-  BareExec(db, "ANALYZE sqlite_schema");
+  AddBarePlannerFigures(db);
   return db;
 }
 

@@ -11,12 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -57,6 +59,14 @@ QFont MakeFont(const QString& family, double points, int style) {
 int QuarterTurns(int angle) {
   const int a = ((angle % 3600) + 3600) % 3600;
   return a % 900 == 0 ? a / 900 : -1;
+}
+
+// A box from two corners in either order.
+void SetBox(int& x1, int& y1, int& x2, int& y2, int ax, int ay, int bx, int by) {
+  x1 = std::min(ax, bx);
+  y1 = std::min(ay, by);
+  x2 = std::max(ax, bx);
+  y2 = std::max(ay, by);
 }
 
 QRectF KeepProportions(const QRectF& box, QSizeF size) {
@@ -191,10 +201,7 @@ void PrintPreview::FillRect(int x1, int y1, int x2, int y2, int rgb) {
   Op op;
   op.kind = Op::Fill;
   op.rgb = rgb;
-  op.x1 = std::min(x1, x2);
-  op.y1 = std::min(y1, y2);
-  op.x2 = std::max(x1, x2);
-  op.y2 = std::max(y1, y2);
+  SetBox(op.x1, op.y1, op.x2, op.y2, x1, y1, x2, y2);
   Record(std::move(op));
 }
 
@@ -332,10 +339,7 @@ void PrintPreview::DrawPicture(int handle, int x1, int y1, int x2, int y2, int m
   Op op;
   op.kind = Op::Picture;
   op.width = handle;
-  op.x1 = std::min(x1, x2);
-  op.y1 = std::min(y1, y2);
-  op.x2 = std::max(x1, x2);
-  op.y2 = std::max(y1, y2);
+  SetBox(op.x1, op.y1, op.x2, op.y2, x1, y1, x2, y2);
   op.align = static_cast<quint8>(mode == kKeepProportions ? 1 : 0);
   Record(std::move(op));
 }
@@ -434,6 +438,12 @@ void PrintPreview::ReportFailure(const QString& what) {
 void PrintPreview::Preview() {
   QPrintPreviewDialog dialog(printer_.get(), owner_);
   dialog.setWindowTitle(title_.isEmpty() ? QStringLiteral("Druckvorschau") : title_);
+  // Most of the screen, so that a page can be read.
+  if (const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen()) {
+    const QRect room = screen->availableGeometry();
+    dialog.resize(room.width() * 4 / 5, room.height() * 9 / 10);
+    dialog.move(room.center() - dialog.rect().center());
+  }
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
     QPainter painter;
     target->setFullPage(true);

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -136,6 +137,8 @@ class frm_print : public QDialog {
   void TakeFilterRows();
   // Lets pending events run, at most about once a frame.
   void PumpEvents();
+  // A button's job: the document, then its output unless cancelled.
+  void RunJobAndShow(const QString& mode, const std::function<void()>& output);
 
   bool closePending_ = false;
   std::vector<FilterRow> filterRows_;

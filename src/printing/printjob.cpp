@@ -31,25 +31,19 @@ constexpr int kPumpMs = 16;
 
 }  // namespace
 
-void frm_print::btn_preview_Click() {
+void frm_print::btn_preview_Click() { RunJobAndShow(QStringLiteral("vorschau"), [this] { ppDoc->Preview(); }); }
+
+void frm_print::btn_print_Click() { RunJobAndShow(QStringLiteral("erdaten"), [this] { ppDoc->PrintDocument(); }); }
+
+void frm_print::RunJobAndShow(const QString& mode, const std::function<void()>& output) {
   if (PrintBusy) return;
-  RunPrintJob(QStringLiteral("vorschau"));
+  RunPrintJob(mode);
   // Closed while the job ran: it closes now that the job is over.
   if (closePending_) {
     close();
     return;
   }
-  if (!AbortPrint) ppDoc->Preview();
-}
-
-void frm_print::btn_print_Click() {
-  if (PrintBusy) return;
-  RunPrintJob(QStringLiteral("erdaten"));
-  if (closePending_) {
-    close();
-    return;
-  }
-  if (!AbortPrint) ppDoc->PrintDocument();
+  if (!AbortPrint) output();
 }
 
 bool frm_print::PrepareDocument() {

@@ -210,7 +210,7 @@ void PrintPreview::Rectangle(int x1, int y1, int x2, int y2) { FillRect(x1, y1, 
 void PrintPreview::SetFont(const QString& name, int size, int style, int angle) {
   const QString family = ScreenFontFamily(name);
   const double points = std::max(1, size) / 10.0;
-  angle_ = angle;
+  angle_ = ((angle % 3600) + 3600) % 3600;
   for (size_t i = 0; i < fonts_.size(); ++i) {
     if (fonts_[i].family == family && fonts_[i].points == points && fonts_[i].style == style) {
       font_ = static_cast<int>(i);

@@ -132,7 +132,7 @@ class PrintPreview : public QObject {
     bool clipped = false;  // text: a clip is needed when replayed
     qint16 font = 0;
     qint16 angle = 0;
-    int width = 0;  // pen width, picture handle
+    int width = 0;  // pen width, picture handle or text width
     int rgb = 0;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     QRect clip;

@@ -9,8 +9,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QStringList>
 
 #include <cstdint>
 #include <functional>

@@ -104,15 +104,19 @@ void RunInterleaved(benchmark::State& state, Prepare prepare, Program program, B
   state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
 }
 
-// A fresh copy of pristine at path, opened bare, with the planner figures
-// the program's start gives the Status and Links indexes, so both find an
-// entry's rows by its number.
-inline sqlite3* OpenBareWithPlannerFigures(const QString& pristine, const QString& path) {
-  FreshCopy(pristine, path);
-  sqlite3* db = OpenBare(path);
+// The planner figures the program's start gives the Status and Links
+// indexes, so that the bare runs find an entry's rows by its number too.
+inline void AddBarePlannerFigures(sqlite3* db) {
   BareExec(db, "ANALYZE sqlite_schema");
   BareExec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 100000'), "
            "('Links','INL1','1000000 2'), ('Links','INL2','1000000 100000')");
   BareExec(db, "ANALYZE sqlite_schema");
+}
+
+// A fresh copy of pristine at path, opened bare, with those figures.
+inline sqlite3* OpenBareWithPlannerFigures(const QString& pristine, const QString& path) {
+  FreshCopy(pristine, path);
+  sqlite3* db = OpenBare(path);
+  AddBarePlannerFigures(db);
   return db;
 }

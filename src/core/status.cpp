@@ -22,8 +22,12 @@ void HideProgressBar() {
   }
 }
 
+// A new bar takes over from one still waiting to be hidden: it starts
+// from 0, as it would after the hide.
 void CancelPendingHide() {
-  if (s_hideTimer) s_hideTimer->stop();
+  if (!s_hideTimer || !s_hideTimer->isActive()) return;
+  s_hideTimer->stop();
+  if (s_progressBar) s_progressBar->setValue(0);
 }
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include "platform/shell.h"
 #include "platform/statusbar.h"
 #include "platform/units.h"
+#include "printing/frm_print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -537,6 +538,8 @@ void frm_velmora::Form_QueryUnload() {
   unloaded_ = true;
   framePending_ = false;
   tim_sgrid.stop();
+  // A print job still running stops before the databases close under it.
+  frm_print::CloseDialog();
   LogWindowGeometry();
   CloseDatabases();
 }
@@ -559,7 +562,8 @@ void frm_velmora::mnu_import_Click() {
 }
 
 void frm_velmora::mnu_print_Click() {
-  // The print dialog opens here, beside the main window.
+  // Modeless: the dialog stays open beside the main window.
+  frm_print::ShowDialog(this);
 }
 
 void frm_velmora::mnu_export_Click() {
@@ -626,7 +630,8 @@ void frm_velmora::mnu_goto_Click() { frm_goto::ShowDialog(this); }
 
 void frm_velmora::mnu_filter_Click() {
   QAction* filterButton = button(QStringLiteral("filter"));
-  // The print dialog closes here, in both directions.
+  // The print dialog closes in both directions.
+  frm_print::CloseDialog();
   if (FilterFromToolbar && filterButton) filterButton->setChecked(!filterButton->isChecked());
   const bool on = filterButton && filterButton->isChecked();
   if (!on) {

@@ -352,6 +352,7 @@ class FlexGrid : public QObject {
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // sorter grids only
 
   QPointer<flexgrid_detail::GridView> view_;
+  QMetaObject::Connection focusConnection_;
   flexgrid_detail::GridModel* model_ = nullptr;
   bool clickPending_ = false;
   bool hasFocus_ = false;

@@ -622,6 +622,27 @@ TEST_F(FlexGridViewTest, FocusInAndOutAreReported) {
   EXPECT_TRUE(events_.empty());
 }
 
+// The view hands the focus on while it is destroyed; by then it is no grid
+// view any more, and the grid's focus handler must not look at it (the
+// sanitizer run reports such a call).
+TEST_F(FlexGridViewTest, DestroyingAFocusedGridRunsNoFocusHandler) {
+  auto* other = new QLineEdit(&window_);
+  other->setGeometry(0, 405, 100, 14);
+  other->show();
+  window_.activateWindow();
+  QApplication::setActiveWindow(&window_);
+  QApplication::processEvents();
+  if (!window_.isActiveWindow()) GTEST_SKIP() << "the platform gives the test window no activation";
+  grid_->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(grid_->widget()->hasFocus());
+  events_.clear();
+  delete grid_;
+  grid_ = nullptr;
+  QApplication::processEvents();
+  EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(FlexGridViewTest, TopRowScrollsTheViewAndStopsAtTheEnd) {
   QTableView* v = grid_->widget();
   grid_->setTopRow(50);

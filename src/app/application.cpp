@@ -30,15 +30,17 @@ int Main(int argc, char** argv) {
   // The database name: everything after the program name (a name may hold blanks).
   QStringList words;
   for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
-  RunStartupUntilSplash(words.join(QLatin1Char(' ')));
-  frm_Splash::ShowAtStart();
-  RunStartupAfterSplash();
+  return RunWithLastCatch([&words] {
+    RunStartupUntilSplash(words.join(QLatin1Char(' ')));
+    frm_Splash::ShowAtStart();
+    RunStartupAfterSplash();
 
-  frm_velmora mainWindow;
-  mainWindow.Form_Load();
-  const int rc = QApplication::exec();
-  mainWindow.Form_QueryUnload();
-  return rc;
+    frm_velmora mainWindow;
+    mainWindow.Form_Load();
+    const int rc = QApplication::exec();
+    mainWindow.Form_QueryUnload();
+    return rc;
+  });
 }
 
 }  // namespace MainMod

@@ -178,3 +178,17 @@ void RunWindowlessStartup(const QString& argument) {
   RunStartupUntilSplash(argument);
   RunStartupAfterSplash();
 }
+
+int RunWithLastCatch(const std::function<int()>& program) {
+  const QString ending = QStringLiteral("Unerwarteter Fehler, das Programm wird beendet: ");
+  try {
+    return program();
+  } catch (const platform::DbError& e) {
+    WriteLog(e.number(), ending + e.description());
+  } catch (const std::exception& e) {
+    constexpr int kInternalError = 51;
+    WriteLog(kInternalError, ending + QString::fromLocal8Bit(e.what()));
+  }
+  CloseDatabases();
+  return 1;
+}

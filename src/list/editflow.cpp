@@ -78,7 +78,10 @@ void RunEntryEditor() {
       return;
     }
     StampLastChange(g_NewEntry.Nr);
-    edit.commit();
+    if (CommitExecUnit(edit) != 0) {  // logged; nothing of the edit is stored
+      if (removed) RestoreGridRows(removed);
+      return;
+    }
 
     const int newNr = g_NewEntry.Nr;
     platform::FlexGrid* grid = g_CurrentGrid;

@@ -536,11 +536,13 @@ void frm_insertfill::FillAttribute(int item) {
         const QString nrText = QString::number(nr);
         g_SqlText = QStringLiteral("INSERT INTO Gestaltung (Nr, ") + column + QStringLiteral(") VALUES (") + nrText +
                     QStringLiteral(", '") + value + QStringLiteral("');");
-        // An entry that has its Gestaltung row already gets it updated.
-        if (ExecSql() != 0) {
+        // An entry that has its Gestaltung row already gets it updated. After
+        // any other failure the update finds no row and changes nothing: the
+        // entry counts as failed (a full disk).
+        if (const int inserted = ExecSql(); inserted != 0) {
           g_SqlText = QStringLiteral("UPDATE Gestaltung SET ") + column + QStringLiteral("='") + value +
                       QStringLiteral("' WHERE Nr=") + nrText + QLatin1Char(';');
-          ok = ExecSql() == 0;
+          ok = ExecSql() == 0 && inserted == platform::dberr::kDuplicateKey;
         }
       } else {
         // Old value out, new one in: both or neither.
@@ -552,7 +554,7 @@ void frm_insertfill::FillAttribute(int item) {
                       value + QStringLiteral("');");
           ok = ExecSql() == 0;
         }
-        if (ok) unit.commit();
+        if (ok) ok = CommitExecUnit(unit) == 0;
       }
       if (ok)
         StampLastChange(nr);  // only an entry that changed

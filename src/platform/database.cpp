@@ -138,10 +138,14 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create) {
   }
   try {
     db->configure();
-  } catch (const DbError&) {
+  } catch (const DbError& e) {
     sqlite3_close(db->db_);
     db->db_ = nullptr;
     if (create) QFile::remove(path);
+    // While a file is opened, a lock is another user's and a refused write
+    // a file or folder without rights.
+    if (e.number() == dberr::kLocked) throw AlreadyInUse(path);
+    if (e.number() == dberr::kReadOnly) throw CannotOpen(path);
     throw;
   }
   return db;
@@ -497,13 +501,41 @@ void Database::commit() {
     raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
                                                         "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
   }
-  if (depth_ == 1)
-    exec("COMMIT");
-  else
-    exec(QStringLiteral("RELEASE sp%1").arg(depth_ - 1).toUtf8().constData());
+  const int level = depth_;
+  try {
+    if (level == 1)
+      exec("COMMIT");
+    else
+      exec(QStringLiteral("RELEASE sp%1").arg(level - 1).toUtf8().constData());
+  } catch (const DbError& e) {
+    undoFailedCommit(level);
+    raise(e);
+  }
   --depth_;
   if (depth_ == 0) schemaChangedInTransaction_ = false;
   errors_.clear();
+}
+
+// A commit that failed leaves its transaction open (or SQLite has rolled it
+// back already); what it was to commit goes, so the file is as before the unit.
+void Database::undoFailedCommit(int level) {
+  if (depth_ == level && !sqlite3_get_autocommit(db_)) {
+    if (level == 1) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      const QByteArray sp = QStringLiteral("sp%1").arg(level - 1).toUtf8();
+      sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    }
+    depth_ = level - 1;
+  }
+  if (sqlite3_get_autocommit(db_)) depth_ = 0;
+  if (schemaChangedInTransaction_) {
+    try {
+      refreshSchema();
+    } catch (const DbError&) {
+    }
+    if (depth_ == 0) schemaChangedInTransaction_ = false;
+  }
 }
 
 void Database::rollback() {
@@ -526,6 +558,41 @@ void Database::rollback() {
     if (depth_ == 0) schemaChangedInTransaction_ = false;
   }
   errors_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+  try {
+    db_.beginTransaction();
+    open_ = true;
+  } catch (const DbError& e) {
+    error_ = e;
+  }
+}
+
+Transaction::~Transaction() { rollback(); }
+
+int Transaction::commit() {
+  if (!open_) return error_.number() != 0 ? error_.number() : dberr::kNoTransaction;
+  open_ = false;
+  try {
+    db_.commit();
+    return 0;
+  } catch (const DbError& e) {
+    error_ = e;
+    return e.number() != 0 ? e.number() : dberr::kEngine;
+  }
+}
+
+void Transaction::rollback() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    db_.rollback();
+  } catch (const DbError&) {
+  }
 }
 
 // ---------------------------------------------------------------------------

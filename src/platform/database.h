@@ -24,6 +24,9 @@ constexpr int kDuplicateKey = 3022;  // unique index or key violated
 constexpr int kFileNotFound = 3024;
 constexpr int kAlreadyOpen = 3045;  // file opened exclusively elsewhere
 constexpr int kCannotOpen = 3051;   // no rights / read-only
+constexpr int kDiskFull = 3026;
+constexpr int kDiskError = 3043;  // the disk (or the network under it) failed
+constexpr int kLocked = 3218;     // a change met a lock
 constexpr int kTableExists = 3010;
 constexpr int kUnknownTable = 3078;
 constexpr int kUnknownField = 3265;  // no field of that name in a record set
@@ -175,7 +178,8 @@ class Database {
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
 
   // Transactions nest: the outermost one is a transaction, inner ones are
-  // savepoints. Commit or roll back in reverse order of beginning.
+  // savepoints. Commit or roll back in reverse order of beginning. A commit
+  // that fails (a full disk) rolls back what it was to commit and throws.
   void beginTransaction();
   void commit();
   void rollback();
@@ -219,6 +223,7 @@ class Database {
 
   Database() = default;
   static std::unique_ptr<Database> connect(const QString& path, bool create);
+  void undoFailedCommit(int level);
   void configure();
   void refreshSchema();
   static void RowChanging(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldRowid,
@@ -253,32 +258,26 @@ class Database {
   std::vector<std::pair<const Column*, sqlite3_stmt*>> fixStatements_;
 };
 
-// Rolls back unless committed; for a group of statements that belong together.
+// A group of statements that belong together, rolled back unless committed.
+// Never throws: a unit that cannot begin or commit is rolled back as a whole
+// and keeps its failure for the caller to report the way its road reports.
 class Transaction {
  public:
-  explicit Transaction(Database& db) : db_(db) { db_.beginTransaction(); }
-  ~Transaction() {
-    if (!done_) {
-      try {
-        db_.rollback();
-      } catch (...) {
-      }
-    }
-  }
-  void commit() {
-    db_.commit();
-    done_ = true;
-  }
-  void rollback() {
-    db_.rollback();
-    done_ = true;
-  }
+  explicit Transaction(Database& db);
+  ~Transaction();
+  // 0 when committed, else the error number (see error()); nothing of the
+  // unit stays then.
+  [[nodiscard]] int commit();
+  void rollback();
+  // Why the unit could not begin or commit; number 0 while nothing failed.
+  const DbError& error() const { return error_; }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
  private:
   Database& db_;
-  bool done_ = false;
+  bool open_ = false;
+  DbError error_{0, QString()};
 };
 
 // Jet's date forms ("31.12.1900", "4.3.2005", "1900-12-31"); invalid when none fits.

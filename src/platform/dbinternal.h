@@ -129,6 +129,7 @@ QString Quoted(const QString& name);
 DbError FileNotFound(const QString& path);
 DbError NotADatabase(const QString& path);
 DbError CannotOpen(const QString& path);
+DbError AlreadyInUse(const QString& path);
 DbError ObjectClosed();
 DbError NoCurrentRecord();
 DbError NotSupported();

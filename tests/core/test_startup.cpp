@@ -184,6 +184,27 @@ TEST_F(StartupTest, WholeListEndsOnItsLastRecord) {
   EXPECT_EQ(g_Recordset->value(0).toInt(), 9);
 }
 
+// The program's last catch: a failure that escaped every unit ends the
+// program in order, with an error record and the databases closed.
+TEST_F(StartupTest, AFailureThatEscapesEndsTheProgramInOrder) {
+  EXPECT_EQ(RunWithLastCatch([] { return 0; }), 0);
+  const int rc = RunWithLastCatch([]() -> int {
+    RunWindowlessStartup(QString());
+    throw platform::DbError(platform::dberr::kDiskFull, QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."));
+  });
+  EXPECT_EQ(rc, 1);
+  EXPECT_FALSE(g_CollectionDb);
+  EXPECT_FALSE(g_CycleDb);
+  EXPECT_FALSE(QFileInfo::exists(db(QStringLiteral("Velmora.mdb-wal"))));
+  const QStringList log = env.logLines();
+  ASSERT_GE(log.size(), 2);
+  EXPECT_EQ(log[log.size() - 2], QStringLiteral("[Fehler 3026]"));
+  EXPECT_EQ(log.last(), QStringLiteral("Unerwarteter Fehler, das Programm wird beendet: "
+                                       "Nicht genügend Speicherplatz auf dem Datenträger."));
+  EXPECT_EQ(RunWithLastCatch([]() -> int { throw std::bad_alloc(); }), 1);
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 51]")).size(), 1);
+}
+
 TEST_F(StartupTest, CloseDatabasesReleasesEverythingAndMayRunTwice) {
   ASSERT_FALSE(StartEnds(QString()));
   CloseDatabases();

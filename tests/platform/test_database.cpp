@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "faultydisk.h"
 #include "platform/database.h"
 #include "testenv.h"
 
@@ -133,7 +134,7 @@ class OpenTest : public ::testing::Test {
       db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (%1, 'Autor %1', '%2');")
                       .arg(nr)
                       .arg(Repeat(QStringLiteral("x"), 40)));
-    t.commit();
+    EXPECT_EQ(t.commit(), 0);
     return p;
   }
 
@@ -339,6 +340,72 @@ TEST_F(CollectionTest, UnknownEngineFailuresStillGetANumber) {
   EXPECT_FALSE(f.description().isEmpty());
 }
 
+// A full or failing disk reaches the caller in the engine's numbers and
+// words, for a statement of its own and for the commit of a unit; nothing of
+// the change stays, and with room again the file works on.
+TEST(DiskFailureTest, FailuresOfTheDiskCarryTheEngineNumberAndText) {
+  FaultyDisk disk;
+  TempFolder folder;
+  auto db = Database::create(folder.file(QStringLiteral("Velmora.mdb")));
+  db->execute(QString::fromUtf8(kCollectionSchema[0]));
+  db->execute(QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'Autor Eins', 'Titel Eins', 1, 'I', 0, NULL);"));
+  const struct {
+    FaultyDisk::Fault fault;
+    int number;
+    const char* description;
+  } cases[] = {
+      {FaultyDisk::Fault::Full, dberr::kDiskFull, "Nicht genügend Speicherplatz auf dem Datenträger."},
+      {FaultyDisk::Fault::IoError, dberr::kDiskError, "Datenträger- oder Netzwerkfehler."},
+  };
+  const QString count = QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Titel='Titel Eins';");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    disk.fail(c.fault);
+    for (const char* sql : {"UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;", "DELETE FROM HEFTLIST;"}) {
+      const DbError e = ErrorOf([&] { db->execute(QString::fromUtf8(sql)); });
+      EXPECT_EQ(e.number(), c.number) << sql;
+      EXPECT_EQ(e.description(), QString::fromUtf8(c.description)) << sql;
+    }
+    {
+      platform::Transaction unit(*db);
+      db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, 'A', 'T');"));
+      db->beginTransaction();  // an inner unit commits with the outer one
+      db->execute(QStringLiteral("UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;"));
+      db->commit();
+      EXPECT_EQ(unit.commit(), c.number);
+      EXPECT_EQ(unit.error().number(), c.number);
+      EXPECT_EQ(unit.error().description(), QString::fromUtf8(c.description));
+      EXPECT_EQ(db->transactionDepth(), 0);
+    }
+    db->beginTransaction();
+    db->execute(QStringLiteral("DELETE FROM HEFTLIST;"));
+    EXPECT_EQ(ErrorOf([&] { db->commit(); }).number(), c.number);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_GT(disk.failedWrites(), 0);
+    disk.heal();
+    EXPECT_EQ(Scalar(*db, count).toInt(), 1);
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 1);
+  }
+  platform::Transaction unit(*db);
+  db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, 'A', 'T');"));
+  EXPECT_EQ(unit.commit(), 0);
+  EXPECT_EQ(unit.error().number(), 0);
+  db.reset();
+  auto again = Database::open(folder.file(QStringLiteral("Velmora.mdb")));
+  EXPECT_EQ(Scalar(*again, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 2);
+}
+
+// A table a running read holds cannot be changed: a lock of the engine,
+// not a file opened elsewhere.
+TEST_F(CollectionTest, ALockedTableIsReportedAsLocked) {
+  auto reading = db->openRecordset(QStringLiteral("SELECT * FROM Details;"), Recordset::Type::ForwardOnly);
+  const DbError e = ErrorOf([&] { db->execute(QStringLiteral("DROP TABLE Details;")); });
+  EXPECT_EQ(e.number(), dberr::kLocked);
+  EXPECT_EQ(e.description(), QStringLiteral("Aktualisieren nicht möglich; momentan gesperrt."));
+  reading->close();
+  EXPECT_TRUE(db->tableExists(QStringLiteral("Details")));
+}
+
 TEST_F(CollectionTest, OnlyOneStatementRuns) {
   // blanks, semicolons and comments after the statement are fine
   EXPECT_EQ(db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=1; ; -- Rest\n /* noch */ ")), 1);
@@ -488,7 +555,7 @@ TEST_F(CollectionTest, TextOrderAgreesWithTheGermanCollator) {
       quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
       db->execute(QStringLiteral("INSERT INTO Probe VALUES ('%1');").arg(quoted));
     }
-    all.commit();
+    ASSERT_EQ(all.commit(), 0);
   }
   QCollator collator(QLocale(QLocale::German, QLocale::Germany));
   collator.setCaseSensitivity(Qt::CaseInsensitive);

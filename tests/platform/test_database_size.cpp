@@ -42,7 +42,7 @@ class DatabaseAtCollectionSize : public ::testing::Test {
                       .arg(nr % 6)
                       .arg(nr % 3 == 0 ? 255 : 0)
                       .arg(nr % 5 == 0 ? QStringLiteral("'Zweitexemplar'") : QStringLiteral("NULL")));
-    all.commit();
+    ASSERT_EQ(all.commit(), 0);
   }
   static void TearDownTestSuite() {
     delete folder;

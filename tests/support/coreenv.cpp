@@ -53,3 +53,16 @@ void RunSql(const QString& sql) {
 }
 
 int QueryInt(const QString& sql) { return g_CollectionDb->openRecordset(sql)->value(0).toInt(); }
+
+QStringList CollectionContents() {
+  QStringList rows;
+  for (const char* table : {"HEFTLIST", "Details", "Gestaltung", "Status", "Links", "KONFIGURATION", "Parameter"}) {
+    auto rs = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid;").arg(QLatin1String(table)));
+    for (; !rs->eof(); rs->moveNext()) {
+      QStringList values;
+      for (int i = 0; i < rs->fieldCount(); ++i) values << rs->value(i).toString();
+      rows << QLatin1String(table) + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+    }
+  }
+  return rows;
+}

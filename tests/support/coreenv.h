@@ -39,3 +39,5 @@ class CoreEnv {
 void RunSql(const QString& sql);
 // The first value of the first row of a query on the collection database.
 int QueryInt(const QString& sql);
+// Every row of the collection's tables, as text: what a failed unit must leave as it was.
+QStringList CollectionContents();

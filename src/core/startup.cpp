@@ -24,6 +24,11 @@ const char* const kMarkerFile = "DBs/Velmora.marker";
 
 namespace {
 
+// The list's columns the program reads by name.
+const QStringList kListFields = {QStringLiteral("Nr"),     QStringLiteral("Autor"), QStringLiteral("Titel"),
+                                 QStringLiteral("Auflage"), QStringLiteral("Zyklus"), QStringLiteral("GL"),
+                                 QStringLiteral("Bemerkung")};
+
 bool MarkerPresent() {
   const QFileInfo marker(g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
   return marker.isFile() && marker.size() > 0;
@@ -154,13 +159,16 @@ void RunStartupUntilSplash(const QString& argument) {
 
   ReadKonfiguration();
   ReadParameters();
-  UpgradeSchema();
 
+  // Every check that can refuse the file comes before its first change.
   try {
     g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+    g_Recordset->requireFields(kListFields);
+    g_CollectionDb->startWriting();
   } catch (const platform::DbError& e) {
     ReportDbOpenError(dbName, e);
   }
+  UpgradeSchema();
 
   OpenCycleDb();
   g_ScrollBarWidth = ScrollBarWidthTwips();

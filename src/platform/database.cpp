@@ -9,8 +9,11 @@
 #include <sqlite3.h>
 
 #include <QCollator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,6 +61,9 @@ int Utf8Length(const unsigned char* p, int n) {
   for (int i = 0; i < n; ++i) chars += (p[i] & 0xC0) != 0x80;
   return chars;
 }
+
+// How long opening waits for a file that another program may be about to let go.
+constexpr qint64 kLockPatienceMs = 250;
 
 // Memory statistics cost a global mutex on every allocation; we use none.
 // Has to come before SQLite initialises, and fails harmlessly after.
@@ -126,6 +132,23 @@ std::unique_ptr<Database> Database::create(const QString& path) {
 }
 
 std::unique_ptr<Database> Database::connect(const QString& path, bool create) {
+  // Two programs started at the same moment can both find the file free and
+  // both give up; a try a moment later finds it free again or taken for good.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    try {
+      return connectOnce(path, create);
+    } catch (const DbError& e) {
+      if (e.number() != dberr::kAlreadyOpen || waited.elapsed() >= kLockPatienceMs) throw;
+    }
+    // Not the same pause in both: the system's randomness, which a forked
+    // process does not share with its parent.
+    QThread::msleep(5 + QRandomGenerator::system()->bounded(20));
+  }
+}
+
+std::unique_ptr<Database> Database::connectOnce(const QString& path, bool create) {
   std::unique_ptr<Database> db(new Database);
   db->path_ = path;
   // A connection belongs to one thread.
@@ -138,6 +161,7 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create) {
   }
   try {
     db->configure();
+    if (create) db->startWriting();
   } catch (const DbError& e) {
     sqlite3_close(db->db_);
     db->db_ = nullptr;
@@ -166,16 +190,45 @@ void Database::configure() {
 
   exec("PRAGMA locking_mode=EXCLUSIVE");
   exec("PRAGMA temp_store=MEMORY");
-  sqlite3_preupdate_hook(db_, RowChanging, this);
-  // The first read: fails when another connection holds the file, or when
-  // it is no database after all. Nothing has been written up to here.
-  refreshSchema();
-  exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=NORMAL");
-  // Take the file now, not at the first write.
+  sqlite3_preupdate_hook(db_, RowChanging, this);
+  // The file is taken in one step, before anything is read: two programs
+  // that each held a share of it first could only both give up. Taking it
+  // writes nothing.
   exec("BEGIN EXCLUSIVE");
   exec("COMMIT");
+  // The first read: fails when the file is no database after all.
+  refreshSchema();
   errors_.clear();
+}
+
+void Database::startWriting() {
+  requireOpen();
+  if (writing_) return;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  const bool wal = rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    try {
+      fail(rc, QStringLiteral("PRAGMA journal_mode=WAL"));
+    } catch (const DbError& e) {
+      if (e.number() == dberr::kReadOnly) raise(CannotOpen(path_));
+      throw;
+    }
+  }
+  writing_ = wal;  // not while a read runs: the next change tries again
+  errors_.clear();
+}
+
+void Database::startWritingQuietly() {
+  if (writing_ || depth_ > 0) return;
+  try {
+    startWriting();
+  } catch (const DbError&) {
+    // the change itself fails then and says why
+  }
 }
 
 Database::~Database() { close(); }
@@ -242,6 +295,7 @@ sqlite3_stmt* Database::prepareOne(const QString& sql) {
 int Database::execute(const QString& sql) {
   requireOpen();
   const Kind kind = KindOf(sql);
+  if (kind != Kind::Select) startWritingQuietly();
   QString text = sql;
   if (kind == Kind::CreateTable) text = TranslateCreateTable(sql);
   if (kind == Kind::Alter) text = TranslateAlterTable(sql);
@@ -486,6 +540,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
 
 void Database::beginTransaction() {
   requireOpen();
+  startWritingQuietly();
   if (depth_ == 0)
     exec("BEGIN");
   else

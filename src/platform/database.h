@@ -108,6 +108,8 @@ class Recordset {
   QVariant value(int index) const;
   QVariant value(const QString& name) const;
   bool isNull(int index) const { return value(index).isNull(); }
+  // Throws DbError 3265 unless the record set has a field of each name.
+  void requireFields(const QStringList& names) const;
 
   void close();
   bool isOpen() const { return open_; }
@@ -155,11 +157,18 @@ class Database {
   // Opens an existing file for reading and writing, exclusively: a second
   // open of the same file (in this or another process) fails with 3045.
   // A missing file is not created (3024); a file that is not a database is
-  // refused (3343) and left unchanged. Throws DbError.
+  // refused (3343). Opening writes nothing to the file, so a file refused
+  // by the caller's checks after opening stays as it was too. Throws DbError.
   static std::unique_ptr<Database> open(const QString& path);
 
   // Creates a new, empty database file (build tools, tests). Throws DbError.
   static std::unique_ptr<Database> create(const QString& path);
+
+  // The first change to an opened file: it gets its write-ahead log. The
+  // first statement that changes data does it too; calling it first tells a
+  // file or folder that cannot be written (3051) before anything is written.
+  // Throws DbError.
+  void startWriting();
 
   ~Database();
   Database(const Database&) = delete;
@@ -223,6 +232,8 @@ class Database {
 
   Database() = default;
   static std::unique_ptr<Database> connect(const QString& path, bool create);
+  static std::unique_ptr<Database> connectOnce(const QString& path, bool create);
+  void startWritingQuietly();
   void undoFailedCommit(int level);
   void configure();
   void refreshSchema();
@@ -242,6 +253,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   int depth_ = 0;
+  bool writing_ = false;  // the file has its write-ahead log
   bool schemaChangedInTransaction_ = false;
   std::vector<DbError> errors_;
   std::vector<Table> tables_;

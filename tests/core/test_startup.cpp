@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 namespace {
 
 class StartupTest : public ::testing::Test {
@@ -116,32 +118,153 @@ TEST_F(StartupTest, UnknownNameEndsWithTheMessage) {
   EXPECT_TRUE(log.last().startsWith(QStringLiteral("Fehler beim Öffnen der Gibtsnicht.mdb Tabelle: ")));
 }
 
-TEST_F(StartupTest, BadCollectionFilesEndTheProgramAndStayUntouched) {
+// Runs the statements on a file as another SQLite program would.
+void MakeWithSqlite(const QString& path, const QStringList& statements) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr),
+            SQLITE_OK);
+  for (const QString& sql : statements) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql.toStdString() << ": " << (error ? error : "");
+    sqlite3_free(error);
+  }
+  ASSERT_EQ(sqlite3_close(raw), SQLITE_OK);
+}
+
+int RootPage(const QString& path, const char* table) {
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+  const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+  return page;
+}
+
+// Names and sizes of the files in a folder.
+QStringList Listing(const QString& folder) {
+  QStringList out;
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+    out << f.fileName() + QLatin1Char(' ') + QString::number(f.size());
+  return out;
+}
+
+// Every file the start refuses stays as it was, byte for byte and date for
+// date, and nothing is left beside it.
+TEST_F(StartupTest, RefusedFilesEndTheProgramAndStayUntouched) {
   ASSERT_FALSE(StartEnds(QString()));  // sets the folder up
   CloseDatabases();
   const QString path = db(QStringLiteral("Velmora.mdb"));
-  const QByteArray good = ReadBytes(path);
-  ASSERT_GT(good.size(), 1024);
+  const QString work = env.temp.file(QStringLiteral("Vorlage.mdb"));  // made here, copied into place
+  // The shipped collection with entries, on pages of their own.
+  {
+    ASSERT_TRUE(QFile::copy(ShippedFile(QStringLiteral("DBs/Velmora.mdb")), work));
+    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+    auto collection = platform::Database::open(work);
+    for (int nr = 1; nr <= 300; ++nr)
+      collection->execute(QStringLiteral("INSERT INTO HEFTLIST VALUES (%1, 'Autor %1', 'Titel von Band %1', 1, "
+                                         "'I', 0, NULL);")
+                              .arg(nr));
+  }
+  const QByteArray good = ReadBytes(work);
+  ASSERT_GT(good.size(), 4 * 4096);
+  const QString heftlist = QStringLiteral(
+      "CREATE TABLE HEFTLIST (Nr LONG NOT NULL, Autor TEXT(25), %1Auflage BYTE, Zyklus TEXT(8), GL BIT, "
+      "Bemerkung TEXT(64), CONSTRAINT PrimaryKey PRIMARY KEY (Nr));");
+  auto variant = [&](const QStringList& statements) {
+    QFile::remove(work + QStringLiteral("x"));
+    QFile::copy(work, work + QStringLiteral("x"));
+    MakeWithSqlite(work + QStringLiteral("x"), statements);
+    return ReadBytes(work + QStringLiteral("x"));
+  };
+  auto damage = [&good, &work](const char* object) {
+    const int root = RootPage(work, object);
+    EXPECT_GT(root, 1) << object;
+    QByteArray bytes = good;
+    bytes.replace((root - 1) * 4096, 4096, QByteArray(4096, '\xFF'));
+    return bytes;
+  };
+  QByteArray random(8192, '\0');
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
 
   struct Case {
     const char* what;
     QByteArray bytes;
     int number;
+    const char* name;  // in the message; nullptr: the collection's path
   } cases[] = {
-      {"garbage", QByteArray(4096, '\x5A'), platform::dberr::kNotADatabase},
-      {"empty", QByteArray(), platform::dberr::kNotADatabase},
-      {"foreign", QByteArray("Standard Jet DB\0\0\0\0", 19) + QByteArray(2048, '\0'), platform::dberr::kNotADatabase},
-      {"damaged", good.left(100) + QByteArray(good.size() - 100, '\x01'), platform::dberr::kNotADatabase},
+      {"zero bytes", QByteArray(), platform::dberr::kNotADatabase, nullptr},
+      {"text", QByteArray("Dies ist keine Sammlung.\r\n").repeated(200), platform::dberr::kNotADatabase, nullptr},
+      {"random", random, platform::dberr::kNotADatabase, nullptr},
+      {"foreign format", QByteArray("Standard Jet DB\0\0\0\0", 19) + QByteArray(2048, '\0'),
+       platform::dberr::kNotADatabase, nullptr},
+      {"header over garbage", good.left(100) + QByteArray(good.size() - 100, '\x01'), platform::dberr::kNotADatabase,
+       nullptr},
+      {"cut", good.left(good.size() / 2 + 1000), platform::dberr::kNotADatabase, nullptr},
+      {"cut at a page", good.left(2 * 4096), platform::dberr::kNotADatabase, nullptr},
+      {"foreign SQLite", variant({QStringLiteral("DROP TABLE HEFTLIST;"), QStringLiteral("DROP TABLE Details;"),
+                                  QStringLiteral("DROP TABLE KONFIGURATION;"), QStringLiteral("DROP TABLE Parameter;"),
+                                  QStringLiteral("PRAGMA journal_mode=DELETE;"),
+                                  QStringLiteral("CREATE TABLE Rezepte (Name TEXT, Zutaten TEXT);"),
+                                  QStringLiteral("INSERT INTO Rezepte VALUES ('Brot', 'Mehl');")}),
+       platform::dberr::kUnknownTable, "Konfigurations"},
+      {"foreign SQLite with a log", variant({QStringLiteral("DROP TABLE KONFIGURATION;")}),
+       platform::dberr::kUnknownTable, "Konfigurations"},
+      {"missing table", variant({QStringLiteral("DROP TABLE HEFTLIST;"), QStringLiteral("PRAGMA journal_mode=DELETE;")}),
+       platform::dberr::kUnknownTable, nullptr},
+      {"missing column",
+       variant({QStringLiteral("DROP TABLE HEFTLIST;"), heftlist.arg(QString()),
+                QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'A', 1, 'I', 0, NULL);")}),
+       platform::dberr::kUnknownField, nullptr},
+      {"damaged page of the list", damage("HEFTLIST"), platform::dberr::kNotADatabase, nullptr},
+      {"damaged page of its key", damage("sqlite_autoindex_HEFTLIST_1"), platform::dberr::kNotADatabase, nullptr},
   };
+  const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     env.boxes.clear();
     env.temp.write(QStringLiteral("home/.local/share/Orvanta/Velmora/DBs/Velmora.mdb"), c.bytes);
-    EXPECT_TRUE(StartEnds(QString())) << c.what;
-    EXPECT_EQ(ReadBytes(path), c.bytes) << c.what;
-    EXPECT_EQ(env.boxes.shown().size(), 1u) << c.what;
-    EXPECT_TRUE(env.logLines().contains(QStringLiteral("[Fehler %1]").arg(c.number))) << c.what;
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QStringList beside = Listing(db(QString()));
+    EXPECT_TRUE(StartEnds(QString()));
+    // Closed before the end: a log SQLite made on opening is gone with it.
+    EXPECT_FALSE(g_CollectionDb);
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+    EXPECT_EQ(QFileInfo(path).lastModified(), old);
+    EXPECT_EQ(Listing(db(QString())), beside);
+    EXPECT_EQ(env.boxes.shown().size(), 1u);
+    for (const auto& box : env.boxes.shown()) {
+      EXPECT_EQ(box.title, QStringLiteral("Probleme beim Öffnen der DB"));
+      EXPECT_TRUE(box.text.contains(QLatin1Char('\'') + (c.name ? QString::fromUtf8(c.name) : path) + QLatin1Char('\'')))
+          << box.text.toStdString();
+    }
+    EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler %1]").arg(c.number)).size(), 1)
+        << env.logLines().join(QLatin1Char('|')).toStdString();
     CloseDatabases();
   }
+
+  // Held by another instance: refused, and neither the file nor what lies
+  // beside it (the other one's log) is touched.
+  env.boxes.clear();
+  env.temp.write(QStringLiteral("home/.local/share/Orvanta/Velmora/DBs/Velmora.mdb"), good);
+  auto other = platform::Database::open(path);
+  const QByteArray held = ReadBytesOfOpenFile(path);
+  const QDateTime heldTime = QFileInfo(path).lastModified();
+  const QStringList beside = Listing(db(QString()));
+  EXPECT_TRUE(StartEnds(QString()));
+  EXPECT_EQ(ReadBytesOfOpenFile(path), held);
+  EXPECT_EQ(QFileInfo(path).lastModified(), heldTime);
+  EXPECT_EQ(Listing(db(QString())), beside);
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3045]")).size(), 1);
+  EXPECT_EQ(other->openRecordset(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;"))->value(0).toInt(), 300);
 }
 
 TEST_F(StartupTest, ASecondInstanceIsRefused) {

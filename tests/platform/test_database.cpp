@@ -11,7 +11,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -67,25 +70,6 @@ std::string Codes(const QString& s) {
   std::string out;
   for (QChar c : s) out += QStringLiteral("U+%1 ").arg(c.unicode(), 4, 16, QLatin1Char('0')).toStdString();
   return out;
-}
-
-// The bytes of a file that is open in this process. Read through SQLite's
-// file layer: closing a descriptor of our own would drop the file's locks.
-QByteArray ReadLiveFile(const QString& path) {
-  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  QByteArray full(vfs->mxPathname + 1, '\0');
-  vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data());
-  std::vector<char> memory(size_t(vfs->szOsFile) + 16);
-  auto* file = reinterpret_cast<sqlite3_file*>(memory.data());
-  QByteArray bytes;
-  if (vfs->xOpen(vfs, full.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, nullptr) == SQLITE_OK) {
-    sqlite3_int64 size = 0;
-    file->pMethods->xFileSize(file, &size);
-    bytes.resize(qsizetype(size));
-    file->pMethods->xRead(file, bytes.data(), int(size), 0);
-  }
-  if (file->pMethods) file->pMethods->xClose(file);
-  return bytes;
 }
 
 class CollectionTest : public ::testing::Test {
@@ -186,12 +170,12 @@ TEST_F(OpenTest, RefusedFilesStayUnchanged) {
 TEST_F(OpenTest, FileIsUsedExclusively) {
   const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
   auto first = Database::open(p);
-  const QByteArray before = ReadLiveFile(p);
+  const QByteArray before = ReadBytesOfOpenFile(p);
 
   const DbError e = ErrorOf([&] { Database::open(p); });
   EXPECT_EQ(e.number(), dberr::kAlreadyOpen);
   EXPECT_TRUE(e.description().contains(QLatin1Char('\'') + p + QLatin1Char('\''))) << e.description().toStdString();
-  EXPECT_EQ(ReadLiveFile(p), before);
+  EXPECT_EQ(ReadBytesOfOpenFile(p), before);
 
   // The refused attempt must not have dropped the first one's lock, which a
   // stray descriptor on the file would do: another process still finds it locked.
@@ -226,6 +210,147 @@ TEST_F(OpenTest, ReadOnlyFileIsRefused) {
   const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
   QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
   EXPECT_EQ(ErrorOf([&] { Database::open(p); }).number(), dberr::kCannotOpen);
+}
+
+// Two programs started at the same moment: exactly one of them gets the
+// file, the other is told that it is in use.
+TEST_F(OpenTest, OfTwoSimultaneousOpensExactlyOneGetsTheFile) {
+  const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  Database::open(p).reset();  // SQLite and the collation are set up before the forks
+  for (int round = 0; round < 10; ++round) {
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    // 0 when opened, else the error number; the opened file stays held.
+    auto attempt = [&p, start](std::unique_ptr<Database>& held) {
+      while (std::chrono::steady_clock::now() < start) {
+      }
+      try {
+        held = Database::open(p);
+        return 0;
+      } catch (const DbError& e) {
+        return e.number();
+      }
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+      std::unique_ptr<Database> held;
+      const int result = attempt(held);
+      char done = 0;
+      const bool told = write(toParent[1], &result, sizeof result) == sizeof result;
+      if (told) (void)!read(toChild[0], &done, 1);  // holds the file until the parent has tried
+      held.reset();
+      _exit(told ? 0 : 1);
+    }
+    std::unique_ptr<Database> held;
+    const int mine = attempt(held);
+    int theirs = -1;
+    EXPECT_EQ(read(toParent[0], &theirs, sizeof theirs), ssize_t(sizeof theirs));
+    held.reset();
+    EXPECT_EQ(write(toChild[1], "x", 1), 1);
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+    SCOPED_TRACE(round);
+    EXPECT_EQ(int(mine == 0) + int(theirs == 0), 1) << mine << " " << theirs;
+    for (int result : {mine, theirs}) EXPECT_TRUE(result == 0 || result == dberr::kAlreadyOpen) << result;
+  }
+}
+
+// Opening reads and locks: a file that passes the engine's checks and is then
+// refused by the program's own stays as it was, and nothing is left beside
+// it. Its first change gives it the write-ahead log.
+TEST_F(OpenTest, OpeningWritesNothingUntilTheFirstChange) {
+  const QString real = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+  for (const char* mode : {"DELETE", "WAL"}) {
+    SCOPED_TRACE(mode);
+    const QString p = folder.file(QStringLiteral("Fremd-%1.mdb").arg(QLatin1String(mode)));
+    ASSERT_TRUE(QFile::copy(real, p));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, QByteArray("PRAGMA journal_mode=").append(mode).constData(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    {
+      QFile f(p);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = ReadBytes(p);
+    {
+      auto db = Database::open(p);
+      EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 400);
+    }
+    EXPECT_EQ(ReadBytes(p), before);
+    EXPECT_EQ(QFileInfo(p).lastModified(), old);
+    for (const char* beside : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(QFile::exists(p + QLatin1String(beside)));
+
+    auto db = Database::open(p);
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='x' WHERE Nr=1;"));
+    db.reset();
+    EXPECT_EQ(ReadBytes(p).at(18), 2) << "write-ahead log";
+  }
+}
+
+// A file the user may not write to, or one in a folder he may not write to:
+// opening tells it at once or the first change does (3051), before anything
+// is written. Run by a child that gives up root's rights.
+TEST_F(OpenTest, FilesWithoutWriteRightsAreRefusedUnchanged) {
+  const QString real = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther | QFile::ExeGroup);
+  const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  const auto reachable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+  const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  const struct {
+    const char* what;
+    const char* mode;
+    QFile::Permissions file, place;
+  } cases[] = {
+      {"read-only folder", "DELETE", readable | writable, reachable},
+      {"read-only folder", "WAL", readable | writable, reachable},
+      {"read-only file", "DELETE", readable, reachable | writable},
+      {"read-only file", "WAL", readable, reachable | writable},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.mode);
+    const QString place = folder.file(QStringLiteral("ort%1").arg(++n));
+    const QString p = place + QStringLiteral("/Velmora.mdb");
+    ASSERT_TRUE(QDir().mkpath(place));
+    ASSERT_TRUE(QFile::copy(real, p));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, QByteArray("PRAGMA journal_mode=").append(c.mode).constData(), nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    QFile::setPermissions(p, c.file);
+    QFile::setPermissions(place, c.place);
+    const QByteArray before = ReadBytes(p);
+
+    const pid_t child = fork();
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+      int number = 0;
+      try {
+        auto db = Database::open(p);
+        db->startWriting();
+      } catch (const DbError& e) {
+        number = e.number();
+      }
+      _exit(number == dberr::kCannotOpen ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no other user to run as";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with 3051";
+    EXPECT_EQ(ReadBytes(p), before);
+    EXPECT_EQ(QDir(place).entryList(QDir::Files), QStringList{QStringLiteral("Velmora.mdb")});
+    QFile::setPermissions(place, reachable | QFile::WriteOwner);
+  }
 }
 
 TEST_F(OpenTest, FilesStayPlainSqlite) {

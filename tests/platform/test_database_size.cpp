@@ -89,6 +89,7 @@ TEST_F(DatabaseAtCollectionSize, SnapshotHoldsEveryRowAndValue) {
 
 TEST_F(DatabaseAtCollectionSize, SingleRowUpdatesCostTheSameEachAndReadNoSchema) {
   auto db = Database::open(path);
+  db->startWriting();  // as the start does before the first change
   auto update = [&](int round, int nr) {
     db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr));
   };

@@ -4,6 +4,7 @@
 #include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
+#include "core/textutil.h"
 #include "platform/system.h"
 #include "platform/units.h"
 #include "version.h"
@@ -67,9 +68,18 @@ bool TryOpenCollection(const QString& path) {
 
 void OpenCycleDb() {
   g_CycleDb.reset();
+  // The series name comes from the opened file, which anyone can hand us:
+  // it names a file in "DBs" and nothing else.
+  const QString series = FileNamePart(g_SeriesName);
+  const QString path = g_DataFolder + QStringLiteral("/DBs/") + series + QStringLiteral(" Zyklus.mdb");
   try {
-    g_CycleDb = platform::Database::open(g_DataFolder + QStringLiteral("/DBs/") + g_SeriesName +
-                                         QStringLiteral(" Zyklus.mdb"));
+    if (IsDotName(series))
+      throw platform::DbError(platform::dberr::kInvalidPath,
+                              QStringLiteral("'%1' ist kein zulässiger Pfad. Stellen Sie sicher, dass der Pfadname "
+                                             "richtig geschrieben ist und dass Sie mit dem Server, auf dem sich die "
+                                             "Datei befindet, verbunden sind.")
+                                  .arg(path));
+    g_CycleDb = platform::Database::open(path);
   } catch (const platform::DbError& e) {
     WriteLog(e.number(), QStringLiteral("Fehler beim Öffnen der Zyklus DB: ") + e.description());
   }

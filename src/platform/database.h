@@ -22,6 +22,7 @@ namespace platform {
 namespace dberr {
 constexpr int kDuplicateKey = 3022;  // unique index or key violated
 constexpr int kFileNotFound = 3024;
+constexpr int kInvalidPath = 3044;
 constexpr int kAlreadyOpen = 3045;  // file opened exclusively elsewhere
 constexpr int kCannotOpen = 3051;   // no rights / read-only
 constexpr int kDiskFull = 3026;

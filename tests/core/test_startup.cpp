@@ -295,6 +295,57 @@ TEST_F(StartupTest, MissingCycleDatabaseIsLoggedAndTheStartGoesOn) {
   EXPECT_FALSE(QFileInfo::exists(db(QStringLiteral("Atlan Zyklus.mdb"))));
 }
 
+// The series name of the opened file names the cycle database in "DBs" and
+// nothing else: "/" and "\" become "_", "." and ".." open none.
+TEST_F(StartupTest, TheSeriesNameNamesACycleFileInDBsOnly) {
+  ASSERT_FALSE(StartEnds(QString()));
+  CloseDatabases();
+  const QString cycles = db(QStringLiteral("Perry Rhodan Zyklus.mdb"));
+  // Where a name climbing out of "DBs" would lead.
+  const QString outside = env.temp.file(QStringLiteral("home/.local/share/Orvanta/fremd/Perry Rhodan Zyklus.mdb"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(outside).absolutePath()));
+  ASSERT_TRUE(QFile::copy(cycles, outside));
+  ASSERT_TRUE(QFile::copy(cycles, db(QStringLiteral("Perry_Rhodan Zyklus.mdb"))));
+  const QByteArray outsideBytes = ReadBytes(outside);
+  const struct {
+    const char* series;
+    const char* opened;  // in DBs; nullptr: no cycle database
+    int logged;          // error number of the record; 0: none
+  } cases[] = {
+      {"../../fremd/Perry Rhodan", nullptr, platform::dberr::kFileNotFound},
+      {"..\\..\\fremd\\Perry Rhodan", nullptr, platform::dberr::kFileNotFound},
+      {"Perry/Rhodan", "Perry_Rhodan Zyklus.mdb", 0},
+      {"Perry\\Rhodan", "Perry_Rhodan Zyklus.mdb", 0},
+      {"..", nullptr, platform::dberr::kInvalidPath},
+      {" . ", nullptr, platform::dberr::kInvalidPath},
+      {"Perry Rhodan", "Perry Rhodan Zyklus.mdb", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.series);
+    ASSERT_FALSE(StartEnds(QString()));
+    g_SqlText = QStringLiteral("UPDATE KONFIGURATION SET SeriesName='%1';").arg(QString::fromUtf8(c.series));
+    ASSERT_EQ(ExecSqlQuiet(), 0);
+    CloseDatabases();
+
+    ASSERT_FALSE(StartEnds(QString()));
+    if (c.opened) {
+      ASSERT_TRUE(g_CycleDb);
+      EXPECT_EQ(g_CycleDb->path(), db(QString::fromUtf8(c.opened)));
+    } else {
+      EXPECT_FALSE(g_CycleDb);
+    }
+    const QStringList log = env.logLines();
+    EXPECT_EQ(log.filter(QStringLiteral("Fehler beim Öffnen der Zyklus DB: ")).size(), c.logged ? 1 : 0);
+    if (c.logged) {
+      EXPECT_TRUE(log.contains(QStringLiteral("[Fehler %1]").arg(c.logged)));
+    }
+    // The file outside was neither opened nor changed: it opens here again.
+    EXPECT_NO_THROW(platform::Database::open(outside));
+    EXPECT_EQ(ReadBytes(outside), outsideBytes);
+    CloseDatabases();
+  }
+}
+
 TEST_F(StartupTest, WholeListEndsOnItsLastRecord) {
   ASSERT_FALSE(StartEnds(QString()));
   for (int nr : {5, 2, 9}) {

@@ -57,15 +57,6 @@ QString VersionLine() {
       .arg(g_OsVersion.dwBuildNumber);
 }
 
-bool TryOpenCollection(const QString& path) {
-  try {
-    OpenCollectionDb(path);
-    return true;
-  } catch (const platform::DbError&) {
-    return false;
-  }
-}
-
 void OpenCycleDb() {
   g_CycleDb.reset();
   // The series name comes from the opened file, which anyone can hand us:
@@ -151,12 +142,14 @@ void RunStartupUntilSplash(const QString& argument) {
 
   QString dbName = argument.trimmed();
   if (!dbName.isEmpty()) {
-    if (!TryOpenCollection(g_DataFolder + QStringLiteral("/DBs/") + dbName)) {
-      try {
-        OpenCollectionDb(dbName);
-      } catch (const platform::DbError& e) {
-        ReportDbOpenError(dbName, e);
-      }
+    // Only a name that "DBs" does not hold is looked for as a path: a file
+    // there that cannot be opened (locked, damaged) is reported as such, and
+    // never stands in for another file of that name.
+    const QString inDbs = g_DataFolder + QStringLiteral("/DBs/") + dbName;
+    try {
+      OpenCollectionDb(QFileInfo::exists(inDbs) ? inDbs : dbName);
+    } catch (const platform::DbError& e) {
+      ReportDbOpenError(dbName, e);
     }
   } else {
     dbName = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");

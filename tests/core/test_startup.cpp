@@ -103,6 +103,44 @@ TEST_F(StartupTest, CommandLineNamesTheDatabase) {
   EXPECT_EQ(g_CollectionDb->path(), elsewhere);
 }
 
+// A name that "DBs" holds is that file: when it cannot be opened the start
+// reports why, and a file of the same name in the current folder is not
+// opened in its place.
+TEST_F(StartupTest, ANamedFileInDBsThatCannotBeOpenedIsReportedAsSuch) {
+  ASSERT_FALSE(StartEnds(QString()));
+  CloseDatabases();
+  const QString inDbs = db(QStringLiteral("PR-TB.mdb"));
+  const QString here = env.temp.file(QStringLiteral("hier/PR-TB.mdb"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(here).absolutePath()));
+  ASSERT_TRUE(QFile::copy(db(QStringLiteral("PR-HR.mdb")), here));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QFileInfo(here).absolutePath()));
+  const QByteArray good = ReadBytes(inDbs);
+
+  struct Case {
+    const char* what;
+    int number;
+  } cases[] = {{"locked", platform::dberr::kAlreadyOpen}, {"damaged", platform::dberr::kNotADatabase}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.boxes.clear();
+    std::unique_ptr<platform::Database> other;
+    if (c.number == platform::dberr::kAlreadyOpen)
+      other = platform::Database::open(inDbs);
+    else
+      env.temp.write(QStringLiteral("home/.local/share/Orvanta/Velmora/DBs/PR-TB.mdb"),
+                     good.left(100) + QByteArray(8092, '\x01'));
+    EXPECT_TRUE(StartEnds(QStringLiteral(" PR-TB.mdb ")));
+    EXPECT_FALSE(g_CollectionDb);
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text,
+              QStringLiteral("Die Velmora Tabelle\r\n\r\n'PR-TB.mdb'\r\n\r\nkonnte nicht geöffnet werden!"));
+    EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler %1]").arg(c.number)).size(), 1);
+    EXPECT_NO_THROW(platform::Database::open(here));  // never opened: free
+  }
+  QDir::setCurrent(previous);
+}
+
 TEST_F(StartupTest, UnknownNameEndsWithTheMessage) {
   EXPECT_TRUE(StartEnds(QStringLiteral(" Gibtsnicht.mdb  ")));
   ASSERT_EQ(env.boxes.shown().size(), 1u);

@@ -675,7 +675,13 @@ void Database::refreshSchema() {
     c.index = at;
     c.name = ColumnText(stmt, 2);
     const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
-    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength);
+    bool fits = true;
+    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength,
+                               &fits);
+    if (!fits) {  // a crafted schema: the file is not one of ours
+      sqlite3_finalize(stmt);
+      raise(NotADatabase(path_));
+    }
     tables.back().columns.push_back(std::move(c));
   }
   if (rc != SQLITE_DONE) {

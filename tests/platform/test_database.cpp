@@ -167,6 +167,44 @@ TEST_F(OpenTest, RefusedFilesStayUnchanged) {
   }
 }
 
+// Text limits of a crafted schema: a limit that an int holds is the
+// column's, one beyond it makes the file one of another kind, refused as such.
+TEST_F(OpenTest, TextLimitsBeyondRangeAreRefusedAsDamage) {
+  const struct {
+    const char* type;
+    int limit;  // 0: the file is refused
+  } cases[] = {
+      {"TEXT(64)", 64},
+      {"TEXT(2147483647)", 2147483647},
+      {"TEXT(2147483648)", 0},
+      {"TEXT(4294967297)", 0},
+      {"VARCHAR ( 99999999999 )", 0},
+      {"TEXT(000000000000000000000000064)", 64},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const QString p = folder.file(QStringLiteral("Schema%1.mdb").arg(++n));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr),
+              SQLITE_OK);
+    const QByteArray sql = QByteArray("CREATE TABLE Probe (Name ") + c.type + ");";
+    ASSERT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const QByteArray before = ReadBytes(p);
+    if (c.limit == 0) {
+      EXPECT_EQ(ErrorOf([&] { Database::open(p); }).number(), dberr::kNotADatabase);
+      EXPECT_EQ(ReadBytes(p), before);
+      continue;
+    }
+    auto db = Database::open(p);
+    int limit = 0;
+    EXPECT_EQ(db->columnType(QStringLiteral("Probe"), QStringLiteral("Name"), &limit), JetType::Text);
+    EXPECT_EQ(limit, c.limit);
+  }
+}
+
 TEST_F(OpenTest, FileIsUsedExclusively) {
   const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
   auto first = Database::open(p);

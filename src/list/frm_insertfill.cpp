@@ -131,9 +131,7 @@ frm_insertfill::frm_insertfill(QWidget* owner) : QDialog(owner) {
   cmb_gel = new QComboBox(frm_look);
   txt_1 = new platform::TextBox(frm_look);
   cmb_univf = new QComboBox(frm_look);
-  cmb_univf->setEditable(true);
-  cmb_univf->setInsertPolicy(QComboBox::NoInsert);
-  cmb_univf->setCompleter(nullptr);
+  platform::MakeEditable(cmb_univf);
   for (QWidget* w : std::initializer_list<QWidget*>{cmb_choose, cmb_aufl, cmb_gel, txt_1, cmb_univf}) w->setFont(fixed);
 
   platform::PlaceTwips(cmb_choose, 190, 240, 1750);

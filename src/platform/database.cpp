@@ -278,6 +278,10 @@ void Database::exec(const char* sql) {
 sqlite3_stmt* Database::prepareOne(const QString& sql) {
   requireOpen();
   const QByteArray utf8 = sql.toUtf8();
+  // SQLite reads a statement up to a NUL: the rest would go unseen.
+  if (utf8.contains('\0'))
+    raise(DbError(dberr::kNulCharacter,
+                  QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein Nullzeichen (Zeichencode 0).")));
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);

@@ -50,6 +50,7 @@ constexpr int kNotSupported = 3251;   // e.g. moving backwards in a forward-only
 constexpr int kNoTransaction = 3034;  // commit or rollback without a transaction
 constexpr int kSelectNotExecutable = 3065;
 constexpr int kInvalidStatement = 3129;  // empty statement
+constexpr int kNulCharacter = 3999;      // a NUL inside a statement (a number of our own)
 constexpr int kDatabaseExists = 3204;
 constexpr int kReadOnly = 3027;
 constexpr int kAmbiguousField = 3079;

@@ -301,6 +301,23 @@ TEST_F(EditorTest, TextBoxesKeepTheirLimitsAndKeyFilters) {
   EXPECT_FALSE(Stamped(20));
 }
 
+// Control characters pasted into the editor do not come in, so the entry
+// is stored as the user sees it (a NUL cut the statement short).
+TEST_F(EditorTest, PastedControlCharactersAreNotStored) {
+  Edit(7, {.keep = true}, [](frm_edit* e) {
+    QApplication::clipboard()->setText(QStringLiteral("Neu") + QChar(0) + QStringLiteral("er Titel") + QChar(7));
+    e->txt_titel->selectAll();
+    e->txt_titel->paste();
+    QApplication::clipboard()->setText(QStringLiteral("Ma") + QChar(0) + QStringLiteral("hr"));
+    e->cmb_autorlist->lineEdit()->selectAll();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    QCoreApplication::sendEvent(e->cmb_autorlist->lineEdit(), &paste);
+  });
+  EXPECT_EQ(Stored("Titel", 7), QStringLiteral("Neuer Titel"));
+  EXPECT_EQ(Stored("Autor", 7), QStringLiteral("Mahr"));
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler")).size(), 0);
+}
+
 TEST_F(EditorTest, AFailedUpdateChangesNothing) {
   g_CollectionDb->execute(
       QStringLiteral("CREATE TRIGGER nochange BEFORE UPDATE ON HEFTLIST BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;"));

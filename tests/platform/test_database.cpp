@@ -569,6 +569,25 @@ TEST_F(CollectionTest, ALockedTableIsReportedAsLocked) {
   EXPECT_TRUE(db->tableExists(QStringLiteral("Details")));
 }
 
+// SQLite would read a statement only up to a NUL inside it; the engine
+// refuses such a statement whole, with an error of its own.
+TEST_F(CollectionTest, AStatementWithANulCharacterIsRefusedWhole) {
+  const QString nul(QChar(0));
+  for (const QString& sql : {QStringLiteral("UPDATE HEFTLIST SET Titel='Neu") + nul + QStringLiteral("er Titel' WHERE Nr=1;"),
+                             QStringLiteral("UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;") + nul +
+                                 QStringLiteral("DELETE FROM HEFTLIST;")}) {
+    const DbError e = ErrorOf([&] { db->execute(sql); });
+    EXPECT_EQ(e.number(), dberr::kNulCharacter);
+    EXPECT_EQ(e.description(),
+              QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein Nullzeichen (Zeichencode 0)."));
+    EXPECT_EQ(db->errors().size(), 1u);
+  }
+  EXPECT_EQ(ErrorOf([&] { db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST") + nul + QStringLiteral(";")); })
+                .number(),
+            dberr::kNulCharacter);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Titel='Titel Eins'")), 1);
+}
+
 TEST_F(CollectionTest, OnlyOneStatementRuns) {
   // blanks, semicolons and comments after the statement are fine
   EXPECT_EQ(db->execute(QStringLiteral("UPDATE HEFTLIST SET Zyklus='II' WHERE Nr=1; ; -- Rest\n /* noch */ ")), 1);

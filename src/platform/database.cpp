@@ -208,7 +208,8 @@ void Database::startWriting() {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
-  const bool wal = rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+  const bool wal =
+      rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
   sqlite3_finalize(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     try {
@@ -280,8 +281,8 @@ sqlite3_stmt* Database::prepareOne(const QString& sql) {
   const QByteArray utf8 = sql.toUtf8();
   // SQLite reads a statement up to a NUL: the rest would go unseen.
   if (utf8.contains('\0'))
-    raise(DbError(dberr::kNulCharacter,
-                  QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein Nullzeichen (Zeichencode 0).")));
+    raise(DbError(dberr::kNulCharacter, QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein "
+                                                       "Nullzeichen (Zeichencode 0).")));
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);

@@ -252,7 +252,8 @@ TEST_F(StartupTest, RefusedFilesEndTheProgramAndStayUntouched) {
        platform::dberr::kUnknownTable, "Konfigurations"},
       {"foreign SQLite with a log", variant({QStringLiteral("DROP TABLE KONFIGURATION;")}),
        platform::dberr::kUnknownTable, "Konfigurations"},
-      {"missing table", variant({QStringLiteral("DROP TABLE HEFTLIST;"), QStringLiteral("PRAGMA journal_mode=DELETE;")}),
+      {"missing table",
+       variant({QStringLiteral("DROP TABLE HEFTLIST;"), QStringLiteral("PRAGMA journal_mode=DELETE;")}),
        platform::dberr::kUnknownTable, nullptr},
       {"missing column",
        variant({QStringLiteral("DROP TABLE HEFTLIST;"), heftlist.arg(QString()),
@@ -279,10 +280,10 @@ TEST_F(StartupTest, RefusedFilesEndTheProgramAndStayUntouched) {
     EXPECT_EQ(QFileInfo(path).lastModified(), old);
     EXPECT_EQ(Listing(db(QString())), beside);
     EXPECT_EQ(env.boxes.shown().size(), 1u);
+    const QString named = QLatin1Char('\'') + (c.name ? QString::fromUtf8(c.name) : path) + QLatin1Char('\'');
     for (const auto& box : env.boxes.shown()) {
       EXPECT_EQ(box.title, QStringLiteral("Probleme beim Öffnen der DB"));
-      EXPECT_TRUE(box.text.contains(QLatin1Char('\'') + (c.name ? QString::fromUtf8(c.name) : path) + QLatin1Char('\'')))
-          << box.text.toStdString();
+      EXPECT_TRUE(box.text.contains(named)) << box.text.toStdString();
     }
     EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler %1]").arg(c.number)).size(), 1)
         << env.logLines().join(QLatin1Char('|')).toStdString();
@@ -402,7 +403,8 @@ TEST_F(StartupTest, AFailureThatEscapesEndsTheProgramInOrder) {
   EXPECT_EQ(RunWithLastCatch([] { return 0; }), 0);
   const int rc = RunWithLastCatch([]() -> int {
     RunWindowlessStartup(QString());
-    throw platform::DbError(platform::dberr::kDiskFull, QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."));
+    throw platform::DbError(platform::dberr::kDiskFull,
+                            QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."));
   });
   EXPECT_EQ(rc, 1);
   EXPECT_FALSE(g_CollectionDb);

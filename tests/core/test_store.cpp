@@ -125,7 +125,8 @@ TEST_F(StoreTest, StampLastChangeKeepsOneRow) {
 class StoreOnAFullDiskTest : public StoreTest {
  protected:
   QString StampOf(int nr) {
-    auto rs = g_CollectionDb->openRecordset(QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr));
+    auto rs =
+        g_CollectionDb->openRecordset(QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr));
     return rs->value(0).toString();
   }
   FaultyDisk disk;

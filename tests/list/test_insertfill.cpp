@@ -548,7 +548,8 @@ TEST_F(FillOnAFullDiskTest, NothingChangesAndEveryEntryIsReported) {
       d->btn_ok->click();
       disk.heal();
       ASSERT_EQ(env.boxes.shown().size(), 1u);
-      EXPECT_EQ(env.boxes.shown()[0].text, QStringLiteral("Folgende 3 Einträge konnten nicht geändert werden:\r3, 7, 12"));
+      EXPECT_EQ(env.boxes.shown()[0].text,
+                QStringLiteral("Folgende 3 Einträge konnten nicht geändert werden:\r3, 7, 12"));
       EXPECT_EQ(CollectionContents(), stored);
       EXPECT_EQ(Cells(filter(), 6) + Column(6), shown);
       EXPECT_TRUE(d->CanClose);

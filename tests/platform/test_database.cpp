@@ -573,9 +573,11 @@ TEST_F(CollectionTest, ALockedTableIsReportedAsLocked) {
 // refuses such a statement whole, with an error of its own.
 TEST_F(CollectionTest, AStatementWithANulCharacterIsRefusedWhole) {
   const QString nul(QChar(0));
-  for (const QString& sql : {QStringLiteral("UPDATE HEFTLIST SET Titel='Neu") + nul + QStringLiteral("er Titel' WHERE Nr=1;"),
-                             QStringLiteral("UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;") + nul +
-                                 QStringLiteral("DELETE FROM HEFTLIST;")}) {
+  const QString statements[] = {
+      QStringLiteral("UPDATE HEFTLIST SET Titel='Neu") + nul + QStringLiteral("er Titel' WHERE Nr=1;"),
+      QStringLiteral("UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;") + nul + QStringLiteral("DELETE FROM HEFTLIST;"),
+  };
+  for (const QString& sql : statements) {
     const DbError e = ErrorOf([&] { db->execute(sql); });
     EXPECT_EQ(e.number(), dberr::kNulCharacter);
     EXPECT_EQ(e.description(),

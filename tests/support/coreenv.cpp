@@ -57,7 +57,8 @@ int QueryInt(const QString& sql) { return g_CollectionDb->openRecordset(sql)->va
 QStringList CollectionContents() {
   QStringList rows;
   for (const char* table : {"HEFTLIST", "Details", "Gestaltung", "Status", "Links", "KONFIGURATION", "Parameter"}) {
-    auto rs = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid;").arg(QLatin1String(table)));
+    auto rs =
+        g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid;").arg(QLatin1String(table)));
     for (; !rs->eof(); rs->moveNext()) {
       QStringList values;
       for (int i = 0; i < rs->fieldCount(); ++i) values << rs->value(i).toString();

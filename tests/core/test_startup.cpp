@@ -20,6 +20,10 @@ namespace {
 class StartupTest : public ::testing::Test {
  protected:
   QString db(const QString& name) const { return env.dataFolder() + QStringLiteral("/DBs/") + name; }
+  // Copies a file to a path whose folder may not exist yet.
+  static bool CopyInto(const QString& source, const QString& target) {
+    return QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(source, target);
+  }
   // Runs the start-up and says whether it ended the program.
   bool StartEnds(const QString& argument) {
     try {
@@ -111,8 +115,7 @@ TEST_F(StartupTest, ANamedFileInDBsThatCannotBeOpenedIsReportedAsSuch) {
   CloseDatabases();
   const QString inDbs = db(QStringLiteral("PR-TB.mdb"));
   const QString here = env.temp.file(QStringLiteral("hier/PR-TB.mdb"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(here).absolutePath()));
-  ASSERT_TRUE(QFile::copy(db(QStringLiteral("PR-HR.mdb")), here));
+  ASSERT_TRUE(CopyInto(db(QStringLiteral("PR-HR.mdb")), here));
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(QFileInfo(here).absolutePath()));
   const QByteArray good = ReadBytes(inDbs);
@@ -342,8 +345,7 @@ TEST_F(StartupTest, TheSeriesNameNamesACycleFileInDBsOnly) {
   const QString cycles = db(QStringLiteral("Perry Rhodan Zyklus.mdb"));
   // Where a name climbing out of "DBs" would lead.
   const QString outside = env.temp.file(QStringLiteral("home/.local/share/Orvanta/fremd/Perry Rhodan Zyklus.mdb"));
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(outside).absolutePath()));
-  ASSERT_TRUE(QFile::copy(cycles, outside));
+  ASSERT_TRUE(CopyInto(cycles, outside));
   ASSERT_TRUE(QFile::copy(cycles, db(QStringLiteral("Perry_Rhodan Zyklus.mdb"))));
   const QByteArray outsideBytes = ReadBytes(outside);
   const struct {

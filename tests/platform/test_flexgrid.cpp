@@ -463,6 +463,18 @@ class FlexGridViewTest : public ::testing::Test {
     return v->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // A second control for the focus to move to, in the activated window;
+  // nullptr when the platform activates no window.
+  QLineEdit* ActivateWithAnotherControl() {
+    auto* other = new QLineEdit(&window_);
+    other->setGeometry(0, 405, 100, 14);
+    other->show();
+    window_.activateWindow();
+    QApplication::setActiveWindow(&window_);
+    QApplication::processEvents();
+    return window_.isActiveWindow() ? other : nullptr;
+  }
+
   std::vector<std::string> events_;
   double downX_ = 0;
   double downY_ = 0;
@@ -596,13 +608,8 @@ TEST_F(FlexGridViewTest, BlockedInputIgnoresUserButNotProgram) {
 }
 
 TEST_F(FlexGridViewTest, FocusInAndOutAreReported) {
-  auto* other = new QLineEdit(&window_);
-  other->setGeometry(0, 405, 100, 14);
-  other->show();
-  window_.activateWindow();
-  QApplication::setActiveWindow(&window_);
-  QApplication::processEvents();
-  if (!window_.isActiveWindow()) GTEST_SKIP() << "the platform gives the test window no activation";
+  QLineEdit* other = ActivateWithAnotherControl();
+  if (!other) GTEST_SKIP() << "the platform gives the test window no activation";
   other->setFocus();
   QApplication::processEvents();
   events_.clear();
@@ -626,13 +633,7 @@ TEST_F(FlexGridViewTest, FocusInAndOutAreReported) {
 // view any more, and the grid's focus handler must not look at it (the
 // sanitizer run reports such a call).
 TEST_F(FlexGridViewTest, DestroyingAFocusedGridRunsNoFocusHandler) {
-  auto* other = new QLineEdit(&window_);
-  other->setGeometry(0, 405, 100, 14);
-  other->show();
-  window_.activateWindow();
-  QApplication::setActiveWindow(&window_);
-  QApplication::processEvents();
-  if (!window_.isActiveWindow()) GTEST_SKIP() << "the platform gives the test window no activation";
+  if (!ActivateWithAnotherControl()) GTEST_SKIP() << "the platform gives the test window no activation";
   grid_->setFocus();
   QApplication::processEvents();
   ASSERT_TRUE(grid_->widget()->hasFocus());

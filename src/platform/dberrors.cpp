@@ -97,7 +97,8 @@ QString IndexTableOf(const QString& sql) {
 
 DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path) {
   const int primary = rc & 0xFF;
-  // Opening a file turns a lock into 3045 and a read-only file or folder into 3051.
+  // A lock that a change meets; while the file is opened it is another
+  // user's (3045), and a refused write a missing right (3051): see connect.
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     return DbError(dberr::kLocked, QStringLiteral("Aktualisieren nicht möglich; momentan gesperrt."));
   if (primary == SQLITE_FULL)

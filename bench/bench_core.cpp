@@ -201,7 +201,7 @@ void BM_ExecSqlUpdatesInATransaction(benchmark::State& state) {
           g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Satz %1' WHERE Nr=%1;").arg(nr);
           if (ExecSql() != 0) state.SkipWithError("update failed");
         }
-        all.commit();
+        if (all.commit() != 0) state.SkipWithError("commit failed");
         g_CollectionDb.reset();
       },
       [&] {

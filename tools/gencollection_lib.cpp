@@ -172,7 +172,7 @@ bool GenerateCollection(const QString& shippedDb, const QString& target, int ent
         return false;
       }
     }
-    all.commit();
+    if (all.commit() != 0) throw all.error();
     db->close();
   } catch (const platform::DbError& e) {
     if (error) *error = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());

@@ -31,18 +31,20 @@ int Main(int argc, char** argv) {
   // The database name: everything after the program name (a name may hold blanks).
   QStringList words;
   for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
-  RunStartupUntilSplash(words.join(QLatin1Char(' ')));
-  frm_Splash::ShowAtStart();
-  RunStartupAfterSplash();
+  return RunWithLastCatch([&words] {
+    RunStartupUntilSplash(words.join(QLatin1Char(' ')));
+    frm_Splash::ShowAtStart();
+    RunStartupAfterSplash();
 
-  frm_velmora mainWindow;
-  mainWindow.Form_Load();
-  // For timing the start from outside (bench/launch.sh): ends as soon as the
-  // event loop runs, that is when the shown main window takes input.
-  if (qEnvironmentVariableIsSet("VELMORA_QUIT_WHEN_READY")) QTimer::singleShot(0, &app, &QCoreApplication::quit);
-  const int rc = QApplication::exec();
-  mainWindow.Form_QueryUnload();
-  return rc;
+    frm_velmora mainWindow;
+    mainWindow.Form_Load();
+    // For timing the start from outside (bench/launch.sh): ends as soon as the
+    // event loop runs, that is when the shown main window takes input.
+    if (qEnvironmentVariableIsSet("VELMORA_QUIT_WHEN_READY")) QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    const int rc = QApplication::exec();
+    mainWindow.Form_QueryUnload();
+    return rc;
+  });
 }
 
 }  // namespace MainMod

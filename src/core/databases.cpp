@@ -22,6 +22,9 @@ void ReportDbOpenErrorUnlogged(const QString& name) {
   platform::MsgBox(QStringLiteral("Die Velmora Tabelle") + lf + QLatin1Char('\'') + name + QLatin1Char('\'') + lf +
                        QStringLiteral("konnte nicht geöffnet werden!"),
                    platform::mb::kOkOnly | platform::mb::kCritical, QStringLiteral("Probleme beim Öffnen der DB"));
+  // Closed, not left to the end of the process: the log SQLite keeps beside
+  // a file goes with it.
+  CloseDatabases();
   platform::EndProgram(1);
 }
 

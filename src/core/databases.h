@@ -12,7 +12,8 @@
 // g_CollectionDb. Throws platform::DbError; the caller decides.
 void OpenCollectionDb(const QString& path);
 
-// Reports that a database or table failed to open and ends the program.
+// Reports that a database or table failed to open, closes the databases and
+// ends the program.
 [[noreturn]] void ReportDbOpenError(const QString& name, int number, const QString& description);
 [[noreturn]] void ReportDbOpenError(const QString& name, const platform::DbError& error);
 // The same report without its log record.

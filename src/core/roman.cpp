@@ -1,6 +1,7 @@
 #include "core/roman.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -54,7 +55,8 @@ QString NumberToRoman(int32_t n) {
 }
 
 int32_t RomanToNumber(const QString& text) {
-  int32_t total = 0;
+  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+  int64_t total = 0;
   int previous = 1000;
   for (QChar c : text) {
     const int value = DigitValue(c);
@@ -66,8 +68,10 @@ int32_t RomanToNumber(const QString& text) {
       // The previous digit was already added; it counts as subtracted.
       total += value - 2 * previous;
     }
+    // A text from a file may hold any number of M: it stops at the largest.
+    if (total >= kLargest) return int32_t(kLargest);
   }
-  return total;
+  return int32_t(total);
 }
 
 bool IsRomanNumber(const QString& text) {

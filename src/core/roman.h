@@ -12,7 +12,8 @@ QString NumberToRoman(int32_t n);
 
 // The value of the numeral at the start of text; reading stops at the first
 // character that is not a Roman digit. A subtractive pair counts as such
-// (XC = 90), an unusual one too (IC = 99, IIII = 4).
+// (XC = 90), an unusual one too (IC = 99, IIII = 4). A value beyond the
+// range of the result gives its largest value.
 int32_t RomanToNumber(const QString& text);
 
 // True when every character is a Roman digit in either case (also for "").

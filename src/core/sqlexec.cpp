@@ -59,7 +59,7 @@ int ClearForOverwrite() {
   if (rc == 0) rc = DeleteEntryDetails(g_NewEntry.Nr);
   if (rc == 0) rc = DeleteEntryAttributes(g_NewEntry.Nr);
   if (rc != 0) return rc;  // the unit rolls back
-  unit.commit();
+  if (const int failed = CommitExecUnit(unit)) return failed;
   if (OverwriteRemoval()) OverwriteRemoval()(g_EditMode ? g_OldEntry.Nr : g_NewEntry.Nr);
   return kExecOverwrite;
 }
@@ -121,6 +121,18 @@ int ExecSql() {
       }
       return rc;
   }
+}
+
+int CommitExecUnit(platform::Transaction& unit) {
+  const int rc = unit.commit();
+  if (rc != 0) {
+    // The record names the commit that failed, not the unit's last statement.
+    const QString statement = g_SqlText;
+    g_SqlText = QStringLiteral("COMMIT");
+    WriteLog(rc, unit.error().description());
+    g_SqlText = statement;
+  }
+  return rc;
 }
 
 int ExecSqlQuiet() {

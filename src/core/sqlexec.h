@@ -6,6 +6,7 @@
 
 namespace platform {
 class Database;
+class Transaction;
 }
 
 // Results of ExecSql besides 0 (ran) and the engine's error numbers.
@@ -19,6 +20,11 @@ constexpr int kErrNoObject = 91;        // the database is not open
 // duplicate number outside those windows it asks whether the stored entry
 // may be overwritten. Works inside an open transaction without ending it.
 int ExecSql();
+
+// Commits a unit of statements that ran with ExecSql. A commit that fails (a
+// full disk) leaves nothing of the unit and is logged as ExecSql logs a failed
+// statement. Returns 0 or the error number.
+int CommitExecUnit(platform::Transaction& unit);
 
 // Runs g_SqlText on the collection database; shows and logs nothing, and
 // empties g_SqlText. Returns 0 or the error number.

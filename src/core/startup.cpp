@@ -4,6 +4,7 @@
 #include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
+#include "core/textutil.h"
 #include "platform/system.h"
 #include "platform/units.h"
 #include "version.h"
@@ -23,6 +24,11 @@ const int kShippedFileCount = 6;
 const char* const kMarkerFile = "DBs/Velmora.marker";
 
 namespace {
+
+// The list's columns the program reads by name.
+const QStringList kListFields = {QStringLiteral("Nr"),     QStringLiteral("Autor"), QStringLiteral("Titel"),
+                                 QStringLiteral("Auflage"), QStringLiteral("Zyklus"), QStringLiteral("GL"),
+                                 QStringLiteral("Bemerkung")};
 
 bool MarkerPresent() {
   const QFileInfo marker(g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
@@ -51,20 +57,20 @@ QString VersionLine() {
       .arg(g_OsVersion.dwBuildNumber);
 }
 
-bool TryOpenCollection(const QString& path) {
-  try {
-    OpenCollectionDb(path);
-    return true;
-  } catch (const platform::DbError&) {
-    return false;
-  }
-}
-
 void OpenCycleDb() {
   g_CycleDb.reset();
+  // The series name comes from the opened file, which anyone can hand us:
+  // it names a file in "DBs" and nothing else.
+  const QString series = FileNamePart(g_SeriesName);
+  const QString path = g_DataFolder + QStringLiteral("/DBs/") + series + QStringLiteral(" Zyklus.mdb");
   try {
-    g_CycleDb = platform::Database::open(g_DataFolder + QStringLiteral("/DBs/") + g_SeriesName +
-                                         QStringLiteral(" Zyklus.mdb"));
+    if (IsDotName(series))
+      throw platform::DbError(platform::dberr::kInvalidPath,
+                              QStringLiteral("'%1' ist kein zulässiger Pfad. Stellen Sie sicher, dass der Pfadname "
+                                             "richtig geschrieben ist und dass Sie mit dem Server, auf dem sich die "
+                                             "Datei befindet, verbunden sind.")
+                                  .arg(path));
+    g_CycleDb = platform::Database::open(path);
   } catch (const platform::DbError& e) {
     WriteLog(e.number(), QStringLiteral("Fehler beim Öffnen der Zyklus DB: ") + e.description());
   }
@@ -147,12 +153,14 @@ void RunStartupUntilSplash(const QString& argument) {
 
   QString dbName = argument.trimmed();
   if (!dbName.isEmpty()) {
-    if (!TryOpenCollection(g_DataFolder + QStringLiteral("/DBs/") + dbName)) {
-      try {
-        OpenCollectionDb(dbName);
-      } catch (const platform::DbError& e) {
-        RefuseStart(dbName, e);
-      }
+    // Only a name that "DBs" does not hold is looked for as a path: a file
+    // there that cannot be opened (locked, damaged) is reported as such, and
+    // never stands in for another file of that name.
+    const QString inDbs = g_DataFolder + QStringLiteral("/DBs/") + dbName;
+    try {
+      OpenCollectionDb(QFileInfo::exists(inDbs) ? inDbs : dbName);
+    } catch (const platform::DbError& e) {
+      RefuseStart(dbName, e);
     }
   } else {
     dbName = g_DataFolder + QStringLiteral("/DBs/Velmora.mdb");
@@ -166,13 +174,16 @@ void RunStartupUntilSplash(const QString& argument) {
 
   ReadKonfiguration();
   ReadParameters();
-  UpgradeSchema();
 
+  // Every check that can refuse the file comes before its first change.
   try {
     g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+    g_Recordset->requireFields(kListFields);
+    g_CollectionDb->startWriting();
   } catch (const platform::DbError& e) {
     ReportDbOpenError(dbName, e);
   }
+  UpgradeSchema();
 
   OpenCycleDb();
   g_ScrollBarWidth = ScrollBarWidthTwips();
@@ -189,4 +200,18 @@ void RunStartupAfterSplash() {
 void RunWindowlessStartup(const QString& argument) {
   RunStartupUntilSplash(argument);
   RunStartupAfterSplash();
+}
+
+int RunWithLastCatch(const std::function<int()>& program) {
+  const QString ending = QStringLiteral("Unerwarteter Fehler, das Programm wird beendet: ");
+  try {
+    return program();
+  } catch (const platform::DbError& e) {
+    WriteLog(e.number(), ending + e.description());
+  } catch (const std::exception& e) {
+    constexpr int kInternalError = 51;
+    WriteLog(kInternalError, ending + QString::fromLocal8Bit(e.what()));
+  }
+  CloseDatabases();
+  return 1;
 }

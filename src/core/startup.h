@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The shipped files, relative to the data folder, in the order they are copied.
 extern const char* const kShippedFiles[];
 extern const int kShippedFileCount;
@@ -27,3 +29,8 @@ void RunWindowlessStartup(const QString& argument);
 // The same in two halves, for the splash window to show between them.
 void RunStartupUntilSplash(const QString& argument);
 void RunStartupAfterSplash();
+
+// Runs the program. A failure that escaped every unit of work ends it in
+// order instead of aborting: an error record, the databases closed, exit
+// code 1.
+int RunWithLastCatch(const std::function<int()>& program);

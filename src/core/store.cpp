@@ -77,8 +77,7 @@ int DeleteEntry(int nr) {
   if (rc == 0) rc = DeleteEntryDetails(nr);
   if (rc == 0) rc = DeleteEntryAttributes(nr);
   if (rc != 0) return rc;  // rolled back: the entry stays whole
-  unit.commit();
-  return 0;
+  return CommitExecUnit(unit);
 }
 
 int RenumberEntryDetails(int oldNr, int newNr) {
@@ -117,5 +116,5 @@ void StampLastChange(int nr) {
   if (ExecSqlQuiet() != 0) return;
   g_SqlText = QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, 1, '%2');").arg(nr).arg(LastChangeStamp());
   if (ExecSqlQuiet() != 0) return;
-  unit.commit();
+  (void)unit.commit();  // fails silently: the entry keeps its old stamp
 }

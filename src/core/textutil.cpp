@@ -19,3 +19,15 @@ QString Utf8ToText(const QString& text) {
   if (text.isEmpty()) return {};
   return QString::fromUtf8(platform::ToAnsi(text));
 }
+
+QString FileNamePart(const QString& raw) {
+  QString name = raw;
+  for (QChar& c : name)
+    if (c == u'/' || c == u'\\' || c == QChar(0)) c = u'_';
+  return name;
+}
+
+bool IsDotName(const QString& name) {
+  const QString trimmed = name.trimmed();
+  return trimmed == QLatin1String(".") || trimmed == QLatin1String("..");
+}

@@ -21,3 +21,9 @@ QString FlattenLineBreaks(const QString& text);
 // Decodes text that holds raw bytes one per character (as Windows-1252
 // read them) as UTF-8; broken sequences become U+FFFD.
 QString Utf8ToText(const QString& text);
+
+// A name read from an opened database as one part of a file or folder name:
+// "/", "\" and NUL become "_", so that it cannot lead into another folder.
+QString FileNamePart(const QString& raw);
+// True for "." and ".." (blanks around them ignored): names of folders.
+bool IsDotName(const QString& name);

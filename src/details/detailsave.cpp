@@ -117,8 +117,11 @@ void frm_detail::btn_ok_Click() {
     platform::Transaction transaction(*g_CollectionDb);
     rc = SaveDetailRows(date, txt_utitel->text(), txt_inhalt->text());
     if (rc == 0) {
-      transaction.commit();
-      NoteSavedValues();
+      rc = transaction.commit();
+      if (rc != 0)
+        description = transaction.error().description();
+      else
+        NoteSavedValues();
     } else {
       if (!g_CollectionDb->errors().empty()) description = g_CollectionDb->errors().back().description();
       transaction.rollback();

@@ -27,11 +27,8 @@ const char* const kColourProperty = "pictureButtonColour";
 // picture folder (nothing is found, nothing is dropped). An empty picture
 // root counts as none too: it would put the folders at the file system's root.
 bool SafeNamePart(const QString& raw, QString* safe) {
-  QString name = raw;
-  for (QChar& c : name)
-    if (c == u'/' || c == u'\\' || c == QChar(0)) c = u'_';
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String("..")) return false;
+  const QString name = FileNamePart(raw);
+  if (name.trimmed().isEmpty() || IsDotName(name)) return false;
   *safe = name;
   return true;
 }

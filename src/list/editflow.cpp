@@ -78,7 +78,10 @@ void RunEntryEditor() {
       return;
     }
     StampLastChange(g_NewEntry.Nr);
-    edit.commit();
+    if (CommitExecUnit(edit) != 0) {  // logged; nothing of the edit is stored
+      if (removed) RestoreGridRows(removed);
+      return;
+    }
     // A changed number leaves the old one free.
     if (g_EditMode && g_OldEntry.Nr != g_NewEntry.Nr) NoteNrGone(g_OldEntry.Nr);
 

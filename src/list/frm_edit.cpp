@@ -59,9 +59,7 @@ frm_edit::frm_edit(QWidget* owner) : QDialog(owner) {
   txt_zyklus->setKeyFilter(
       [](int key) { return platform::IsDigitKey(key) || IsEditKey(key) || IsRomanKey(static_cast<int16_t>(key)); });
   cmb_autorlist = new QComboBox(this);
-  cmb_autorlist->setEditable(true);
-  cmb_autorlist->setInsertPolicy(QComboBox::NoInsert);
-  cmb_autorlist->setCompleter(nullptr);
+  platform::MakeEditable(cmb_autorlist);
   cmb_gl = new QComboBox(this);
   txt_bem = new platform::TextBox(this);
   txt_bem->setMaxLength(64);

@@ -133,9 +133,7 @@ frm_insertfill::frm_insertfill(QWidget* owner) : QDialog(owner) {
   cmb_gel = new QComboBox(frm_look);
   txt_1 = new platform::TextBox(frm_look);
   cmb_univf = new QComboBox(frm_look);
-  cmb_univf->setEditable(true);
-  cmb_univf->setInsertPolicy(QComboBox::NoInsert);
-  cmb_univf->setCompleter(nullptr);
+  platform::MakeEditable(cmb_univf);
   for (QWidget* w : std::initializer_list<QWidget*>{cmb_choose, cmb_aufl, cmb_gel, txt_1, cmb_univf}) w->setFont(fixed);
 
   platform::PlaceTwips(cmb_choose, 190, 240, 1750);
@@ -532,11 +530,13 @@ void frm_insertfill::FillAttribute(int item) {
         const QString nrText = QString::number(nr);
         g_SqlText = QStringLiteral("INSERT INTO Gestaltung (Nr, ") + column + QStringLiteral(") VALUES (") + nrText +
                     QStringLiteral(", '") + value + QStringLiteral("');");
-        // An entry that has its Gestaltung row already gets it updated.
-        if (ExecSql() != 0) {
+        // An entry that has its Gestaltung row already gets it updated. After
+        // any other failure the update finds no row and changes nothing: the
+        // entry counts as failed (a full disk).
+        if (const int inserted = ExecSql(); inserted != 0) {
           g_SqlText = QStringLiteral("UPDATE Gestaltung SET ") + column + QStringLiteral("='") + value +
                       QStringLiteral("' WHERE Nr=") + nrText + QLatin1Char(';');
-          ok = ExecSql() == 0;
+          ok = ExecSql() == 0 && inserted == platform::dberr::kDuplicateKey;
         }
       } else {
         // Old value out, new one in: both or neither.
@@ -548,7 +548,7 @@ void frm_insertfill::FillAttribute(int item) {
                       value + QStringLiteral("');");
           ok = ExecSql() == 0;
         }
-        if (ok) unit.commit();
+        if (ok) ok = CommitExecUnit(unit) == 0;
       }
       if (ok)
         StampLastChange(nr);  // only an entry that changed

@@ -9,8 +9,11 @@
 #include <sqlite3.h>
 
 #include <QCollator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,6 +61,9 @@ int Utf8Length(const unsigned char* p, int n) {
   for (int i = 0; i < n; ++i) chars += (p[i] & 0xC0) != 0x80;
   return chars;
 }
+
+// How long opening waits for a file that another program may be about to let go.
+constexpr qint64 kLockPatienceMs = 250;
 
 // Memory statistics cost a global mutex on every allocation; we use none.
 // Has to come before SQLite initialises, and fails harmlessly after.
@@ -126,6 +132,23 @@ std::unique_ptr<Database> Database::create(const QString& path) {
 }
 
 std::unique_ptr<Database> Database::connect(const QString& path, bool create) {
+  // Two programs started at the same moment can both find the file free and
+  // both give up; a try a moment later finds it free again or taken for good.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    try {
+      return connectOnce(path, create);
+    } catch (const DbError& e) {
+      if (e.number() != dberr::kAlreadyOpen || waited.elapsed() >= kLockPatienceMs) throw;
+    }
+    // Not the same pause in both: the system's randomness, which a forked
+    // process does not share with its parent.
+    QThread::msleep(5 + QRandomGenerator::system()->bounded(20));
+  }
+}
+
+std::unique_ptr<Database> Database::connectOnce(const QString& path, bool create) {
   std::unique_ptr<Database> db(new Database);
   db->path_ = path;
   // A connection belongs to one thread.
@@ -138,10 +161,15 @@ std::unique_ptr<Database> Database::connect(const QString& path, bool create) {
   }
   try {
     db->configure();
-  } catch (const DbError&) {
+    if (create) db->startWriting();
+  } catch (const DbError& e) {
     sqlite3_close(db->db_);
     db->db_ = nullptr;
     if (create) QFile::remove(path);
+    // While a file is opened, a lock is another user's and a refused write
+    // a file or folder without rights.
+    if (e.number() == dberr::kLocked) throw AlreadyInUse(path);
+    if (e.number() == dberr::kReadOnly) throw CannotOpen(path);
     throw;
   }
   return db;
@@ -162,16 +190,46 @@ void Database::configure() {
 
   exec("PRAGMA locking_mode=EXCLUSIVE");
   exec("PRAGMA temp_store=MEMORY");
-  sqlite3_preupdate_hook(db_, RowChanging, this);
-  // The first read: fails when another connection holds the file, or when
-  // it is no database after all. Nothing has been written up to here.
-  refreshSchema();
-  exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=NORMAL");
-  // Take the file now, not at the first write.
+  sqlite3_preupdate_hook(db_, RowChanging, this);
+  // The file is taken in one step, before anything is read: two programs
+  // that each held a share of it first could only both give up. Taking it
+  // writes nothing.
   exec("BEGIN EXCLUSIVE");
   exec("COMMIT");
+  // The first read: fails when the file is no database after all.
+  refreshSchema();
   errors_.clear();
+}
+
+void Database::startWriting() {
+  requireOpen();
+  if (writing_) return;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  const bool wal =
+      rc == SQLITE_ROW && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    try {
+      fail(rc, QStringLiteral("PRAGMA journal_mode=WAL"));
+    } catch (const DbError& e) {
+      if (e.number() == dberr::kReadOnly) raise(CannotOpen(path_));
+      throw;
+    }
+  }
+  writing_ = wal;  // not while a read runs: the next change tries again
+  errors_.clear();
+}
+
+void Database::startWritingQuietly() {
+  if (writing_ || depth_ > 0) return;
+  try {
+    startWriting();
+  } catch (const DbError&) {
+    // the change itself fails then and says why
+  }
 }
 
 Database::~Database() { close(); }
@@ -224,6 +282,10 @@ sqlite3_stmt* Database::prepareOne(const QString& sql) { return prepareOne(sql, 
 
 sqlite3_stmt* Database::prepareOne(const QString& sql, const QByteArray& utf8) {
   requireOpen();
+  // SQLite reads a statement up to a NUL: the rest would go unseen.
+  if (utf8.contains('\0'))
+    raise(DbError(dberr::kNulCharacter, QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein "
+                                                       "Nullzeichen (Zeichencode 0).")));
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);
@@ -241,6 +303,7 @@ sqlite3_stmt* Database::prepareOne(const QString& sql, const QByteArray& utf8) {
 int Database::execute(const QString& sql) {
   requireOpen();
   const Kind kind = KindOf(sql);
+  if (kind != Kind::Select) startWritingQuietly();
   QString text = sql;
   if (kind == Kind::CreateTable) text = TranslateCreateTable(sql);
   if (kind == Kind::Alter) text = TranslateAlterTable(sql);
@@ -533,6 +596,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
 
 void Database::beginTransaction() {
   requireOpen();
+  startWritingQuietly();
   if (depth_ == 0)
     runText(QByteArrayLiteral("BEGIN"));
   else
@@ -548,13 +612,41 @@ void Database::commit() {
     raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
                                                         "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
   }
-  if (depth_ == 1)
-    runText(QByteArrayLiteral("COMMIT"));
-  else
-    runText("RELEASE sp" + QByteArray::number(depth_ - 1));
+  const int level = depth_;
+  try {
+    if (level == 1)
+      runText(QByteArrayLiteral("COMMIT"));
+    else
+      runText("RELEASE sp" + QByteArray::number(level - 1));
+  } catch (const DbError& e) {
+    undoFailedCommit(level);
+    raise(e);
+  }
   --depth_;
   if (depth_ == 0) schemaChangedInTransaction_ = false;
   errors_.clear();
+}
+
+// A commit that failed leaves its transaction open (or SQLite has rolled it
+// back already); what it was to commit goes, so the file is as before the unit.
+void Database::undoFailedCommit(int level) {
+  if (depth_ == level && !sqlite3_get_autocommit(db_)) {
+    if (level == 1) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      const QByteArray sp = QStringLiteral("sp%1").arg(level - 1).toUtf8();
+      sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    }
+    depth_ = level - 1;
+  }
+  if (sqlite3_get_autocommit(db_)) depth_ = 0;
+  if (schemaChangedInTransaction_) {
+    try {
+      refreshSchema();
+    } catch (const DbError&) {
+    }
+    if (depth_ == 0) schemaChangedInTransaction_ = false;
+  }
 }
 
 void Database::rollback() {
@@ -577,6 +669,41 @@ void Database::rollback() {
     if (depth_ == 0) schemaChangedInTransaction_ = false;
   }
   errors_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+  try {
+    db_.beginTransaction();
+    open_ = true;
+  } catch (const DbError& e) {
+    error_ = e;
+  }
+}
+
+Transaction::~Transaction() { rollback(); }
+
+int Transaction::commit() {
+  if (!open_) return error_.number() != 0 ? error_.number() : dberr::kNoTransaction;
+  open_ = false;
+  try {
+    db_.commit();
+    return 0;
+  } catch (const DbError& e) {
+    error_ = e;
+    return e.number() != 0 ? e.number() : dberr::kEngine;
+  }
+}
+
+void Transaction::rollback() {
+  if (!open_) return;
+  open_ = false;
+  try {
+    db_.rollback();
+  } catch (const DbError&) {
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -604,7 +731,13 @@ void Database::refreshSchema() {
     c.index = at;
     c.name = ColumnText(stmt, 2);
     const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
-    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength);
+    bool fits = true;
+    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength,
+                               &fits);
+    if (!fits) {  // a crafted schema: the file is not one of ours
+      sqlite3_finalize(stmt);
+      raise(NotADatabase(path_));
+    }
     tables.back().columns.push_back(std::move(c));
   }
   if (rc != SQLITE_DONE) {

@@ -22,8 +22,12 @@ namespace platform {
 namespace dberr {
 constexpr int kDuplicateKey = 3022;  // unique index or key violated
 constexpr int kFileNotFound = 3024;
+constexpr int kInvalidPath = 3044;
 constexpr int kAlreadyOpen = 3045;  // file opened exclusively elsewhere
 constexpr int kCannotOpen = 3051;   // no rights / read-only
+constexpr int kDiskFull = 3026;
+constexpr int kDiskError = 3043;  // the disk (or the network under it) failed
+constexpr int kLocked = 3218;     // a change met a lock
 constexpr int kTableExists = 3010;
 constexpr int kUnknownTable = 3078;
 constexpr int kUnknownField = 3265;  // no field of that name in a record set
@@ -46,6 +50,7 @@ constexpr int kNotSupported = 3251;   // e.g. moving backwards in a forward-only
 constexpr int kNoTransaction = 3034;  // commit or rollback without a transaction
 constexpr int kSelectNotExecutable = 3065;
 constexpr int kInvalidStatement = 3129;  // empty statement
+constexpr int kNulCharacter = 3999;      // a NUL inside a statement (a number of our own)
 constexpr int kDatabaseExists = 3204;
 constexpr int kReadOnly = 3027;
 constexpr int kAmbiguousField = 3079;
@@ -105,6 +110,8 @@ class Recordset {
   QVariant value(int index) const;
   QVariant value(const QString& name) const;
   bool isNull(int index) const { return value(index).isNull(); }
+  // Throws DbError 3265 unless the record set has a field of each name.
+  void requireFields(const QStringList& names) const;
 
   void close();
   bool isOpen() const { return open_; }
@@ -152,11 +159,18 @@ class Database {
   // Opens an existing file for reading and writing, exclusively: a second
   // open of the same file (in this or another process) fails with 3045.
   // A missing file is not created (3024); a file that is not a database is
-  // refused (3343) and left unchanged. Throws DbError.
+  // refused (3343). Opening writes nothing to the file, so a file refused
+  // by the caller's checks after opening stays as it was too. Throws DbError.
   static std::unique_ptr<Database> open(const QString& path);
 
   // Creates a new, empty database file (build tools, tests). Throws DbError.
   static std::unique_ptr<Database> create(const QString& path);
+
+  // The first change to an opened file: it gets its write-ahead log. The
+  // first statement that changes data does it too; calling it first tells a
+  // file or folder that cannot be written (3051) before anything is written.
+  // Throws DbError.
+  void startWriting();
 
   ~Database();
   Database(const Database&) = delete;
@@ -175,7 +189,8 @@ class Database {
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
 
   // Transactions nest: the outermost one is a transaction, inner ones are
-  // savepoints. Commit or roll back in reverse order of beginning.
+  // savepoints. Commit or roll back in reverse order of beginning. A commit
+  // that fails (a full disk) rolls back what it was to commit and throws.
   void beginTransaction();
   void commit();
   void rollback();
@@ -219,6 +234,9 @@ class Database {
 
   Database() = default;
   static std::unique_ptr<Database> connect(const QString& path, bool create);
+  static std::unique_ptr<Database> connectOnce(const QString& path, bool create);
+  void startWritingQuietly();
+  void undoFailedCommit(int level);
   void configure();
   void refreshSchema();
   static void RowChanging(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldRowid,
@@ -250,6 +268,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   int depth_ = 0;
+  bool writing_ = false;  // the file has its write-ahead log
   bool schemaChangedInTransaction_ = false;
   std::vector<DbError> errors_;
   std::vector<Table> tables_;
@@ -268,32 +287,26 @@ class Database {
   std::vector<std::pair<const Column*, sqlite3_stmt*>> fixStatements_;
 };
 
-// Rolls back unless committed; for a group of statements that belong together.
+// A group of statements that belong together, rolled back unless committed.
+// Never throws: a unit that cannot begin or commit is rolled back as a whole
+// and keeps its failure for the caller to report the way its road reports.
 class Transaction {
  public:
-  explicit Transaction(Database& db) : db_(db) { db_.beginTransaction(); }
-  ~Transaction() {
-    if (!done_) {
-      try {
-        db_.rollback();
-      } catch (...) {
-      }
-    }
-  }
-  void commit() {
-    db_.commit();
-    done_ = true;
-  }
-  void rollback() {
-    db_.rollback();
-    done_ = true;
-  }
+  explicit Transaction(Database& db);
+  ~Transaction();
+  // 0 when committed, else the error number (see error()); nothing of the
+  // unit stays then.
+  [[nodiscard]] int commit();
+  void rollback();
+  // Why the unit could not begin or commit; number 0 while nothing failed.
+  const DbError& error() const { return error_; }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
  private:
   Database& db_;
-  bool done_ = false;
+  bool open_ = false;
+  DbError error_{0, QString()};
 };
 
 // The engine's order of text (NOCASE: German, case ignored): -1, 0 or 1.

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <initializer_list>
+#include <limits>
 
 namespace platform::database_detail {
 
@@ -68,8 +69,9 @@ Kind KindOf(QStringView sql) {
 // ---------------------------------------------------------------------------
 // Declared types.
 
-JetType TypeOfDeclaration(std::string_view decl, int* maxLength) {
+JetType TypeOfDeclaration(std::string_view decl, int* maxLength, bool* limitFits) {
   if (maxLength) *maxLength = 0;
+  if (limitFits) *limitFits = true;
   char base[32];
   size_t n = 0;
   size_t i = 0;
@@ -81,10 +83,16 @@ JetType TypeOfDeclaration(std::string_view decl, int* maxLength) {
   }
   const std::string_view b(base, n);
   int length = 0;
+  bool fits = true;
   if (i < decl.size() && decl[i] == '(') {
     for (++i; i < decl.size() && decl[i] == ' '; ++i) {
     }
-    for (; i < decl.size() && decl[i] >= '0' && decl[i] <= '9'; ++i) length = length * 10 + (decl[i] - '0');
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    for (; i < decl.size() && decl[i] >= '0' && decl[i] <= '9'; ++i) {
+      const int digit = decl[i] - '0';
+      if (length > (kLargest - digit) / 10) fits = false;
+      if (fits) length = length * 10 + digit;
+    }
   }
   auto any = [&b](std::initializer_list<std::string_view> names) {
     for (std::string_view name : names)
@@ -94,6 +102,7 @@ JetType TypeOfDeclaration(std::string_view decl, int* maxLength) {
   if (any({"LONG", "INTEGER", "INT", "INTEGER4", "COUNTER", "AUTOINCREMENT"})) return JetType::Long;
   if (any({"BYTE", "INTEGER1", "TINYINT"})) return JetType::Byte;
   if (any({"TEXT", "VARCHAR", "CHAR", "CHARACTER", "NVARCHAR", "NCHAR", "ALPHANUMERIC"})) {
+    if (limitFits) *limitFits = fits;
     if (maxLength) *maxLength = length > 0 ? length : 255;
     return JetType::Text;
   }

@@ -31,6 +31,13 @@ DbError CannotOpen(const QString& path) {
                                 "und zu schreiben.")
                      .arg(Quoted(path)));
 }
+DbError AlreadyInUse(const QString& path) {
+  return DbError(dberr::kAlreadyOpen,
+                 QStringLiteral("Die Datei %1 konnte nicht verwendet werden; sie wird bereits verwendet oder ist "
+                                "exklusiv geöffnet.")
+                     .arg(Quoted(path)));
+}
+
 DbError ObjectClosed() {
   return DbError(dberr::kObjectClosed, QStringLiteral("Objekt ungültig oder nicht mehr festgelegt."));
 }
@@ -65,13 +72,6 @@ DbError FieldError(int number, const QString& field) {
 
 namespace {
 
-DbError AlreadyInUse(const QString& path) {
-  return DbError(dberr::kAlreadyOpen,
-                 QStringLiteral("Die Datei %1 konnte nicht verwendet werden; sie wird bereits verwendet oder ist "
-                                "exklusiv geöffnet.")
-                     .arg(Quoted(path)));
-}
-
 QString AfterPrefix(const QString& msg, QLatin1String prefix) {
   return msg.startsWith(prefix) ? msg.mid(prefix.size()) : QString();
 }
@@ -97,7 +97,13 @@ QString IndexTableOf(const QString& sql) {
 
 DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path) {
   const int primary = rc & 0xFF;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return AlreadyInUse(path);
+  // A lock that a change meets; while the file is opened it is another
+  // user's (3045), and a refused write a missing right (3051): see connect.
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return DbError(dberr::kLocked, QStringLiteral("Aktualisieren nicht möglich; momentan gesperrt."));
+  if (primary == SQLITE_FULL)
+    return DbError(dberr::kDiskFull, QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."));
+  if (primary == SQLITE_IOERR) return DbError(dberr::kDiskError, QStringLiteral("Datenträger- oder Netzwerkfehler."));
   if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return NotADatabase(path);
   if (primary == SQLITE_READONLY)
     return DbError(dberr::kReadOnly, QStringLiteral("Aktualisieren nicht möglich. Datenbank oder Objekt ist "

@@ -27,7 +27,8 @@ Kind KindOf(QStringView sql);
 
 // The engine's column type for a declaration ("LONG", "TEXT(64)", "BIT");
 // maxLength, when given, gets a text's limit (255 when none is declared), else 0.
-JetType TypeOfDeclaration(std::string_view decl, int* maxLength);
+// limitFits, when given, is false for a limit beyond what an int holds.
+JetType TypeOfDeclaration(std::string_view decl, int* maxLength, bool* limitFits = nullptr);
 
 // CREATE TABLE and ALTER TABLE ... ADD in the engine's types, made SQLite's.
 QString TranslateCreateTable(const QString& sql);
@@ -129,6 +130,7 @@ QString Quoted(const QString& name);
 DbError FileNotFound(const QString& path);
 DbError NotADatabase(const QString& path);
 DbError CannotOpen(const QString& path);
+DbError AlreadyInUse(const QString& path);
 DbError ObjectClosed();
 DbError NoCurrentRecord();
 DbError NotSupported();

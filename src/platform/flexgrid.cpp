@@ -118,15 +118,18 @@ FlexGrid::FlexGrid(QWidget* parent, bool withView) : QObject(parent) {
             [this](int logical, int, int size) { userResizedColumn(logical + viewFixedCols(), size); });
     applyAllSizes();
     applyScrollBars();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { focusMoved(now); });
+    focusConnection_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     view->show();  // visible with its window, as a control is by design
   }
 }
 
 FlexGrid::~FlexGrid() {
   // The view calls back into the grid; it must not outlive it. Its last
-  // events (focus leaving it) reach no handler: their window is going.
+  // events (focus leaving it) reach no handler: their window is going. The
+  // focus handler goes first: the view's own destructor moves the focus,
+  // when it is no longer a grid view.
+  disconnect(focusConnection_);
   blockSignals(true);
   delete view_.data();
 }

@@ -383,6 +383,7 @@ class FlexGrid : public QObject {
   int unsortedRow_ = -1;
 
   QPointer<flexgrid_detail::GridView> view_;
+  QMetaObject::Connection focusConnection_;
   flexgrid_detail::GridModel* model_ = nullptr;
   bool clickPending_ = false;
   bool hasFocus_ = false;

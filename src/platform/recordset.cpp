@@ -320,6 +320,12 @@ QVariant Recordset::value(int index) const {
   return current_[size_t(index)];
 }
 
+void Recordset::requireFields(const QStringList& names) const {
+  requireOpen();
+  for (const QString& name : names)
+    if (fieldIndex(name) < 0) throw ItemNotFound();
+}
+
 QVariant Recordset::value(const QString& name) const {
   requireOpen();
   const int index = fieldIndex(name);

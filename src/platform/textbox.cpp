@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -19,17 +20,53 @@
 
 namespace platform {
 
+namespace {
+
+// Control characters the user brings in go: no field stores them sensibly,
+// and a NUL would cut the statement it goes into short. A tab stays, line
+// breaks where the box has lines.
+QString WithoutControls(const QString& text, bool lines) {
+  QString kept;
+  kept.reserve(text.size());
+  for (const QChar c : text) {
+    const bool control = c.category() == QChar::Other_Control;
+    if (!control || c == u'\t' || (lines && (c == u'\r' || c == u'\n'))) kept += c;
+  }
+  return kept;
+}
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
 void TextBox::insertFiltered(const QString& text) {
   if (isReadOnly()) return;
   QString kept;
-  for (const QChar c : text)
+  for (const QChar c : WithoutControls(text, false))
     if (!filter_ || filter_(c.unicode())) kept += c;
-  // Line breaks of a pasted text become nothing, as in a one-line box.
-  kept.remove(QLatin1Char('\r'));
-  kept.remove(QLatin1Char('\n'));
   insert(kept);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  const QString kept = WithoutControls(commit, false);
+  if (kept.size() == commit.size()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cleaned(event->preeditString(), event->attributes());
+  cleaned.setCommitString(kept, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&cleaned);
+  event->accept();
+}
+
+TextBox* MakeEditable(QComboBox* combo) {
+  combo->setEditable(true);
+  auto* box = new TextBox(combo);
+  combo->setLineEdit(box);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  return box;
 }
 
 void TextBox::paste() { insertFiltered(QGuiApplication::clipboard()->text()); }
@@ -123,9 +160,10 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* event) {
-  const QString commit = event->commitString();
+  const QString given = event->commitString();
+  const QString commit = WithoutControls(given, true);
   const int fits = std::max(0, room() + event->replacementLength());
-  if (isReadOnly() || int(commit.size()) <= fits) {
+  if (isReadOnly() || (int(commit.size()) <= fits && commit.size() == given.size())) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
   }
@@ -141,7 +179,7 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
     return;
   }
   QMimeData cut;
-  cut.setText(source->text().left(std::max(0, room())));
+  cut.setText(WithoutControls(source->text(), true).left(std::max(0, room())));
   QPlainTextEdit::insertFromMimeData(&cut);
 }
 

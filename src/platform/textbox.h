@@ -3,8 +3,10 @@
 // A text box with the classic limits: a maximum length (also for text the
 // program puts in, which is cut) and a key filter that sees every typed
 // character by its character code and also cleans pasted or dropped text.
-// Backspace (8), Enter (13) and Esc (27) reach the filter too. Text the
-// program puts in is not filtered.
+// Backspace (8), Enter (13) and Esc (27) reach the filter too. Pasted,
+// dropped or composed text loses its control characters but the tab (a NUL
+// would cut the statement it goes into short). Text the program puts in is
+// not filtered.
 
 #include "platform/keys.h"
 
@@ -12,6 +14,8 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+
+class QComboBox;
 
 namespace platform {
 
@@ -40,6 +44,7 @@ class TextBox : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,11 +57,16 @@ class TextBox : public QLineEdit {
   bool selectOnFocus_ = false;
 };
 
+// Makes a combo box editable with a TextBox as its line edit, so that pasted
+// text is cleaned as in a text box; typed texts are not added to its list
+// and nothing is completed.
+TextBox* MakeEditable(QComboBox* combo);
+
 // A text box of several lines with a maximum length for what the user
 // brings in: typed text beyond it is refused, pasted, dropped or composed
-// text is cut to the room that is left. Text the program puts in is kept
-// whole, so a stored text longer than the limit survives; the user can only
-// shorten it then.
+// text is cut to the room that is left and loses its control characters but
+// tab and line breaks. Text the program puts in is kept whole, so a stored
+// text longer than the limit survives; the user can only shorten it then.
 class MultiLineTextBox : public QPlainTextEdit {
   Q_OBJECT
  public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/roman.h"
 #include "core/textutil.h"
 
@@ -35,6 +37,11 @@ TEST(RomanTest, RomanToNumberTable) {
       {"mCmXcIx", 1999},
   };
   for (const Case& c : cases) EXPECT_EQ(RomanToNumber(QString(c.text)), c.value) << c.text;
+  // A long run of M, as a crafted file may hold, stops at the largest number.
+  EXPECT_EQ(RomanToNumber(QString(2147483, QLatin1Char('M'))), 2147483000);
+  EXPECT_EQ(RomanToNumber(QString(2147484, QLatin1Char('M'))), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(RomanToNumber(QString(5000000, QLatin1Char('M')) + QStringLiteral("CM")),
+            std::numeric_limits<int32_t>::max());
 }
 
 TEST(RomanTest, DigitAndNumberTests) {

@@ -1,8 +1,10 @@
+#include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/sqlexec.h"
 #include "core/store.h"
 #include "coreenv.h"
+#include "faultydisk.h"
 #include "platform/windowscope.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,26 @@ TEST_F(ExecSqlTest, OverwriteInsideCallersTransactionCanBeUndone) {
   }
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr=8;")), 1);
   EXPECT_EQ(Dependents(7), 4);
+}
+
+// Outside a caller's transaction the clearing for an overwrite commits on its
+// own; on a full disk that fails as a whole: nothing is cleared, no grid row
+// is taken out, and the failure is logged and returned.
+TEST_F(ExecSqlTest, OverwriteThatCannotBeStoredClearsNothing) {
+  FaultyDisk disk;
+  CloseDatabases();
+  env.openCollection();  // through the disk that fails on demand
+  int removed = 0;
+  SetOverwriteRemovalHandler([&removed](int nr) { removed = nr; });
+  Insert(7);
+  env.boxes.queue(kYes);
+  disk.fail(FaultyDisk::Fault::Full);
+  EXPECT_EQ(ExecSql(), platform::dberr::kDiskFull);
+  disk.heal();
+  SetOverwriteRemovalHandler(nullptr);
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(Dependents(7), 4);
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3026]")).size(), 1);
 }
 
 TEST_F(ExecSqlTest, SilentWindowsReturnDuplicateWithoutQuestion) {

@@ -2,6 +2,7 @@
 #include "core/sqlexec.h"
 #include "core/store.h"
 #include "coreenv.h"
+#include "faultydisk.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,45 @@ TEST_F(StoreTest, StampLastChangeKeepsOneRow) {
       << rs->value(0).toString().toStdString();
   EXPECT_TRUE(g_SqlText.isEmpty());
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM Status WHERE Nr=3;")), 19);
+}
+
+// On a full disk the units of the store fail as a whole and by their result:
+// nothing throws, the entry stays whole, the failed delete is logged and the
+// stamp fails silently.
+class StoreOnAFullDiskTest : public StoreTest {
+ protected:
+  QString StampOf(int nr) {
+    auto rs =
+        g_CollectionDb->openRecordset(QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr));
+    return rs->value(0).toString();
+  }
+  FaultyDisk disk;
+};
+
+TEST_F(StoreOnAFullDiskTest, UnitsFailWholeAndByResult) {
+  RunSql(QStringLiteral("UPDATE Status SET StatusWert='2001-02-03 um 04:05:06' WHERE Nr=3 AND ENum=1;"));
+  disk.fail(FaultyDisk::Fault::Full);
+  EXPECT_EQ(DeleteEntry(7), platform::dberr::kDiskFull);
+  StampLastChange(3);
+  EXPECT_GT(disk.failedWrites(), 0);
+  disk.heal();
+
+  EXPECT_EQ(RowsOf(7), 24);
+  EXPECT_EQ(StampOf(3), QStringLiteral("2001-02-03 um 04:05:06"));
+  EXPECT_EQ(g_CollectionDb->transactionDepth(), 0);
+  const QStringList log = env.logLines();
+  const int at = int(log.indexOf(QStringLiteral("[Fehler 3026]")));
+  ASSERT_GT(at, 0) << log.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(log[at - 1], QStringLiteral("COMMIT"));
+  EXPECT_EQ(log[at + 1], QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."));
+  EXPECT_EQ(log.filter(QStringLiteral("[Fehler")).size(), 1);  // the stamp is silent
+  EXPECT_TRUE(env.boxes.shown().empty());
+
+  // With room again the same units go through.
+  EXPECT_EQ(DeleteEntry(7), 0);
+  EXPECT_EQ(RowsOf(7), 0);
+  StampLastChange(3);
+  EXPECT_NE(StampOf(3), QStringLiteral("2001-02-03 um 04:05:06"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "detail_fixture.h"
+#include "faultydisk.h"
 
 #include "core/globals.h"
 #include "platform/database.h"
@@ -69,6 +70,7 @@ class DetailSaveTest : public DetailWindowTest {
     detail->txt_objekt->setText(QStringLiteral(" Space-Jet "));
     detail->cmb_rize->setEditText(QStringLiteral("  Rudolf Zengerle"));
   }
+  FaultyDisk disk;  // sound until a test makes it fail
 };
 
 // The same values end up stored whether the entry had rows before (the
@@ -333,6 +335,7 @@ TEST_F(DetailSaveTest, FailedSaveStoresNothingAndKeepsTheChanges) {
     bool hasDetails;
     std::function<void()> breakDb;
     std::function<void()> mendDb;
+    const char* reason = nullptr;  // in the message, when given
   };
   const Case cases[] = {
       {"links table gone", true, [] { RunSql(QStringLiteral("DROP TABLE Links;")); },
@@ -365,6 +368,9 @@ TEST_F(DetailSaveTest, FailedSaveStoresNothingAndKeepsTheChanges) {
          RunSql(QStringLiteral("DROP TABLE StatusAlt;"));
          RunSql(QStringLiteral("CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));"));
        }},
+      // Every statement runs; the commit finds no room.
+      {"disk full", true, [this] { disk.fail(FaultyDisk::Fault::Full); }, [this] { disk.heal(); },
+       "Fehler 3026: Nicht genügend Speicherplatz auf dem Datenträger."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,6 +395,10 @@ TEST_F(DetailSaveTest, FailedSaveStoresNothingAndKeepsTheChanges) {
     EXPECT_EQ(StatusRows(20), status);
     ASSERT_EQ(env.boxes.shown().size(), 1u);
     EXPECT_EQ(env.boxes.shown()[0].style & 0xF0, platform::mb::kCritical);
+    if (c.reason) {
+      EXPECT_TRUE(env.boxes.shown()[0].text.contains(QString::fromUtf8(c.reason)))
+          << env.boxes.shown()[0].text.toStdString();
+    }
     EXPECT_TRUE(g_DetailChanged);
     EXPECT_TRUE(detail->btn_ok->isEnabled());
     EXPECT_EQ(detail->txt_utitel->text(), QStringLiteral("Ganz neuer Untertitel"));

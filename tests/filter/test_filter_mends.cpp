@@ -89,7 +89,7 @@ TEST_F(FilterMendTest, ASecondPressWhileARunGoesIsIgnoredAndClosingWaits) {
     platform::Transaction all(*g_CollectionDb);
     for (int nr = 1000; nr < 4000; ++nr)
       RunSql(QStringLiteral("INSERT INTO HEFTLIST VALUES (%1, 'Viele', 'Band %1', 1, 'V', 0, NULL);").arg(nr));
-    all.commit();
+    ASSERT_EQ(all.commit(), 0);
   }
   bool ranDuringTheRun = false;
   WithDialog([&](frm_filter* d) {

@@ -2,6 +2,7 @@
 #include "list/frm_edit.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
+#include "faultydisk.h"
 #include "mainwindow_fixture.h"
 #include "platform/textbox.h"
 
@@ -322,6 +323,23 @@ TEST_F(EditorTest, TextBoxesKeepTheirLimitsAndKeyFilters) {
   EXPECT_FALSE(Stamped(20));
 }
 
+// Control characters pasted into the editor do not come in, so the entry
+// is stored as the user sees it (a NUL cut the statement short).
+TEST_F(EditorTest, PastedControlCharactersAreNotStored) {
+  Edit(7, {.keep = true}, [](frm_edit* e) {
+    QApplication::clipboard()->setText(QStringLiteral("Neu") + QChar(0) + QStringLiteral("er Titel") + QChar(7));
+    e->txt_titel->selectAll();
+    e->txt_titel->paste();
+    QApplication::clipboard()->setText(QStringLiteral("Ma") + QChar(0) + QStringLiteral("hr"));
+    e->cmb_autorlist->lineEdit()->selectAll();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    QCoreApplication::sendEvent(e->cmb_autorlist->lineEdit(), &paste);
+  });
+  EXPECT_EQ(Stored("Titel", 7), QStringLiteral("Neuer Titel"));
+  EXPECT_EQ(Stored("Autor", 7), QStringLiteral("Mahr"));
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler")).size(), 0);
+}
+
 TEST_F(EditorTest, AFailedUpdateChangesNothing) {
   g_CollectionDb->execute(
       QStringLiteral("CREATE TRIGGER nochange BEFORE UPDATE ON HEFTLIST BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;"));
@@ -338,6 +356,58 @@ TEST_F(EditorTest, AFailedUpdateChangesNothing) {
   EXPECT_EQ(Dependents(7), 4);
   EXPECT_EQ(Rows("Details", 12), 1);
   EXPECT_EQ(Column(0), QStringList({"3", "7", "12", "20"}));
+}
+
+// On a full disk no road of the editor stores anything: the edit's commit
+// fails as a whole and is logged, the grid shows what it showed, and the
+// program runs on.
+class EditorOnAFullDiskTest : public EditorTest {
+ protected:
+  QStringList Shown() const {
+    QStringList cells;
+    for (int c = 0; c < kListColumns; ++c) cells += Column(c);
+    return cells;
+  }
+  FaultyDisk disk;
+};
+
+TEST_F(EditorOnAFullDiskTest, NoRoadStoresAnythingAndTheProgramRunsOn) {
+  const struct {
+    const char* what;
+    bool insert;
+    int selected;
+    Input input;
+    bool overwrite;  // the overwrite question is answered Yes
+  } roads[] = {
+      {"insert", true, 3, {.titel = QStringLiteral("Neu")}, false},
+      {"insert onto a taken number", true, 3, {.nr = QStringLiteral("12")}, true},
+      {"edit", false, 7, {.titel = QStringLiteral("Geändert")}, false},
+      {"renumber to a free number", false, 7, {.nr = QStringLiteral("30")}, false},
+      {"renumber onto a taken number", false, 7, {.nr = QStringLiteral("12")}, true},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    const QStringList stored = CollectionContents();
+    const QStringList shown = Shown();
+    const int logged = int(env.logLines().filter(QStringLiteral("[Fehler 3026]")).size());
+    if (road.overwrite) env.boxes.queue(kYes);
+    disk.fail(FaultyDisk::Fault::Full);
+    if (road.insert) {
+      ASSERT_NE(FindRowByNr(road.selected), -1);
+      QueueEdit(road.input);
+      win()->mnu_insert_Click();
+    } else {
+      Edit(road.selected, road.input);
+    }
+    EXPECT_GT(disk.failedWrites(), 0);
+    disk.heal();
+    EXPECT_EQ(CollectionContents(), stored);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3026]")).size(), logged + 1);
+    EXPECT_EQ(g_CollectionDb->transactionDepth(), 0);
+  }
+  Edit(7, {.titel = QStringLiteral("Geändert")});
+  EXPECT_EQ(Stored("Titel", 7), QStringLiteral("Geändert"));
 }
 
 TEST_F(EditorTest, EditingAFilterRowUpdatesTheWholeList) {

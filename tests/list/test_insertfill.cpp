@@ -3,6 +3,7 @@
 #include "list/frm_insertfill.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
+#include "faultydisk.h"
 #include "mainwindow_fixture.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
@@ -525,6 +526,40 @@ TEST_F(FillDialogTest, FailedStatementsLeaveTheEntryAndAreReported) {
   EXPECT_EQ(StoredStatus(7, 3), QStringLiteral("gut"));
   EXPECT_EQ(StatusRows(3, 3), 0);
   EXPECT_EQ(StoredStatus(12, 3), QStringLiteral("neu"));
+}
+
+// A fill run on a full disk changes no entry, in the file or in the grids;
+// every entry is reported as not changed and the dialog stays usable.
+class FillOnAFullDiskTest : public FillDialogTest {
+ protected:
+  FaultyDisk disk;
+};
+
+TEST_F(FillOnAFullDiskTest, NothingChangesAndEveryEntryIsReported) {
+  RunSql(QStringLiteral("INSERT INTO Status VALUES (7, 3, 'gut');"));
+  ShowFilter({3, 7, 12});
+  const QStringList stored = CollectionContents();
+  const QStringList shown = Cells(filter(), 6) + Column(6);
+  WithDialog([&](Dialog* d) {
+    for (int item : {Dialog::kBemerkung, Dialog::kZustand, Dialog::kTiBiZeichner}) {
+      SCOPED_TRACE(item);
+      env.boxes.clear();
+      Choose(d, item);
+      if (item == Dialog::kBemerkung)
+        d->txt_1->setText(QStringLiteral("Neu"));
+      else
+        d->cmb_univf->setEditText(QStringLiteral("neu"));
+      disk.fail(FaultyDisk::Fault::Full);
+      d->btn_ok->click();
+      disk.heal();
+      ASSERT_EQ(env.boxes.shown().size(), 1u);
+      EXPECT_EQ(env.boxes.shown()[0].text,
+                QStringLiteral("Folgende 3 Einträge konnten nicht geändert werden:\r3, 7, 12"));
+      EXPECT_EQ(CollectionContents(), stored);
+      EXPECT_EQ(Cells(filter(), 6) + Column(6), shown);
+      EXPECT_TRUE(d->CanClose);
+    }
+  });
 }
 
 TEST_F(FillDialogTest, NumbersMissingFromTheListOrTheGridAreSkipped) {

@@ -7,6 +7,7 @@
 #include "ink.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
+#include "faultydisk.h"
 #include "mainwindow_fixture.h"
 #include "platform/dialog.h"
 #include "platform/statusbar.h"
@@ -408,6 +409,28 @@ TEST_F(MainWindowTest, DeleteAsksAndRemovesTheEntry) {
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM Status WHERE Nr=3;")), 0);
   EXPECT_EQ(g_MinNr, 7);
   EXPECT_EQ(g_MaxNr, 20);
+}
+
+// "Löschen" on a full disk: the entry stays whole in the file and the grid,
+// the failure is logged, and the program runs on.
+TEST_F(MainWindowTest, DeleteOnAFullDiskKeepsTheEntry) {
+  FaultyDisk disk;
+  StartWith(DefaultEntries());
+  RunSql(QStringLiteral("INSERT INTO Status VALUES (3, 2, '0000002');"));
+  ASSERT_EQ(FindRowByNr(3), 1);
+  const QStringList stored = CollectionContents();
+  env.boxes.queue(kOk);
+  disk.fail(FaultyDisk::Fault::Full);
+  win()->mnu_delete_Click();
+  disk.heal();
+  EXPECT_EQ(CollectionContents(), stored);
+  EXPECT_EQ(Column(0), QStringList({"3", "7", "12", "20"}));
+  EXPECT_EQ(g_MinNr, 3);
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3026]")).size(), 1);
+
+  env.boxes.queue(kOk);
+  win()->mnu_delete_Click();
+  EXPECT_EQ(Column(0), QStringList({"7", "12", "20"}));
 }
 
 TEST_F(MainWindowTest, TheLastEntryCannotBeDeleted) {

@@ -11,11 +11,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "faultydisk.h"
 #include "platform/database.h"
 #include "testenv.h"
 
@@ -68,25 +72,6 @@ std::string Codes(const QString& s) {
   return out;
 }
 
-// The bytes of a file that is open in this process. Read through SQLite's
-// file layer: closing a descriptor of our own would drop the file's locks.
-QByteArray ReadLiveFile(const QString& path) {
-  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  QByteArray full(vfs->mxPathname + 1, '\0');
-  vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data());
-  std::vector<char> memory(size_t(vfs->szOsFile) + 16);
-  auto* file = reinterpret_cast<sqlite3_file*>(memory.data());
-  QByteArray bytes;
-  if (vfs->xOpen(vfs, full.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, nullptr) == SQLITE_OK) {
-    sqlite3_int64 size = 0;
-    file->pMethods->xFileSize(file, &size);
-    bytes.resize(qsizetype(size));
-    file->pMethods->xRead(file, bytes.data(), int(size), 0);
-  }
-  if (file->pMethods) file->pMethods->xClose(file);
-  return bytes;
-}
-
 class CollectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,7 +118,7 @@ class OpenTest : public ::testing::Test {
       db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (%1, 'Autor %1', '%2');")
                       .arg(nr)
                       .arg(Repeat(QStringLiteral("x"), 40)));
-    t.commit();
+    EXPECT_EQ(t.commit(), 0);
     return p;
   }
 
@@ -182,15 +167,53 @@ TEST_F(OpenTest, RefusedFilesStayUnchanged) {
   }
 }
 
+// Text limits of a crafted schema: a limit that an int holds is the
+// column's, one beyond it makes the file one of another kind, refused as such.
+TEST_F(OpenTest, TextLimitsBeyondRangeAreRefusedAsDamage) {
+  const struct {
+    const char* type;
+    int limit;  // 0: the file is refused
+  } cases[] = {
+      {"TEXT(64)", 64},
+      {"TEXT(2147483647)", 2147483647},
+      {"TEXT(2147483648)", 0},
+      {"TEXT(4294967297)", 0},
+      {"VARCHAR ( 99999999999 )", 0},
+      {"TEXT(000000000000000000000000064)", 64},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const QString p = folder.file(QStringLiteral("Schema%1.mdb").arg(++n));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr),
+              SQLITE_OK);
+    const QByteArray sql = QByteArray("CREATE TABLE Probe (Name ") + c.type + ");";
+    ASSERT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const QByteArray before = ReadBytes(p);
+    if (c.limit == 0) {
+      EXPECT_EQ(ErrorOf([&] { Database::open(p); }).number(), dberr::kNotADatabase);
+      EXPECT_EQ(ReadBytes(p), before);
+      continue;
+    }
+    auto db = Database::open(p);
+    int limit = 0;
+    EXPECT_EQ(db->columnType(QStringLiteral("Probe"), QStringLiteral("Name"), &limit), JetType::Text);
+    EXPECT_EQ(limit, c.limit);
+  }
+}
+
 TEST_F(OpenTest, FileIsUsedExclusively) {
   const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
   auto first = Database::open(p);
-  const QByteArray before = ReadLiveFile(p);
+  const QByteArray before = ReadBytesOfOpenFile(p);
 
   const DbError e = ErrorOf([&] { Database::open(p); });
   EXPECT_EQ(e.number(), dberr::kAlreadyOpen);
   EXPECT_TRUE(e.description().contains(QLatin1Char('\'') + p + QLatin1Char('\''))) << e.description().toStdString();
-  EXPECT_EQ(ReadLiveFile(p), before);
+  EXPECT_EQ(ReadBytesOfOpenFile(p), before);
 
   // The refused attempt must not have dropped the first one's lock, which a
   // stray descriptor on the file would do: another process still finds it locked.
@@ -225,6 +248,147 @@ TEST_F(OpenTest, ReadOnlyFileIsRefused) {
   const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
   QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
   EXPECT_EQ(ErrorOf([&] { Database::open(p); }).number(), dberr::kCannotOpen);
+}
+
+// Two programs started at the same moment: exactly one of them gets the
+// file, the other is told that it is in use.
+TEST_F(OpenTest, OfTwoSimultaneousOpensExactlyOneGetsTheFile) {
+  const QString p = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  Database::open(p).reset();  // SQLite and the collation are set up before the forks
+  for (int round = 0; round < 10; ++round) {
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    // 0 when opened, else the error number; the opened file stays held.
+    auto attempt = [&p, start](std::unique_ptr<Database>& held) {
+      while (std::chrono::steady_clock::now() < start) {
+      }
+      try {
+        held = Database::open(p);
+        return 0;
+      } catch (const DbError& e) {
+        return e.number();
+      }
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+      std::unique_ptr<Database> held;
+      const int result = attempt(held);
+      char done = 0;
+      const bool told = write(toParent[1], &result, sizeof result) == sizeof result;
+      if (told) (void)!read(toChild[0], &done, 1);  // holds the file until the parent has tried
+      held.reset();
+      _exit(told ? 0 : 1);
+    }
+    std::unique_ptr<Database> held;
+    const int mine = attempt(held);
+    int theirs = -1;
+    EXPECT_EQ(read(toParent[0], &theirs, sizeof theirs), ssize_t(sizeof theirs));
+    held.reset();
+    EXPECT_EQ(write(toChild[1], "x", 1), 1);
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+    SCOPED_TRACE(round);
+    EXPECT_EQ(int(mine == 0) + int(theirs == 0), 1) << mine << " " << theirs;
+    for (int result : {mine, theirs}) EXPECT_TRUE(result == 0 || result == dberr::kAlreadyOpen) << result;
+  }
+}
+
+// Opening reads and locks: a file that passes the engine's checks and is then
+// refused by the program's own stays as it was, and nothing is left beside
+// it. Its first change gives it the write-ahead log.
+TEST_F(OpenTest, OpeningWritesNothingUntilTheFirstChange) {
+  const QString real = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+  for (const char* mode : {"DELETE", "WAL"}) {
+    SCOPED_TRACE(mode);
+    const QString p = folder.file(QStringLiteral("Fremd-%1.mdb").arg(QLatin1String(mode)));
+    ASSERT_TRUE(QFile::copy(real, p));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, QByteArray("PRAGMA journal_mode=").append(mode).constData(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    {
+      QFile f(p);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = ReadBytes(p);
+    {
+      auto db = Database::open(p);
+      EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 400);
+    }
+    EXPECT_EQ(ReadBytes(p), before);
+    EXPECT_EQ(QFileInfo(p).lastModified(), old);
+    for (const char* beside : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(QFile::exists(p + QLatin1String(beside)));
+
+    auto db = Database::open(p);
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='x' WHERE Nr=1;"));
+    db.reset();
+    EXPECT_EQ(ReadBytes(p).at(18), 2) << "write-ahead log";
+  }
+}
+
+// A file the user may not write to, or one in a folder he may not write to:
+// opening tells it at once or the first change does (3051), before anything
+// is written. Run by a child that gives up root's rights.
+TEST_F(OpenTest, FilesWithoutWriteRightsAreRefusedUnchanged) {
+  const QString real = MakeDatabase(QStringLiteral("Velmora.mdb"));
+  QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther | QFile::ExeGroup);
+  const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+  const auto reachable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+  const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+  const struct {
+    const char* what;
+    const char* mode;
+    QFile::Permissions file, place;
+  } cases[] = {
+      {"read-only folder", "DELETE", readable | writable, reachable},
+      {"read-only folder", "WAL", readable | writable, reachable},
+      {"read-only file", "DELETE", readable, reachable | writable},
+      {"read-only file", "WAL", readable, reachable | writable},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.mode);
+    const QString place = folder.file(QStringLiteral("ort%1").arg(++n));
+    const QString p = place + QStringLiteral("/Velmora.mdb");
+    ASSERT_TRUE(QDir().mkpath(place));
+    ASSERT_TRUE(QFile::copy(real, p));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(p).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, QByteArray("PRAGMA journal_mode=").append(c.mode).constData(), nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    QFile::setPermissions(p, c.file);
+    QFile::setPermissions(place, c.place);
+    const QByteArray before = ReadBytes(p);
+
+    const pid_t child = fork();
+    if (child == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+      int number = 0;
+      try {
+        auto db = Database::open(p);
+        db->startWriting();
+      } catch (const DbError& e) {
+        number = e.number();
+      }
+      _exit(number == dberr::kCannotOpen ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no other user to run as";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with 3051";
+    EXPECT_EQ(ReadBytes(p), before);
+    EXPECT_EQ(QDir(place).entryList(QDir::Files), QStringList{QStringLiteral("Velmora.mdb")});
+    QFile::setPermissions(place, reachable | QFile::WriteOwner);
+  }
 }
 
 TEST_F(OpenTest, FilesStayPlainSqlite) {
@@ -337,6 +501,93 @@ TEST_F(CollectionTest, UnknownEngineFailuresStillGetANumber) {
   const DbError f = ErrorOf([&] { db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr) SELECT zeroblob(-1, 2);")); });
   EXPECT_NE(f.number(), 0);
   EXPECT_FALSE(f.description().isEmpty());
+}
+
+// A full or failing disk reaches the caller in the engine's numbers and
+// words, for a statement of its own and for the commit of a unit; nothing of
+// the change stays, and with room again the file works on.
+TEST(DiskFailureTest, FailuresOfTheDiskCarryTheEngineNumberAndText) {
+  FaultyDisk disk;
+  TempFolder folder;
+  auto db = Database::create(folder.file(QStringLiteral("Velmora.mdb")));
+  db->execute(QString::fromUtf8(kCollectionSchema[0]));
+  db->execute(QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'Autor Eins', 'Titel Eins', 1, 'I', 0, NULL);"));
+  const struct {
+    FaultyDisk::Fault fault;
+    int number;
+    const char* description;
+  } cases[] = {
+      {FaultyDisk::Fault::Full, dberr::kDiskFull, "Nicht genügend Speicherplatz auf dem Datenträger."},
+      {FaultyDisk::Fault::IoError, dberr::kDiskError, "Datenträger- oder Netzwerkfehler."},
+  };
+  const QString count = QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Titel='Titel Eins';");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    disk.fail(c.fault);
+    for (const char* sql : {"UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;", "DELETE FROM HEFTLIST;"}) {
+      const DbError e = ErrorOf([&] { db->execute(QString::fromUtf8(sql)); });
+      EXPECT_EQ(e.number(), c.number) << sql;
+      EXPECT_EQ(e.description(), QString::fromUtf8(c.description)) << sql;
+    }
+    {
+      platform::Transaction unit(*db);
+      db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, 'A', 'T');"));
+      db->beginTransaction();  // an inner unit commits with the outer one
+      db->execute(QStringLiteral("UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;"));
+      db->commit();
+      EXPECT_EQ(unit.commit(), c.number);
+      EXPECT_EQ(unit.error().number(), c.number);
+      EXPECT_EQ(unit.error().description(), QString::fromUtf8(c.description));
+      EXPECT_EQ(db->transactionDepth(), 0);
+    }
+    db->beginTransaction();
+    db->execute(QStringLiteral("DELETE FROM HEFTLIST;"));
+    EXPECT_EQ(ErrorOf([&] { db->commit(); }).number(), c.number);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_GT(disk.failedWrites(), 0);
+    disk.heal();
+    EXPECT_EQ(Scalar(*db, count).toInt(), 1);
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 1);
+  }
+  platform::Transaction unit(*db);
+  db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, 'A', 'T');"));
+  EXPECT_EQ(unit.commit(), 0);
+  EXPECT_EQ(unit.error().number(), 0);
+  db.reset();
+  auto again = Database::open(folder.file(QStringLiteral("Velmora.mdb")));
+  EXPECT_EQ(Scalar(*again, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 2);
+}
+
+// A table a running read holds cannot be changed: a lock of the engine,
+// not a file opened elsewhere.
+TEST_F(CollectionTest, ALockedTableIsReportedAsLocked) {
+  auto reading = db->openRecordset(QStringLiteral("SELECT * FROM Details;"), Recordset::Type::ForwardOnly);
+  const DbError e = ErrorOf([&] { db->execute(QStringLiteral("DROP TABLE Details;")); });
+  EXPECT_EQ(e.number(), dberr::kLocked);
+  EXPECT_EQ(e.description(), QStringLiteral("Aktualisieren nicht möglich; momentan gesperrt."));
+  reading->close();
+  EXPECT_TRUE(db->tableExists(QStringLiteral("Details")));
+}
+
+// SQLite would read a statement only up to a NUL inside it; the engine
+// refuses such a statement whole, with an error of its own.
+TEST_F(CollectionTest, AStatementWithANulCharacterIsRefusedWhole) {
+  const QString nul(QChar(0));
+  const QString statements[] = {
+      QStringLiteral("UPDATE HEFTLIST SET Titel='Neu") + nul + QStringLiteral("er Titel' WHERE Nr=1;"),
+      QStringLiteral("UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;") + nul + QStringLiteral("DELETE FROM HEFTLIST;"),
+  };
+  for (const QString& sql : statements) {
+    const DbError e = ErrorOf([&] { db->execute(sql); });
+    EXPECT_EQ(e.number(), dberr::kNulCharacter);
+    EXPECT_EQ(e.description(),
+              QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein Nullzeichen (Zeichencode 0)."));
+    EXPECT_EQ(db->errors().size(), 1u);
+  }
+  EXPECT_EQ(ErrorOf([&] { db->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST") + nul + QStringLiteral(";")); })
+                .number(),
+            dberr::kNulCharacter);
+  EXPECT_EQ(Count(QStringLiteral("HEFTLIST"), QStringLiteral("Titel='Titel Eins'")), 1);
 }
 
 TEST_F(CollectionTest, OnlyOneStatementRuns) {
@@ -538,7 +789,7 @@ TEST_F(CollectionTest, TextOrderAgreesWithTheGermanCollator) {
       quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
       db->execute(QStringLiteral("INSERT INTO Probe VALUES ('%1');").arg(quoted));
     }
-    all.commit();
+    ASSERT_EQ(all.commit(), 0);
   }
   QCollator collator(QLocale(QLocale::German, QLocale::Germany));
   collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -42,7 +42,7 @@ class DatabaseAtCollectionSize : public ::testing::Test {
                       .arg(nr % 6)
                       .arg(nr % 3 == 0 ? 255 : 0)
                       .arg(nr % 5 == 0 ? QStringLiteral("'Zweitexemplar'") : QStringLiteral("NULL")));
-    all.commit();
+    ASSERT_EQ(all.commit(), 0);
   }
   static void TearDownTestSuite() {
     delete folder;
@@ -89,6 +89,7 @@ TEST_F(DatabaseAtCollectionSize, SnapshotHoldsEveryRowAndValue) {
 
 TEST_F(DatabaseAtCollectionSize, SingleRowUpdatesCostTheSameEachAndReadNoSchema) {
   auto db = Database::open(path);
+  db->startWriting();  // as the start does before the first change
   auto update = [&](int round, int nr) {
     db->execute(QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr));
   };

@@ -557,6 +557,18 @@ class FlexGridViewTest : public ::testing::Test {
     return v->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // A second control for the focus to move to, in the activated window;
+  // nullptr when the platform activates no window.
+  QLineEdit* ActivateWithAnotherControl() {
+    auto* other = new QLineEdit(&window_);
+    other->setGeometry(0, 405, 100, 14);
+    other->show();
+    window_.activateWindow();
+    QApplication::setActiveWindow(&window_);
+    QApplication::processEvents();
+    return window_.isActiveWindow() ? other : nullptr;
+  }
+
   std::vector<std::string> events_;
   double downX_ = 0;
   double downY_ = 0;
@@ -690,13 +702,8 @@ TEST_F(FlexGridViewTest, BlockedInputIgnoresUserButNotProgram) {
 }
 
 TEST_F(FlexGridViewTest, FocusInAndOutAreReported) {
-  auto* other = new QLineEdit(&window_);
-  other->setGeometry(0, 405, 100, 14);
-  other->show();
-  window_.activateWindow();
-  QApplication::setActiveWindow(&window_);
-  QApplication::processEvents();
-  if (!window_.isActiveWindow()) GTEST_SKIP() << "the platform gives the test window no activation";
+  QLineEdit* other = ActivateWithAnotherControl();
+  if (!other) GTEST_SKIP() << "the platform gives the test window no activation";
   other->setFocus();
   QApplication::processEvents();
   events_.clear();
@@ -712,6 +719,21 @@ TEST_F(FlexGridViewTest, FocusInAndOutAreReported) {
   QApplication::processEvents();
   events_.clear();
   window_.hide();
+  QApplication::processEvents();
+  EXPECT_TRUE(events_.empty());
+}
+
+// The view hands the focus on while it is destroyed; by then it is no grid
+// view any more, and the grid's focus handler must not look at it (the
+// sanitizer run reports such a call).
+TEST_F(FlexGridViewTest, DestroyingAFocusedGridRunsNoFocusHandler) {
+  if (!ActivateWithAnotherControl()) GTEST_SKIP() << "the platform gives the test window no activation";
+  grid_->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(grid_->widget()->hasFocus());
+  events_.clear();
+  delete grid_;
+  grid_ = nullptr;
   QApplication::processEvents();
   EXPECT_TRUE(events_.empty());
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -153,6 +155,68 @@ TEST_F(MultiLineTextBoxTest, UndoKeepsTheLimit) {
   KeyTo(&box, Qt::Key_Backspace);
   box.undo();
   EXPECT_EQ(box.text().toStdString(), "0123456789");
+}
+
+}  // namespace
+
+namespace {
+
+// Pasted, dropped and composed text loses its control characters (a NUL
+// would cut the statement it goes into short); a tab stays, and line breaks
+// where the box has lines. Editable combo boxes take text as a text box does.
+TEST(TextBoxInputTest, ControlCharactersDoNotComeIn) {
+  const QString given = QStringLiteral("A") + QChar(0) + QStringLiteral("B") + QChar(1) + QStringLiteral("C\tD\r\nE") +
+                        QChar(0x7F) + QChar(0x85) + QStringLiteral("F");
+  const QString clean = QStringLiteral("ABC\tD\r\nEF");
+
+  platform::TextBox line;
+  QComboBox combo;
+  platform::TextBox* comboLine = platform::MakeEditable(&combo);
+  ASSERT_EQ(combo.lineEdit(), comboLine);
+  for (QLineEdit* box : {static_cast<QLineEdit*>(&line), combo.lineEdit()}) {
+    const std::function<void(const QString&)> ways[] = {
+        [box](const QString& text) {
+          QGuiApplication::clipboard()->setText(text);
+          KeyTo(box, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+        },
+        [box](const QString& text) {
+          QMimeData data;
+          data.setText(text);
+          const QPoint at(2, 2);
+          QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(box, &enter);
+          QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(box, &move);
+          QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(box, &drop);
+        },
+        [box](const QString& text) {
+          QInputMethodEvent event;
+          event.setCommitString(text);
+          QApplication::sendEvent(box, &event);
+        },
+    };
+    int way = 0;
+    for (const auto& bringIn : ways) {
+      SCOPED_TRACE(++way);
+      box->clear();
+      bringIn(given);
+      EXPECT_EQ(box->text(), QStringLiteral("ABC\tDEF"));
+    }
+  }
+
+  // Several lines: the same as the text without its control characters.
+  MultiLineTextBox expected, lines;
+  Paste(expected, clean);
+  Paste(lines, given);
+  EXPECT_EQ(lines.text(), expected.text());
+  lines.setText(QString());
+  Drop(lines, given);
+  EXPECT_EQ(lines.text(), expected.text());
+  lines.setText(QString());
+  Compose(lines, given);
+  EXPECT_EQ(lines.text(), expected.text());
+  EXPECT_TRUE(expected.text().contains(QLatin1Char('\n')));
 }
 
 }  // namespace

@@ -64,3 +64,17 @@ void WaitForProgressEnd() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   EXPECT_FALSE(ProgressHidePending()) << "the progress bar did not end";
 }
+
+QStringList CollectionContents() {
+  QStringList rows;
+  for (const char* table : {"HEFTLIST", "Details", "Gestaltung", "Status", "Links", "KONFIGURATION", "Parameter"}) {
+    auto rs =
+        g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid;").arg(QLatin1String(table)));
+    for (; !rs->eof(); rs->moveNext()) {
+      QStringList values;
+      for (int i = 0; i < rs->fieldCount(); ++i) values << rs->value(i).toString();
+      rows << QLatin1String(table) + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+    }
+  }
+  return rows;
+}

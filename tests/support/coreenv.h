@@ -41,3 +41,5 @@ void RunSql(const QString& sql);
 int QueryInt(const QString& sql);
 // Waits (processing events) until an ended progress has hidden its bar.
 void WaitForProgressEnd();
+// Every row of the collection's tables, as text: what a failed unit must leave as it was.
+QStringList CollectionContents();

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <vector>
+
 TempFolder::TempFolder() { dir_.setAutoRemove(true); }
 
 QString TempFolder::write(const QString& name, const QByteArray& bytes) const {
@@ -18,6 +22,23 @@ QByteArray ReadBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QByteArray ReadBytesOfOpenFile(const QString& path) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  QByteArray full(vfs->mxPathname + 1, '\0');
+  vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), vfs->mxPathname + 1, full.data());
+  std::vector<char> memory(size_t(vfs->szOsFile) + 16);
+  auto* file = reinterpret_cast<sqlite3_file*>(memory.data());
+  QByteArray bytes;
+  if (vfs->xOpen(vfs, full.constData(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, nullptr) == SQLITE_OK) {
+    sqlite3_int64 size = 0;
+    file->pMethods->xFileSize(file, &size);
+    bytes.resize(qsizetype(size));
+    file->pMethods->xRead(file, bytes.data(), int(size), 0);
+  }
+  if (file->pMethods) file->pMethods->xClose(file);
+  return bytes;
 }
 
 QString ShippedShareDir() { return QStringLiteral(VELMORA_TEST_SHARE_DIR); }

@@ -17,6 +17,10 @@ class TempFolder {
 };
 
 QByteArray ReadBytes(const QString& path);
+// The bytes of a file that a database of this process holds open, read
+// through SQLite's file layer: closing a descriptor of our own would drop
+// the file's locks.
+QByteArray ReadBytesOfOpenFile(const QString& path);
 
 // The shipped files as the build stages them (the common data folder).
 QString ShippedShareDir();                      // .../share

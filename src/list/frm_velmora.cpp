@@ -26,6 +26,7 @@
 #include "platform/shell.h"
 #include "platform/statusbar.h"
 #include "platform/units.h"
+#include "statistics/frm_stat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -546,7 +547,7 @@ void frm_velmora::mnu_export_Click() {
 
 void frm_velmora::mnu_stat_Click() {
   if (fg_heftliste->rows() > 2) {
-    // The statistics window opens here.
+    frm_stat::ShowDialog(this);
     return;
   }
   platform::MsgBox(QStringLiteral("Für eine aussagekräftige Statistik\rsollten zumindest 2 Einträge in der\r"

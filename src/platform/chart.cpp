@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
@@ -49,6 +50,50 @@ double NiceStep(double span, bool whole) {
   return step;
 }
 
+// The category labels as they fit their categories, neither cut nor
+// overlapping: the largest font from 8 down to 6 points in which the widest
+// label fits, then each word on a line of its own, and upright as the last
+// resort. Labels are rich text for the axis.
+struct FittedLabels {
+  QFont font;
+  QStringList labels;
+  bool upright = false;
+};
+
+FittedLabels FitLabels(const QStringList& labels, const QFont& base, double slot, bool upright) {
+  auto widest = [&](const QFontMetricsF& fm, bool words) {
+    double w = 0;
+    for (const QString& label : labels)
+      for (const QString& part : words ? label.split(QLatin1Char(' ')) : QStringList{label})
+        w = std::max(w, fm.horizontalAdvance(part));
+    return w;
+  };
+  auto escaped = [&](bool words) {
+    QStringList out;
+    for (const QString& label : labels) {
+      QString html = label.toHtmlEscaped();
+      if (words) html.replace(QLatin1Char(' '), QStringLiteral("<br>"));
+      out << html;
+    }
+    return out;
+  };
+  QFont font = base;
+  const double room = slot - 4;
+  if (!upright) {
+    for (bool words : {false, true}) {
+      for (double points = 8; points >= 6; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (widest(QFontMetricsF(font), words) <= room) return {font, escaped(words), false};
+      }
+    }
+  }
+  for (double points = 8; points >= 6; points -= 0.5) {
+    font.setPointSizeF(points);
+    if (QFontMetricsF(font).height() <= slot) break;
+  }
+  return {font, escaped(false), true};
+}
+
 QPen SeriesPen(const QColor& color, const Chart::SeriesStyle& style) {
   QPen pen(color);
   pen.setWidth(std::max(1, style.penWidth));
@@ -56,10 +101,34 @@ QPen SeriesPen(const QColor& color, const Chart::SeriesStyle& style) {
   return pen;
 }
 
-QFont LabelFont(const Chart::SeriesStyle& style) {
-  QFont font;
+QFont LabelFont(const Chart::SeriesStyle& style, const QFont& base) {
+  QFont font = base;
   font.setBold(style.labelFontStyle == Chart::kFontBold);
   return font;
+}
+
+// The value labels of the bars as they fit beside each other: the largest
+// font from 9 down to 6 points in which the widest value fits its category,
+// upright where none does.
+struct FittedValues {
+  QFont font;
+  bool upright = false;
+};
+
+FittedValues FitValues(const std::vector<QString>& texts, QFont font, double slot) {
+  const double room = slot - 2;
+  for (double points = 9; points >= 6; points -= 0.5) {
+    font.setPointSizeF(points);
+    const QFontMetricsF fm(font);
+    double widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, fm.horizontalAdvance(t));
+    if (widest <= room) return {font, false};
+  }
+  for (double points = 9; points >= 6; points -= 0.5) {
+    font.setPointSizeF(points);
+    if (QFontMetricsF(font).height() <= room) break;
+  }
+  return {font, true};
 }
 
 }  // namespace
@@ -71,9 +140,14 @@ Chart::Chart(QWidget* parent) : QWidget(parent) {
   chart_->setAnimationOptions(QChart::NoAnimation);
   // The value axis writes numbers as the program's German users read them.
   chart_->setLocalizeNumbers(true);
-  chart_->setLocale(QLocale(QLocale::German, QLocale::Germany));
+  QLocale german(QLocale::German, QLocale::Germany);
+  german.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart_->setLocale(german);
   view_ = new QChartView(chart_, this);
   view_->setRenderHint(QPainter::Antialiasing);
+  // Axes and labels are built anew with every change; the view repaints
+  // whole, so that nothing of the chart before stays on the screen.
+  view_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
@@ -89,7 +163,7 @@ void Chart::setChartType(int type) {
   changed();
 }
 
-void Chart::resize(int rows, int cols) {
+void Chart::resizeGrid(int rows, int cols) {
   rows = std::max(1, rows);
   cols = std::max(0, cols);
   if (rows == rows_ && cols == cols_) return;
@@ -105,8 +179,8 @@ void Chart::resize(int rows, int cols) {
   changed();
 }
 
-void Chart::setRowCount(int n) { resize(n, cols_); }
-void Chart::setColumnCount(int n) { resize(rows_, n); }
+void Chart::setRowCount(int n) { resizeGrid(n, cols_); }
+void Chart::setColumnCount(int n) { resizeGrid(rows_, n); }
 
 void Chart::setRow(int r) {
   if (r >= 1 && r <= rows_) row_ = r;
@@ -208,11 +282,6 @@ void Chart::refresh() {
   if (dirty_) build();
 }
 
-void Chart::showEvent(QShowEvent* event) {
-  refresh();
-  QWidget::showEvent(event);
-}
-
 void Chart::changed() {
   dirty_ = true;
   if (scheduled_) return;
@@ -268,6 +337,7 @@ void Chart::applyLook() {
 
 void Chart::build() {
   dirty_ = false;
+  view_->viewport()->update();
   chart_->removeAllSeries();
   for (QAbstractAxis* axis : chart_->axes()) {
     chart_->removeAxis(axis);
@@ -292,6 +362,8 @@ void Chart::build() {
 
   // A hidden category axis needs no labels; building thousands of them
   // costs more than the chart.
+  const double plotWidth = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : width() - 80.0;
+  const double slot = plotWidth / std::max(1, nCategories);
   QAbstractAxis* x = nullptr;
   if (categoryAxis_.hidden) {
     auto* vx = new QValueAxis;
@@ -303,8 +375,12 @@ void Chart::build() {
     QStringList labels;
     labels.reserve(nCategories);
     for (int k = 0; k < nCategories; ++k) labels << builtLabel(k);
-    cx->append(DistinctLabels(labels));
-    cx->setLabelsAngle(categoryAxis_.orientation == kVertical ? -90 : 0);
+    const FittedLabels fitted =
+        FitLabels(labels, font(), slot, categoryAxis_.orientation == kVertical);
+    cx->append(DistinctLabels(fitted.labels));
+    cx->setLabelsFont(fitted.font);
+    cx->setTruncateLabels(false);
+    cx->setLabelsAngle(fitted.upright ? -90 : 0);
     cx->setGridLineColor(categoryAxis_.gridColor);
     cx->setGridLineVisible(true);
     x = cx;
@@ -316,7 +392,8 @@ void Chart::build() {
   y->setTickAnchor(0);
   y->setTickInterval(step);
   const int decimals = whole || step >= 1 ? 0 : step >= 0.1 ? 1 : 2;
-  y->setLabelFormat(decimals == 0 ? QStringLiteral("%d") : QStringLiteral("%.%1f").arg(decimals));
+  // "%d" writes nothing where numbers are localised.
+  y->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
   y->setTitleVisible(axisTitleVisible_[1]);
   chart_->addAxis(x, Qt::AlignBottom);
   chart_->addAxis(y, Qt::AlignLeft);
@@ -331,8 +408,13 @@ void Chart::build() {
       set->append(values);
       bars->append(set);
     }
-    bars->setBarWidth(0.6);
+    bars->setBarWidth(0.8);
     chart_->addSeries(bars);
+    const SeriesStyle first = seriesStyle(1);
+    std::vector<QString> texts;
+    for (int s = 0; s < nSeries; ++s)
+      for (int k = 0; k < nCategories; ++k) texts.push_back(QString::number(builtValue(s, k), 'g', 6));
+    const FittedValues fitted = FitValues(texts, LabelFont(first, font()), slot / std::max(1, nSeries));
     // Colours after adding: the chart's theme colours the sets as they come.
     const QList<QBarSet*> sets = bars->barSets();
     for (int s = 0; s < sets.size(); ++s) {
@@ -342,9 +424,11 @@ void Chart::build() {
         sets[s]->setBorderColor(st.fillColor);
       }
       sets[s]->setLabelColor(st.labelColor);
-      sets[s]->setLabelFont(LabelFont(st));
+      QFont labelFont = fitted.font;
+      labelFont.setBold(st.labelFontStyle == kFontBold);
+      sets[s]->setLabelFont(labelFont);
     }
-    const SeriesStyle first = seriesStyle(1);
+    bars->setLabelsAngle(fitted.upright ? -90 : 0);
     bars->setLabelsVisible(first.labelLocation != kLabelNone);
     bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
     bars->setLabelsFormat(QStringLiteral("@value"));
@@ -376,7 +460,7 @@ void Chart::build() {
         area->setPointLabelsVisible(st.labelLocation != kLabelNone);
         area->setPointLabelsFormat(QStringLiteral("@yPoint"));
         area->setPointLabelsColor(st.labelColor);
-        area->setPointLabelsFont(LabelFont(st));
+        area->setPointLabelsFont(LabelFont(st, font()));
         area->attachAxis(x);
         area->attachAxis(y);
       } else {
@@ -384,7 +468,7 @@ void Chart::build() {
         shown->setPointLabelsVisible(st.labelLocation != kLabelNone);
         shown->setPointLabelsFormat(QStringLiteral("@yPoint"));
         shown->setPointLabelsColor(st.labelColor);
-        shown->setPointLabelsFont(LabelFont(st));
+        shown->setPointLabelsFont(LabelFont(st, font()));
         shown->attachAxis(x);
         shown->attachAxis(y);
       }

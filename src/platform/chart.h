@@ -141,13 +141,10 @@ class Chart : public QWidget {
   // Builds pending changes now instead of at the next turn of the event loop.
   void refresh();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   double& cell(int r, int c) { return cells_[size_t(r - 1) * size_t(cols_) + size_t(c - 1)]; }
   double cellAt(int r, int c) const { return cells_[size_t(r - 1) * size_t(cols_) + size_t(c - 1)]; }
-  void resize(int rows, int cols);
+  void resizeGrid(int rows, int cols);
   void changed();
   void build();
   void applyLook();

@@ -7,6 +7,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -219,6 +220,74 @@ TEST(ChartTest, SeriesStylesStayWithTheirNumber) {
   EXPECT_EQ(chart.seriesStyle(3).penWidth, Chart::SeriesStyle().penWidth);
   chart.setRowCount(2);
   EXPECT_EQ(chart.seriesStyle(2).penStyle, Chart::kPenDashed);
+}
+
+}  // namespace
+
+namespace {
+
+// Neither cut nor overlapping: every label (each of its lines) fits the
+// width of its category, or the labels stand upright.
+TEST(ChartTest, CategoryLabelsFitTheirCategories) {
+  struct Case {
+    QStringList labels;
+    bool upright;
+  };
+  QStringList editions = {"Gesamt", "Fehlend", "Vorhanden"};
+  for (int e = 1; e <= 5; ++e) editions << QStringLiteral("%1. Auflage").arg(e);
+  QStringList numbers;
+  for (int i = 0; i < 31; ++i) numbers << QString::number(10000 + i * 7);
+  const Case cases[] = {{editions, false}, {numbers, true}};
+  for (const Case& c : cases) {
+    Chart chart;
+    chart.resize(641, 255);
+    chart.setDataSeriesInRow(true);
+    chart.setColumnCount(int(c.labels.size()));
+    Fill(chart, 1, std::vector<QString>(size_t(c.labels.size()), QStringLiteral("1")), c.labels);
+    QChart* qt = chart.qtChart();
+    auto* axis = qobject_cast<QBarCategoryAxis*>(Axis(qt, Qt::Horizontal));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_FALSE(axis->truncateLabels());
+    EXPECT_EQ(axis->labelsAngle() != 0, c.upright) << c.labels.front().toStdString();
+    const double slot = (chart.width() - 80.0) / c.labels.size();
+    const QFontMetricsF fm(axis->labelsFont());
+    for (const QString& label : axis->categories()) {
+      if (c.upright) {
+        EXPECT_LE(fm.height(), slot);
+        continue;
+      }
+      for (const QString& line : label.split(QStringLiteral("<br>")))
+        EXPECT_LE(fm.horizontalAdvance(line), slot) << line.toStdString();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartTest, ValueLabelsFitBesideEachOther) {
+  for (const char* value : {"7", "1000", "123456"}) {
+    Chart chart;
+    chart.resize(641, 255);
+    chart.setDataSeriesInRow(true);
+    chart.setColumnCount(28);
+    Fill(chart, 1, std::vector<QString>(28, QString::fromLatin1(value)));
+    Chart::SeriesStyle style;
+    style.labelLocation = Chart::kLabelCenter;
+    style.labelFontStyle = Chart::kFontBold;
+    chart.setSeriesStyle(1, style);
+    auto* bars = OnlySeries<QBarSeries>(chart.qtChart());
+    ASSERT_NE(bars, nullptr);
+    const QFont font = bars->barSets().front()->labelFont();
+    EXPECT_TRUE(font.bold());
+    const QFontMetricsF fm(font);
+    const double slot = (chart.width() - 80.0) / 28;
+    if (bars->labelsAngle() == 0)
+      EXPECT_LE(fm.horizontalAdvance(QString::fromLatin1(value)), slot) << value;
+    else
+      EXPECT_LE(fm.height(), slot) << value;
+  }
 }
 
 }  // namespace

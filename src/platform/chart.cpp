@@ -52,8 +52,10 @@ double NiceStep(double span, bool whole) {
 
 // The category labels as they fit their categories, neither cut nor
 // overlapping: the largest font from 8 down to 6 points in which the widest
-// label fits, then each word on a line of its own, and upright as the last
-// resort. Labels are rich text for the axis.
+// label fits, then each word on a line of its own, then upright. Upright
+// labels need a quarter of their height to spare, or the axis drops the
+// outermost ones; where even 6 points are too tall, every k-th label is
+// shown. Labels are rich text for the axis.
 struct FittedLabels {
   QFont font;
   QStringList labels;
@@ -68,30 +70,33 @@ FittedLabels FitLabels(const QStringList& labels, const QFont& base, double slot
         w = std::max(w, fm.horizontalAdvance(part));
     return w;
   };
-  auto escaped = [&](bool words) {
+  auto escaped = [&](bool words, int every) {
     QStringList out;
-    for (const QString& label : labels) {
-      QString html = label.toHtmlEscaped();
+    const qsizetype n = labels.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const bool shown = every == 1 || (i % every == every / 2 && i != 0 && i != n - 1);
+      QString html = shown ? labels[i].toHtmlEscaped() : QString();
       if (words) html.replace(QLatin1Char(' '), QStringLiteral("<br>"));
       out << html;
     }
     return out;
   };
   QFont font = base;
-  const double room = slot - 4;
   if (!upright) {
     for (bool words : {false, true}) {
       for (double points = 8; points >= 6; points -= 0.5) {
         font.setPointSizeF(points);
-        if (widest(QFontMetricsF(font), words) <= room) return {font, escaped(words), false};
+        if (widest(QFontMetricsF(font), words) <= slot - 4) return {font, escaped(words, 1), false};
       }
     }
   }
+  const double room = slot * 0.75;
   for (double points = 8; points >= 6; points -= 0.5) {
     font.setPointSizeF(points);
-    if (QFontMetricsF(font).height() <= slot) break;
+    if (QFontMetricsF(font).height() <= room) return {font, escaped(false, 1), true};
   }
-  return {font, escaped(false), true};
+  const int every = std::max(2, int(std::ceil(QFontMetricsF(font).height() / std::max(room, 1.0))));
+  return {font, escaped(false, every), true};
 }
 
 QPen SeriesPen(const QColor& color, const Chart::SeriesStyle& style) {

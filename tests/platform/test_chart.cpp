@@ -237,7 +237,9 @@ TEST(ChartTest, CategoryLabelsFitTheirCategories) {
   for (int e = 1; e <= 5; ++e) editions << QStringLiteral("%1. Auflage").arg(e);
   QStringList numbers;
   for (int i = 0; i < 31; ++i) numbers << QString::number(10000 + i * 7);
-  const Case cases[] = {{editions, false}, {numbers, true}};
+  QStringList cycles;
+  for (int i = 1; i <= 64; ++i) cycles << QString::number(i);
+  const Case cases[] = {{editions, false}, {numbers, true}, {cycles, true}};
   for (const Case& c : cases) {
     Chart chart;
     chart.resize(641, 255);
@@ -251,9 +253,15 @@ TEST(ChartTest, CategoryLabelsFitTheirCategories) {
     EXPECT_EQ(axis->labelsAngle() != 0, c.upright) << c.labels.front().toStdString();
     const double slot = (chart.width() - 80.0) / c.labels.size();
     const QFontMetricsF fm(axis->labelsFont());
-    for (const QString& label : axis->categories()) {
+    // Upright, the labels shown stand at least their height apart.
+    int previous = -1000;
+    const QStringList shown = axis->categories();
+    for (int i = 0; i < shown.size(); ++i) {
+      const QString& label = shown[i];
       if (c.upright) {
-        EXPECT_LE(fm.height(), slot);
+        if (label.startsWith(QChar(0x200B)) || label.isEmpty()) continue;
+        EXPECT_LE(fm.height(), (i - previous) * slot * 0.75) << label.toStdString();
+        previous = i;
         continue;
       }
       for (const QString& line : label.split(QStringLiteral("<br>")))

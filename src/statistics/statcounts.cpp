@@ -13,6 +13,7 @@
 #include "statistics/frm_stat.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -46,6 +47,23 @@ QString AuthorIs(const QString& name) {
 QString CycleIs(const QString& code) {
   return code == kNoCycle ? QStringLiteral("Zyklus IS NULL")
                           : QStringLiteral("Zyklus='") + SqlQuote(code) + QLatin1Char('\'');
+}
+
+// Cycle codes compare without case, as the database compares them.
+QString CycleKey(const QString& code) { return code.toCaseFolded(); }
+
+// The entries of every cycle among the rows of the condition (none: all),
+// by CycleKey; the entries without a cycle under "? ? ?".
+QHash<QString, int32_t> CountsByCycle(const QString& condition) {
+  g_SqlText = QStringLiteral("SELECT Zyklus, COUNT(*) FROM HEFTLIST ") +
+              (condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition + QLatin1Char(' ')) +
+              QStringLiteral("GROUP BY Zyklus;");
+  QHash<QString, int32_t> counts;
+  auto rs = g_CollectionDb->openRecordset(g_SqlText);
+  for (; !rs->eof(); rs->moveNext())
+    counts[rs->isNull(0) ? CycleKey(kNoCycle) : CycleKey(rs->value(0).toString())] += rs->value(1).toInt();
+  rs->close();
+  return counts;
 }
 
 // The first line's count field, written again without its share.
@@ -161,14 +179,17 @@ void frm_stat::AuthorByCycleStatistic() {
   const QString density = total > 0 ? PercentText(double(total) / double(last - first + 1)) : none;
   r += QStringLiteral("Romandichte im Nummernbereich") + Blanks(L + N - 24) + QLatin1Char(':') +
        RightField(density, 8) + kCrLf;
+  // Two passes over the list give every cycle's count: a count per cycle
+  // and row would pass over it twice per cycle.
+  const QHash<QString, int32_t> ofAuthor = CountsByCycle(AuthorIs(a));
+  const QHash<QString, int32_t> ofCycle = CountsByCycle(QString());
   for (int i = 0; i < m_CycleCount; ++i) {
     SetProgress(i + 1);
     const QString z = fg_zyklus->textMatrix(i, 0);
-    const int32_t c = CountDBEntries(AuthorIs(a) + QStringLiteral(" AND "), CycleIs(z));
+    const int32_t c = ofAuthor.value(CycleKey(z));
     m_RowCounts[size_t(i)] = c;
     if (c <= 0) continue;
-    const int32_t cycleTotal = CountDBEntries(CycleIs(z), QString());
-    SetShare(c, cycleTotal);
+    SetShare(c, ofCycle.value(CycleKey(z)));
     r += QStringLiteral("- davon im Zyklus ") + LeftField(z, 8) + Blanks(std::max(L + N - 21, 2)) +
          QLatin1Char(':') + CountField() + ShareField() + kCrLf;
   }

@@ -125,6 +125,17 @@ TEST_F(StatTest, AuthorByCycleOfAnAuthorWithoutEntriesDividesByNothing) {
                       }));
 }
 
+TEST_F(StatTest, AuthorByCycleCountsCycleCodesWithoutCase) {
+  // "ii" and "II" are one cycle, as every comparison of the list takes them.
+  Open({{1, "A", "T", 1, "ii", false, nullptr}, {2, "A", "T", 1, "II", false, nullptr},
+        {3, "B", "T", 1, "II", false, nullptr}});
+  Choose(frm_stat::kAuthorByCycle);
+  stat->SelectItem(stat->cmb_autoren, 0);
+  ASSERT_EQ(stat->m_CycleCount, 1);
+  EXPECT_EQ(Lines(Report()).at(4).mid(28), QStringLiteral(":    2 [ 66,7%]"));
+  EXPECT_EQ(ChartRow(1), std::vector<double>({2}));
+}
+
 TEST_F(StatTest, CycleByAuthorReport) {
   Open(SixEntries());
   Choose(frm_stat::kCycleByAuthor);

@@ -43,16 +43,17 @@ QString s_pristine;
 QString s_bareCopy;
 
 void PrepareDataFolder(const QString& home) {
-  s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home,
-                                    kEntries);
+  s_collection =
+      GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home, kEntries);
   sqlite3* db = nullptr;
   sqlite3_open_v2(QFile::encodeName(s_collection).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   BareExec(db, "BEGIN");
   BareExec(db, "UPDATE Status SET StatusWert=printf('%07.2f', (Nr % 53) * 0.29 + 0.5) WHERE ENum=5");
   BareExec(db, "UPDATE Status SET StatusWert=printf('%07.2f', (Nr % 97) * 0.37 + 1) WHERE ENum=6");
   BareExec(db, "UPDATE Status SET StatusWert='Leser ' || (Nr / 50 % 20) WHERE ENum=17 AND Nr % 50 = 0");
-  BareExec(db, "UPDATE Status SET StatusWert=date('2003-01-01', '+' || (Nr / 10) || ' days') "
-               "WHERE ENum=18 AND Nr % 50 = 0 AND Nr % 150 <> 0");
+  BareExec(db,
+           "UPDATE Status SET StatusWert=date('2003-01-01', '+' || (Nr / 10) || ' days') "
+           "WHERE ENum=18 AND Nr % 50 = 0 AND Nr % 150 <> 0");
   BareExec(db, "COMMIT");
   sqlite3_close(db);
   // One start brings the file into the state the program keeps it in
@@ -206,7 +207,8 @@ void BareCycleByAuthor(sqlite3* db, const Lists& l) {
 void BareReport(sqlite3* db, const Lists& l) {
   BareRows(db, "SELECT Nr FROM HEFTLIST WHERE Nr>0 ORDER BY Nr;");
   BareRows(db, "SELECT Auflage FROM HEFTLIST WHERE Nr=1;");
-  for (int i = 100; i <= l.maxNr; i += 100) BareRows(db, "SELECT Auflage FROM HEFTLIST WHERE Nr=" + std::to_string(i) + ";");
+  for (int i = 100; i <= l.maxNr; i += 100)
+    BareRows(db, "SELECT Auflage FROM HEFTLIST WHERE Nr=" + std::to_string(i) + ";");
 }
 
 void BarePriceValue(sqlite3* db, const Lists&) {
@@ -217,8 +219,9 @@ void BarePriceValue(sqlite3* db, const Lists&) {
 void BareLending(sqlite3* db, const Lists&) {
   BareRows(db, "SELECT Nr, StatusWert FROM Status WHERE ENum=18 ORDER BY Nr;");
   std::vector<std::string> numbers;
-  const std::vector<std::string> borrowers = BareRows(
-      db, "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=17 AND StatusWert<> '' ORDER BY StatusWert;", &numbers);
+  const std::vector<std::string> borrowers =
+      BareRows(db, "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=17 AND StatusWert<> '' ORDER BY StatusWert;",
+               &numbers);
   std::string previous;
   for (size_t i = 0; i < borrowers.size(); ++i) {
     BareRows(db, "SELECT StatusWert FROM Status WHERE Nr=" + numbers[i] + " AND ENum=18;");

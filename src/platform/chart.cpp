@@ -380,8 +380,7 @@ void Chart::build() {
     QStringList labels;
     labels.reserve(nCategories);
     for (int k = 0; k < nCategories; ++k) labels << builtLabel(k);
-    const FittedLabels fitted =
-        FitLabels(labels, font(), slot, categoryAxis_.orientation == kVertical);
+    const FittedLabels fitted = FitLabels(labels, font(), slot, categoryAxis_.orientation == kVertical);
     cx->append(DistinctLabels(fitted.labels));
     cx->setLabelsFont(fitted.font);
     cx->setTruncateLabels(false);

@@ -29,18 +29,15 @@ using platform::PlaceTwips;
 static void InitStatisticsResources() { Q_INIT_RESOURCE(statistics); }
 
 const frm_stat::KindDesign frm_stat::kKinds[kKindCount] = {
-    {"Gesamt", "Erzeuge Gesamt Statistik ...", false, true, false, false, Progress::Five,
-     &frm_stat::TotalsStatistic},
-    {"Zyklen", "Erzeuge Zyklus Statistik ...", false, true, false, false, Progress::Cycles,
-     &frm_stat::CycleStatistic},
+    {"Gesamt", "Erzeuge Gesamt Statistik ...", false, true, false, false, Progress::Five, &frm_stat::TotalsStatistic},
+    {"Zyklen", "Erzeuge Zyklus Statistik ...", false, true, false, false, Progress::Cycles, &frm_stat::CycleStatistic},
     {"Autoren", "Erzeuge Autoren Statistik ...", false, true, false, false, Progress::Authors,
      &frm_stat::AuthorStatistic},
     {"Autor/Zyklen", "Erzeuge Autor vs Zyklen Statistik ...", true, true, false, false, Progress::Cycles,
      &frm_stat::AuthorByCycleStatistic},
     {"Zyklus/Autoren", "Erzeuge Zyklus vs Autoren Statistik ...", true, false, true, false, Progress::Authors,
      &frm_stat::CycleByAuthorStatistic},
-    {"Report", "Erzeuge Report (Fehlende)...", false, true, false, false, Progress::Numbers,
-     &frm_stat::MissingReport},
+    {"Report", "Erzeuge Report (Fehlende)...", false, true, false, false, Progress::Numbers, &frm_stat::MissingReport},
     {"Preis/Wert", "Erzeuge Preis/Wert Statistik ...", true, false, false, true, Progress::None,
      &frm_stat::PriceValueStatistic},
     {"Verleihwesen", "Erzeuge Verleihwesen Statistik ...", false, true, false, false, Progress::Five,

@@ -135,11 +135,12 @@ class frm_stat : public QDialog {
   // The frame and the start-up read the kinds from here.
   static const KindDesign kKinds[kKindCount];
 
-  // What GetPWVals finds besides the two tables and their counts.
+  // What GetPWVals finds of the prices (0) and the values (1) besides
+  // their tables and counts.
   struct PWVals {
-    float maxPrice = 0, minPrice = 0, maxValue = 0, minValue = 0;
-    double priceSum = 0, valueSum = 0;
-    int32_t maxPriceNr = 0, minPriceNr = 0, maxValueNr = 0, minValueNr = 0;
+    float max = 0, min = 0;
+    double sum = 0;
+    int32_t maxNr = 0, minNr = 0;
   };
 
   // The kinds (statcounts.cpp, statprice.cpp, statlending.cpp).
@@ -151,7 +152,7 @@ class frm_stat : public QDialog {
   void CycleByAuthorStatistic();
   void MissingReport();
   void PriceValueStatistic();
-  void GetPWVals(int32_t& priceCount, int32_t& valueCount, PWVals& found);
+  void GetPWVals(int32_t& priceCount, int32_t& valueCount, PWVals (&found)[2]);
   void LendingStatistic();
   void ShowVerleihVals();
 

@@ -126,8 +126,8 @@ void frm_stat::CountByValue(bool cycles) {
   const int n = cycles ? m_CycleCount : m_AuthorCount;
   m_RowCounts.assign(size_t(n) + 1, 0);
   const int k = cycles ? std::max(4 - L, 0) : std::max(18 - L, 0);
-  QString r = QStringLiteral("Anzahl der ") + g_ListKind + QStringLiteral(" in Liste") + Blanks(k) +
-              QLatin1Char(':') + EntriesField(entries) + kCrLf;
+  QString r = QStringLiteral("Anzahl der ") + g_ListKind + QStringLiteral(" in Liste") + Blanks(k) + QLatin1Char(':') +
+              EntriesField(entries) + kCrLf;
   m_ShareSum = 0;
   for (int i = 0; i < n; ++i) {
     SetProgress(i + 1);
@@ -190,8 +190,8 @@ void frm_stat::AuthorByCycleStatistic() {
     m_RowCounts[size_t(i)] = c;
     if (c <= 0) continue;
     SetShare(c, ofCycle.value(CycleKey(z)));
-    r += QStringLiteral("- davon im Zyklus ") + LeftField(z, 8) + Blanks(std::max(L + N - 21, 2)) +
-         QLatin1Char(':') + CountField() + ShareField() + kCrLf;
+    r += QStringLiteral("- davon im Zyklus ") + LeftField(z, 8) + Blanks(std::max(L + N - 21, 2)) + QLatin1Char(':') +
+         CountField() + ShareField() + kCrLf;
   }
   ChopLineBreak(r);
   report_ = r;
@@ -292,8 +292,7 @@ void frm_stat::MissingReport() {
 
   QString r = report_;
   SetShare(missing, g_MaxNr);
-  r += QStringLiteral("Fehlende ") + g_ListKind + QStringLiteral(" in Liste  :") + CountField() + ShareField() +
-       kCrLf;
+  r += QStringLiteral("Fehlende ") + g_ListKind + QStringLiteral(" in Liste  :") + CountField() + ShareField() + kCrLf;
   r += missingList.finished() + kCrLf;
 
   SetProgress(g_MaxNr);
@@ -316,8 +315,7 @@ void frm_stat::MissingReport() {
   r += QStringLiteral("Jubelbände vorhanden") + Blanks(L) + QLatin1Char(':') + CountField() + ShareField() + kCrLf;
   r += present.finished() + kCrLf;
   r += QStringLiteral("Jubelbände fehlend") + Blanks(L + 2) + QLatin1Char(':') +
-       RightField(QString::number(absentCount), 5) + QStringLiteral(" [") + P6(1 - m_Share) + QLatin1Char(']') +
-       kCrLf;
+       RightField(QString::number(absentCount), 5) + QStringLiteral(" [") + P6(1 - m_Share) + QLatin1Char(']') + kCrLf;
   r += absent.finished();
   report_ = r;
   ShowReport();

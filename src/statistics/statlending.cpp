@@ -97,7 +97,8 @@ void frm_stat::ShowVerleihVals() {
     const QString borrower = borrowers->value(0).toString();
     if (borrower.isEmpty()) continue;
     const int32_t nr = borrowers->value(1).toInt();
-    g_SqlText = QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(kStatusLendingDate);
+    g_SqlText =
+        QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(kStatusLendingDate);
     {
       // No date row at all is a copy lent without a date, as an empty one.
       auto date = g_CollectionDb->openRecordset(g_SqlText);

@@ -21,8 +21,7 @@ const QString kNoCycle = QStringLiteral("? ? ?");
 // author; a missing author is the empty name.
 QString ListStatement(const QString& field) {
   if (field == QLatin1String("AUTOR"))
-    return QStringLiteral(
-        "SELECT DISTINCT COALESCE(TRIM(AUTOR), '') COLLATE NOCASE FROM HEFTLIST ORDER BY 1;");
+    return QStringLiteral("SELECT DISTINCT COALESCE(TRIM(AUTOR), '') COLLATE NOCASE FROM HEFTLIST ORDER BY 1;");
   return QStringLiteral("SELECT DISTINCT ") + field + QStringLiteral(" FROM HEFTLIST ORDER BY ") + field +
          QLatin1Char(';');
 }

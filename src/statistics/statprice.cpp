@@ -29,41 +29,38 @@ bool StoredAmount(const QVariant& value, double* amount) {
 
 QString A10(double amount) { return RightField(AmountText(amount), 10); }
 
+// The two properties and the words of their report lines.
+struct Property {
+  int number;
+  const char* info;  // "Anzahl der ... mit Preisinfo"
+  const char* one;   // "Maximaler Preis der ..."
+  const char* many;  // "Summe der Preise der ..."
+};
+const Property kProperties[2] = {{kStatusPrice, "Preisinfo", "Preis", "Preise"},
+                                 {kStatusValue, "Wertinfo", "Wert", "Werte"}};
+
 }  // namespace
 
-void frm_stat::GetPWVals(int32_t& priceCount, int32_t& valueCount, PWVals& found) {
-  struct Property {
-    int number;
-    std::vector<Amount>& table;
-    int32_t& count;
-    float& max;
-    float& min;
-    double& sum;
-    int32_t& maxNr;
-    int32_t& minNr;
-  };
-  const Property properties[] = {
-      {kStatusPrice, m_PriceTable, priceCount, found.maxPrice, found.minPrice, found.priceSum, found.maxPriceNr,
-       found.minPriceNr},
-      {kStatusValue, m_ValueTable, valueCount, found.maxValue, found.minValue, found.valueSum, found.maxValueNr,
-       found.minValueNr},
-  };
-  for (const Property& p : properties) {
-    g_SqlText = QStringLiteral("SELECT StatusWert, Nr FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(p.number);
+void frm_stat::GetPWVals(int32_t& priceCount, int32_t& valueCount, PWVals (&found)[2]) {
+  std::vector<Amount>* tables[2] = {&m_PriceTable, &m_ValueTable};
+  int32_t* counts[2] = {&priceCount, &valueCount};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<Amount>& table = *tables[k];
+    int32_t& count = *counts[k];
+    PWVals& p = found[k];
+    g_SqlText =
+        QStringLiteral("SELECT StatusWert, Nr FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(kProperties[k].number);
     auto rs = g_CollectionDb->openRecordset(g_SqlText);
-    p.sum = 0;
-    p.max = 0;
+    p = PWVals();
     p.min = 100000000;
-    p.count = 0;
-    p.maxNr = 0;
-    p.minNr = 0;
-    p.table.assign(size_t(rs->recordCount()) + 1, Amount());
+    count = 0;
+    table.assign(size_t(rs->recordCount()) + 1, Amount());
     // The sum adds the amounts as read, in double precision, and is rounded
     // once when it is written; single precision loses cents over thousands.
     for (; !rs->eof(); rs->moveNext()) {
       double amount = 0;
       if (!StoredAmount(rs->value(0), &amount)) continue;
-      Amount& row = p.table[size_t(p.count)];
+      Amount& row = table[size_t(count)];
       row.amount = static_cast<float>(amount);
       row.nr = rs->value(1).toInt();
       if (row.amount > p.max) {
@@ -75,45 +72,41 @@ void frm_stat::GetPWVals(int32_t& priceCount, int32_t& valueCount, PWVals& found
         p.minNr = row.nr;
       }
       p.sum += amount;
-      ++p.count;
+      ++count;
     }
     rs->close();
   }
 }
 
 void frm_stat::PriceValueStatistic() {
-  PWVals v;
-  GetPWVals(m_PriceCount, m_ValueCount, v);
-  const QString& kind = g_ListKind;
+  PWVals found[2];
+  GetPWVals(m_PriceCount, m_ValueCount, found);
+  const int32_t counts[2] = {m_PriceCount, m_ValueCount};
+  double* averages[2] = {&m_AvgPrice, &m_AvgValue};
+  // Every colon stands in column L + 26.
+  const int labelWidth = int(g_ListKind.size()) + 25;
+  auto line = [&](const QString& label) { return LeftField(label, labelWidth) + QStringLiteral(": "); };
   QString r;
-  if (m_PriceCount > 0) {
-    m_AvgPrice = RoundDecimal(v.priceSum / m_PriceCount, 2);
-    r = QStringLiteral("Anzahl der ") + kind + QStringLiteral(" mit Preisinfo: ") +
-        RightField(QString::number(m_PriceCount), 7) + kCrLf;
-    r += QStringLiteral("Maximaler Preis der ") + kind + QStringLiteral("     : ") + A10(v.maxPrice) +
-         QStringLiteral(" [#%1]").arg(v.maxPriceNr) + kCrLf;
-    r += QStringLiteral("Minimaler Preis der ") + kind + QStringLiteral("     : ") + A10(v.minPrice) +
-         QStringLiteral(" [#%1]").arg(v.minPriceNr) + kCrLf;
-    r += QStringLiteral("Summe der Preise der ") + kind + QStringLiteral("    : ") + A10(v.priceSum) + kCrLf;
-    r += QStringLiteral("Durchschnitts Preis der ") + kind + QStringLiteral(" : ") + A10(m_AvgPrice) + kCrLf;
-  } else {
-    m_AvgPrice = 0;
-    r = QStringLiteral("Anzahl der ") + kind + QStringLiteral(" mit Preisinfo: Keine") + kCrLf;
+  for (int k = 0; k < 2; ++k) {
+    const Property& p = kProperties[k];
+    const QString kind = QStringLiteral(" der ") + g_ListKind;
+    const QString info =
+        QStringLiteral("Anzahl der ") + g_ListKind + QStringLiteral(" mit ") + QString::fromUtf8(p.info);
+    if (counts[k] == 0) {
+      *averages[k] = 0;
+      r += line(info) + QStringLiteral("Keine") + kCrLf;
+      continue;
+    }
+    const PWVals& v = found[k];
+    const QString one = QString::fromUtf8(p.one);
+    *averages[k] = RoundDecimal(v.sum / counts[k], 2);
+    r += line(info) + RightField(QString::number(counts[k]), 7) + kCrLf;
+    r += line(QStringLiteral("Maximaler ") + one + kind) + A10(v.max) + QStringLiteral(" [#%1]").arg(v.maxNr) + kCrLf;
+    r += line(QStringLiteral("Minimaler ") + one + kind) + A10(v.min) + QStringLiteral(" [#%1]").arg(v.minNr) + kCrLf;
+    r += line(QStringLiteral("Summe der ") + QString::fromUtf8(p.many) + kind) + A10(v.sum) + kCrLf;
+    r += line(QStringLiteral("Durchschnitts ") + one + kind) + A10(*averages[k]) + kCrLf;
   }
-  if (m_ValueCount > 0) {
-    m_AvgValue = RoundDecimal(v.valueSum / m_ValueCount, 2);
-    r += QStringLiteral("Anzahl der ") + kind + QStringLiteral(" mit Wertinfo : ") +
-         RightField(QString::number(m_ValueCount), 7) + kCrLf;
-    r += QStringLiteral("Maximaler Wert der ") + kind + QStringLiteral("      : ") + A10(v.maxValue) +
-         QStringLiteral(" [#%1]").arg(v.maxValueNr) + kCrLf;
-    r += QStringLiteral("Minimaler Wert der ") + kind + QStringLiteral("      : ") + A10(v.minValue) +
-         QStringLiteral(" [#%1]").arg(v.minValueNr) + kCrLf;
-    r += QStringLiteral("Summe der Werte der ") + kind + QStringLiteral("     : ") + A10(v.valueSum) + kCrLf;
-    r += QStringLiteral("Durchschnitts Wert der ") + kind + QStringLiteral("  : ") + A10(m_AvgValue);
-  } else {
-    m_AvgValue = 0;
-    r += QStringLiteral("Anzahl der ") + kind + QStringLiteral(" mit Wertinfo : Keine");
-  }
+  r.chop(2);  // the last line has no line break
   report_ = r;
   ShowReport();
 

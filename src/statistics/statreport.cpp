@@ -24,8 +24,8 @@ void frm_stat::cmb_stat_Click() {
   ++runSerial_;
   UpdateNavCaptions();
   SetShare(EntryCount(), g_MaxNr);
-  report_ = QStringLiteral("Anzahl der ") + g_ListKind + QStringLiteral(" in Liste:") + CountField() + ShareField() +
-            kCrLf;
+  report_ =
+      QStringLiteral("Anzahl der ") + g_ListKind + QStringLiteral(" in Liste:") + CountField() + ShareField() + kCrLf;
   ShowReport();
   const int kind = cmb_stat->currentIndex();
   if (kind >= 0 && kind < kKindCount) {

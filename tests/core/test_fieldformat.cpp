@@ -19,10 +19,18 @@ TEST(FieldFormatTest, PercentHasOneDecimalAndTheDecimalComma) {
     const char* text;
   };
   const Case cases[] = {
-      {0.4936, "49,4%"},     {1, "100,0%"},       {0, "0,0%"},        {0.25, "25,0%"},
+      {0.4936, "49,4%"},
+      {1, "100,0%"},
+      {0, "0,0%"},
+      {0.25, "25,0%"},
       // A decimal half rounds up, also where the binary value lies just below it.
-      {0.4935, "49,4%"},     {0.0005, "0,1%"},    {0.333333333, "33,3%"}, {0.666666667, "66,7%"},
-      {12.34, "1234,0%"},    {-0.00001, "0,0%"},  {-0.25, "-25,0%"},
+      {0.4935, "49,4%"},
+      {0.0005, "0,1%"},
+      {0.333333333, "33,3%"},
+      {0.666666667, "66,7%"},
+      {12.34, "1234,0%"},
+      {-0.00001, "0,0%"},
+      {-0.25, "-25,0%"},
   };
   for (const Case& c : cases) EXPECT_EQ(PercentText(c.fraction), QString::fromUtf8(c.text)) << c.fraction;
 }
@@ -33,8 +41,14 @@ TEST(FieldFormatTest, AmountsHaveTwoDecimalsWithoutGrouping) {
     const char* text;
   };
   const Case cases[] = {
-      {12.5, "12,50"},      {0, "0,00"},          {0.5, "0,50"},        {100000000, "100000000,00"},
-      {1234567.891, "1234567,89"}, {2.675, "2,68"}, {double(12.34f), "12,34"}, {-2.5, "-2,50"},
+      {12.5, "12,50"},
+      {0, "0,00"},
+      {0.5, "0,50"},
+      {100000000, "100000000,00"},
+      {1234567.891, "1234567,89"},
+      {2.675, "2,68"},
+      {double(12.34f), "12,34"},
+      {-2.5, "-2,50"},
       {999.995, "1000,00"},
   };
   for (const Case& c : cases) EXPECT_EQ(AmountText(c.value), QString::fromUtf8(c.text)) << c.value;

@@ -26,8 +26,8 @@ QStringList StatTest::ChartLabels() const {
 
 std::vector<TestEntry> SixEntries() {
   return {
-      {1, "Anna Berg", "Eins", 1, "I", true, nullptr},    {2, "Anna Berg", "Zwei", 1, "I", false, nullptr},
-      {3, "Kurt Mahr", "Drei", 2, "I", true, nullptr},    {5, "Kurt Mahr ", "Fünf", 0, "II", false, nullptr},
+      {1, "Anna Berg", "Eins", 1, "I", true, nullptr},     {2, "Anna Berg", "Zwei", 1, "I", false, nullptr},
+      {3, "Kurt Mahr", "Drei", 2, "I", true, nullptr},     {5, "Kurt Mahr ", "Fünf", 0, "II", false, nullptr},
       {6, "Bert O'Zorn", "Sechs", 1, "II", true, nullptr}, {8, "Anna Berg", "Acht", 0, nullptr, false, nullptr},
   };
 }

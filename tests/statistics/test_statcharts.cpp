@@ -35,12 +35,10 @@ void ExpectChart(Chart* chart, const Drawn& d, const std::vector<double>& values
 }
 
 TEST_F(StatTest, CountChartsOfTheKinds) {
-  Open(SixEntries(), {"INSERT INTO Status VALUES (1, 18, '2003-05-17');",
-                      "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
-                      "INSERT INTO Status VALUES (2, 18, '2005-12-01');",
-                      "INSERT INTO Status VALUES (2, 17, 'Anna Weber');",
-                      "INSERT INTO Status VALUES (3, 17, 'Bob O''Hara');",
-                      "INSERT INTO Status VALUES (6, 18, '2004-01-10');"});
+  Open(SixEntries(),
+       {"INSERT INTO Status VALUES (1, 18, '2003-05-17');", "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
+        "INSERT INTO Status VALUES (2, 18, '2005-12-01');", "INSERT INTO Status VALUES (2, 17, 'Anna Weber');",
+        "INSERT INTO Status VALUES (3, 17, 'Bob O''Hara');", "INSERT INTO Status VALUES (6, 18, '2004-01-10');"});
   struct Case {
     frm_stat::Kind kind;
     Drawn drawn;

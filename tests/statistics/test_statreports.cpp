@@ -109,11 +109,11 @@ TEST_F(StatTest, AuthorByCycleOfAnAuthorWithoutEntriesDividesByNothing) {
   Choose(frm_stat::kAuthorByCycle);
   stat->SelectItem(stat->cmb_autoren, 0);
   EXPECT_EQ(Lines(Report()).mid(0, 4), QStringList({
-                                            "Heftromane von               :    1",
-                                            "Erster Roman mit Nummer      :    1",
-                                            "Letzter Roman mit Nummer     :    1",
-                                            "Romandichte im Nummernbereich:  100,0%",
-                                        }));
+                                           "Heftromane von               :    1",
+                                           "Erster Roman mit Nummer      :    1",
+                                           "Letzter Roman mit Nummer     :    1",
+                                           "Romandichte im Nummernbereich:  100,0%",
+                                       }));
   // An author whose entries are all gone counts 0 and has no range.
   RunSql(QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=4;"));
   stat->SelectItem(stat->cmb_autoren, 1);
@@ -127,7 +127,8 @@ TEST_F(StatTest, AuthorByCycleOfAnAuthorWithoutEntriesDividesByNothing) {
 
 TEST_F(StatTest, AuthorByCycleCountsCycleCodesWithoutCase) {
   // "ii" and "II" are one cycle, as every comparison of the list takes them.
-  Open({{1, "A", "T", 1, "ii", false, nullptr}, {2, "A", "T", 1, "II", false, nullptr},
+  Open({{1, "A", "T", 1, "ii", false, nullptr},
+        {2, "A", "T", 1, "II", false, nullptr},
         {3, "B", "T", 1, "II", false, nullptr}});
   Choose(frm_stat::kAuthorByCycle);
   stat->SelectItem(stat->cmb_autoren, 0);
@@ -344,10 +345,10 @@ TEST_F(StatTest, LendingOnOneDayNamesTheLowerNumberTwice) {
 // The colon of every labelled line stands in the column its statistic
 // gives, for a short, a middling and a long list kind.
 TEST_F(StatTest, ColonsStandInTheirColumns) {
-  Open(SixEntries(), {"INSERT INTO Status VALUES (1, 5, '0012.50');", "INSERT INTO Status VALUES (1, 6, '0012.50');",
-                      "INSERT INTO Status VALUES (1, 18, '2003-05-17');",
-                      "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
-                      "INSERT INTO Status VALUES (2, 18, '2003-05-17');"});
+  Open(SixEntries(),
+       {"INSERT INTO Status VALUES (1, 5, '0012.50');", "INSERT INTO Status VALUES (1, 6, '0012.50');",
+        "INSERT INTO Status VALUES (1, 18, '2003-05-17');", "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
+        "INSERT INTO Status VALUES (2, 18, '2003-05-17');"});
   struct Case {
     frm_stat::Kind kind;
     int (*column)(int L);  // 1-based, for the lines with a colon
@@ -374,7 +375,8 @@ TEST_F(StatTest, ColonsStandInTheirColumns) {
     Choose(frm_stat::kAuthorByCycle);
     stat->SelectItem(stat->cmb_autoren, 0);  // Anna Berg, N = 9
     for (const QString& line : Lines(Report())) {
-      const int expected = line.startsWith(QLatin1String("- davon")) ? std::max(L + 9 + 6, 29) : std::max(L + 9 + 6, 30);
+      const int expected =
+          line.startsWith(QLatin1String("- davon")) ? std::max(L + 9 + 6, 29) : std::max(L + 9 + 6, 30);
       EXPECT_EQ(line.indexOf(QLatin1Char(':')) + 1, expected) << kind << ": " << line.toStdString();
     }
     // Lending: the first line, then the later lines together.
@@ -382,8 +384,8 @@ TEST_F(StatTest, ColonsStandInTheirColumns) {
     const QStringList lines = Lines(Report());
     EXPECT_EQ(lines.at(0).indexOf(QLatin1Char(':')) + 1, 24 + L + std::max(0, L - 7)) << kind;
     for (int i = 1; i < lines.size(); ++i) {
-      const int expected = lines.at(i).startsWith(QLatin1String("- an A")) ? 32 + std::max(0, L - 10) + 2
-                                                                          : 31 + std::max(0, L - 7);
+      const int expected =
+          lines.at(i).startsWith(QLatin1String("- an A")) ? 32 + std::max(0, L - 10) + 2 : 31 + std::max(0, L - 7);
       EXPECT_EQ(lines.at(i).indexOf(QLatin1Char(':')) + 1, expected) << kind << ": " << lines.at(i).toStdString();
     }
   }
@@ -397,8 +399,8 @@ TEST_F(StatTest, ShareArithmetic) {
     const char* percent;
   };
   const Case cases[] = {
-      {0, 10, "-", " -  - "},     {1234, 2500, "1234", " 49,4%"}, {99999, 99999, "99999", "100,0%"},
-      {1, 3, "1", " 33,3%"},      {5, 0, "5", " -  - "},
+      {0, 10, "-", " -  - "}, {1234, 2500, "1234", " 49,4%"}, {99999, 99999, "99999", "100,0%"},
+      {1, 3, "1", " 33,3%"},  {5, 0, "5", " -  - "},
   };
   for (const Case& c : cases) {
     stat->m_ShareSum = 0;

@@ -25,8 +25,8 @@ TEST_F(StatTest, StartShowsTheTotals) {
   EXPECT_FALSE(HasSizeMenuItem(stat.get()));
   QStringList items;
   for (int i = 0; i < stat->cmb_stat->count(); ++i) items << stat->cmb_stat->itemText(i);
-  EXPECT_EQ(items, QStringList({"Gesamt", "Zyklen", "Autoren", "Autor/Zyklen", "Zyklus/Autoren", "Report",
-                                "Preis/Wert", "Verleihwesen"}));
+  EXPECT_EQ(items, QStringList({"Gesamt", "Zyklen", "Autoren", "Autor/Zyklen", "Zyklus/Autoren", "Report", "Preis/Wert",
+                                "Verleihwesen"}));
   EXPECT_EQ(stat->cmb_stat->currentIndex(), frm_stat::kTotals);
   EXPECT_TRUE(Report().startsWith(QStringLiteral("Anzahl der Heftromane in Liste:    6 \r\n")));
   EXPECT_EQ(stat->txt_box1->toPlainText(), QString(Report()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -165,14 +165,16 @@ TEST_F(StatTest, UserChoiceOfAKindRunsIt) {
 }
 
 TEST_F(StatTest, ValueLists) {
-  Open({
-      {1, nullptr, "T", 0, "X", false, nullptr},
-      {2, "Anna Berg", "T", 1, "IV", false, nullptr},
-      {3, "anna berg ", "T", 2, "IX", false, nullptr},
-      {4, "A. Berg/C. Dorn", "T", 2, "V", false, nullptr},
-      {5, "Berg/Dorn", "T", 1, "- - -", false, nullptr},
-      {6, "X", "T", 0, nullptr, false, nullptr},
-  }, {"UPDATE HEFTLIST SET Auflage=NULL WHERE Nr=6;"});
+  Open(
+      {
+          {1, nullptr, "T", 0, "X", false, nullptr},
+          {2, "Anna Berg", "T", 1, "IV", false, nullptr},
+          {3, "anna berg ", "T", 2, "IX", false, nullptr},
+          {4, "A. Berg/C. Dorn", "T", 2, "V", false, nullptr},
+          {5, "Berg/Dorn", "T", 1, "- - -", false, nullptr},
+          {6, "X", "T", 0, nullptr, false, nullptr},
+      },
+      {"UPDATE HEFTLIST SET Auflage=NULL WHERE Nr=6;"});
   // Authors by their trimmed names, one slot more than names; the null
   // author first, as the empty name.
   EXPECT_EQ(stat->m_AuthorCount, 5);
@@ -199,8 +201,9 @@ TEST_F(StatTest, ValueLists) {
     const char* name;
     const char* initials;
   };
-  const Case cases[] = {{"Anna Berg", "AB"}, {"A. Berg/C. Dorn", "AD"}, {"Berg/Dorn", "BD"}, {"Berg", "Be"},
-                        {"X", "XX"},         {"", ""},                  {"Ölmann Ärger", "ÖÄ"}};
+  const Case cases[] = {
+      {"Anna Berg", "AB"},   {"A. Berg/C. Dorn", "AD"}, {"Berg/Dorn", "BD"}, {"Berg", "Be"}, {"X", "XX"}, {"", ""},
+      {"Ölmann Ärger", "ÖÄ"}};
   for (const Case& c : cases)
     EXPECT_EQ(frm_stat::AuthorInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
 }

@@ -222,13 +222,9 @@ void BareLending(sqlite3* db, const Lists&) {
   const std::vector<std::string> borrowers =
       BareRows(db, "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=17 AND StatusWert<> '' ORDER BY StatusWert;",
                &numbers);
-  std::string previous;
-  for (size_t i = 0; i < borrowers.size(); ++i) {
+  BareRows(db, "SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=17 AND StatusWert<> '' GROUP BY StatusWert;");
+  for (size_t i = 0; i < borrowers.size(); ++i)
     BareRows(db, "SELECT StatusWert FROM Status WHERE Nr=" + numbers[i] + " AND ENum=18;");
-    if (i == 0 || borrowers[i] != previous)
-      BareCount(db, "SELECT COUNT(*) FROM Status WHERE ENum=17 AND StatusWert='" + Quoted(borrowers[i]) + "';");
-    previous = borrowers[i];
-  }
 }
 
 void RunBare(benchmark::State& state, void (*statements)(sqlite3*, const Lists&)) {

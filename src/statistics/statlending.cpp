@@ -11,6 +11,7 @@
 #include "statistics/frm_stat.h"
 
 #include <QDate>
+#include <QHash>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -41,6 +42,34 @@ QString DateField(const std::optional<QDate>& date, int32_t nr) {
   if (!date) return QStringLiteral("Keine");
   return RightField(QString::number(nr), 5) + QStringLiteral(" [") + date->toString(QStringLiteral("dd-MM-yy")) +
          QLatin1Char('/') + QString::number(date->daysTo(QDate::currentDate())) + QStringLiteral("T]");
+}
+
+// The copies lent to one borrower: the rows of "Verliehen an" that hold
+// the name, as the database compares texts.
+int32_t CountBorrowed(const QString& borrower) {
+  g_SqlText = QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert='%2';")
+                  .arg(kStatusLentTo)
+                  .arg(SqlQuote(borrower));
+  auto count = g_CollectionDb->openRecordset(g_SqlText);
+  const int32_t n = count->eof() ? 0 : count->value(0).toInt();
+  count->close();
+  return n;
+}
+
+// CountBorrowed of every borrower in one pass, by the case-folded name the
+// database groups them under; a count per borrower would pass over all
+// lendings once per borrower. A name typed in another way that the
+// database still takes as the same (not only by case) is not found here
+// and is counted on its own.
+QHash<QString, int32_t> BorrowerCounts() {
+  g_SqlText =
+      QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert;")
+          .arg(kStatusLentTo);
+  QHash<QString, int32_t> counts;
+  auto rs = g_CollectionDb->openRecordset(g_SqlText);
+  for (; !rs->eof(); rs->moveNext()) counts.insert(rs->value(0).toString().toCaseFolded(), rs->value(1).toInt());
+  rs->close();
+  return counts;
 }
 
 }  // namespace
@@ -86,6 +115,7 @@ void frm_stat::ShowVerleihVals() {
                   "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=%1 AND StatusWert<> '' ORDER BY StatusWert;")
                   .arg(kStatusLentTo);
   auto borrowers = g_CollectionDb->openRecordset(g_SqlText);
+  const QHash<QString, int32_t> held = BorrowerCounts();
   m_RowCounts.assign(size_t(borrowers->recordCount()) + 2, 0);
   m_BorrowerList = QStringList(borrowers->recordCount() + 2);
   StepProgress();
@@ -111,16 +141,12 @@ void frm_stat::ShowVerleihVals() {
     if (first || borrower.compare(previous, Qt::CaseInsensitive) != 0) {
       first = false;
       previous = borrower;
-      g_SqlText = QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert='%2';")
-                      .arg(kStatusLentTo)
-                      .arg(SqlQuote(borrower));
-      auto count = g_CollectionDb->openRecordset(g_SqlText);
-      const int32_t held = count->eof() ? 0 : count->value(0).toInt();
-      count->close();
-      m_RowCounts[size_t(m)] = held;
+      const int32_t count =
+          held.contains(borrower.toCaseFolded()) ? held.value(borrower.toCaseFolded()) : CountBorrowed(borrower);
+      m_RowCounts[size_t(m)] = count;
       m_BorrowerList[m] = AuthorInitials(borrower);
       r += kCrLf + QStringLiteral("- an ") + LeftField(borrower.left(23), 23) + p10 + QStringLiteral(" (") +
-           m_BorrowerList[m] + QStringLiteral("): ") + RightField(QString::number(held), 5);
+           m_BorrowerList[m] + QStringLiteral("): ") + RightField(QString::number(count), 5);
       ++m;
     }
   }

@@ -17,6 +17,7 @@ constexpr int kStatusCopies = 2;
 constexpr int kStatusPrice = 5;
 constexpr int kStatusValue = 6;
 constexpr int kStatusPages = 10;
+constexpr int kStatusLentTo = 17;
 constexpr int kStatusLendingDate = 18;
 
 enum class StatusEditor { None, TextBox, Combo };

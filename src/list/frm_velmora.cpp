@@ -30,6 +30,7 @@
 #include "platform/statusbar.h"
 #include "platform/units.h"
 #include "printing/frm_print.h"
+#include "statistics/frm_stat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -572,7 +573,7 @@ void frm_velmora::mnu_export_Click() {
 
 void frm_velmora::mnu_stat_Click() {
   if (fg_heftliste->rows() > 2) {
-    // The statistics window opens here.
+    frm_stat::ShowDialog(this);
     return;
   }
   platform::MsgBox(QStringLiteral("Für eine aussagekräftige Statistik\rsollten zumindest 2 Einträge in der\r"

@@ -40,13 +40,6 @@ constexpr int kKeywordLimit = 32;
 
 int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kEnter : 0; }
 
-// Selects the whole text once the click that gave the focus has placed the
-// cursor; a key typed meanwhile is kept, not selected and overwritten.
-void SelectAllLater(QLineEdit* box) {
-  QTimer::singleShot(0, box, [box, text = box->text()] {
-    if (box->hasFocus() && box->text() == text) box->selectAll();
-  });
-}
 
 // A selection made by the program runs the combo's handler, as a click would.
 template <typename Handler>
@@ -127,7 +120,7 @@ frm_filter::frm_filter(QWidget* owner) : QDialog(owner) {
   platform::PlaceTwips(txt_archiv2, 4080, 270, 2670, 315);
   for (platform::TextBox* box : {txt_archiv1, txt_archiv2}) {
     box->setMaxLength(kKeywordLimit);
-    connect(box, &platform::TextBox::focusGained, this, [box] { SelectAllLater(box); });
+    connect(box, &platform::TextBox::focusGained, this, [box] { platform::SelectAllSoon(box); });
   }
   connect(txt_archiv1, &platform::TextBox::keyReleased, this, [this](int key) { txt_archiv1_KeyUp(KeyCodeOf(key)); });
   connect(txt_archiv2, &platform::TextBox::keyReleased, this, [this](int key) { txt_archiv2_KeyUp(KeyCodeOf(key)); });
@@ -379,7 +372,7 @@ void frm_filter::FocusAfterRow(int row) {
 // ---------------------------------------------------------------------------
 // Keys.
 
-void frm_filter::txt_1_GotFocus(int row) { SelectAllLater(txt_1[row]); }
+void frm_filter::txt_1_GotFocus(int row) { platform::SelectAllSoon(txt_1[row]); }
 
 void frm_filter::txt_1_KeyPress(int row, int& keyAscii) {
   const int key = keyAscii;

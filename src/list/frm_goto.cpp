@@ -164,10 +164,7 @@ void frm_goto::OKButton_Click() {
 
 void frm_goto::CancelButton_Click() { reject(); }
 
-void frm_goto::txt_nr_GotFocus() {
-  // After the click that gave the focus has placed the cursor.
-  QTimer::singleShot(0, this, &frm_goto::Select_Text);
-}
+void frm_goto::txt_nr_GotFocus() { platform::SelectAllSoon(txt_nr); }
 
 void frm_goto::txt_nr_KeyPress(int& keyAscii) {
   platform::NumberFieldKeyPress(keyAscii, [this] { OKButton_Click(); }, [this] { CancelButton_Click(); });

@@ -243,10 +243,7 @@ void frm_insertfill::FillSuggestionList() {
 // ---------------------------------------------------------------------------
 // Keys.
 
-void frm_insertfill::txt_1_GotFocus() {
-  // After the click that gave the focus has placed the cursor.
-  QTimer::singleShot(0, txt_1, [box = txt_1] { box->selectAll(); });
-}
+void frm_insertfill::txt_1_GotFocus() { platform::SelectAllSoon(txt_1); }
 
 void frm_insertfill::txt_1_KeyPress(int& keyAscii) {
   const int key = keyAscii;

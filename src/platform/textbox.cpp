@@ -119,6 +119,12 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void SelectAllSoon(QLineEdit* box) {
+  QTimer::singleShot(0, box, [box, text = box->text()] {
+    if (box->hasFocus() && box->text() == text) box->selectAll();
+  });
+}
+
 void TextBox::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
   emit keyReleased(event->key());
@@ -126,7 +132,7 @@ void TextBox::keyReleaseEvent(QKeyEvent* event) {
 
 void TextBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (selectOnFocus_) QTimer::singleShot(0, this, [this] { selectAll(); });
+  if (selectOnFocus_) SelectAllSoon(this);
   emit focusGained();
 }
 

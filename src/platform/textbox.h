@@ -94,4 +94,9 @@ class MultiLineTextBox : public QPlainTextEdit {
   int maxLength_ = 32767;
 };
 
+// Selects the whole text of box once the click that gave it the focus has
+// placed the cursor; a key typed meanwhile is kept, not selected and
+// overwritten by the next one.
+void SelectAllSoon(QLineEdit* box);
+
 }  // namespace platform

@@ -315,12 +315,9 @@ void frm_print::txt_to_LostFocus() {
   }
 }
 
-void frm_print::txt_from_GotFocus() {
-  // After the click that gave the focus has placed the cursor.
-  QTimer::singleShot(0, this, &frm_print::Select_Text);
-}
+void frm_print::txt_from_GotFocus() { platform::SelectAllSoon(txt_from); }
 
-void frm_print::txt_to_GotFocus() { QTimer::singleShot(0, this, &frm_print::Select_Text); }
+void frm_print::txt_to_GotFocus() { platform::SelectAllSoon(txt_to); }
 
 void frm_print::Select_Text() {
   if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->setSelection(0, static_cast<int>(edit->text().size()));

@@ -6,6 +6,7 @@ QString ScreenFontFamily(const QString& name) {
   if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
   if (name.compare(u"Arial", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
   if (name.compare(u"Wingdings", Qt::CaseInsensitive) == 0) return QStringLiteral("DejaVu Sans");
+  if (name.compare(u"Courier New", Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Mono");
   return name;
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 
 // "Arial" -> "Liberation Sans", "MS Sans Serif" -> "DejaVu Sans",
 // "Wingdings" -> "DejaVu Sans" (it has the check mark the program draws for
-// Wingdings' one); other names unchanged.
+// Wingdings' one), "Courier New" -> "Liberation Mono"; other names unchanged.
 QString ScreenFontFamily(const QString& name);
 
 // The font of that name at that size, as this screen has it.

@@ -150,4 +150,16 @@ void MultiLineTextBox::focusInEvent(QFocusEvent* event) {
   emit focusGained();
 }
 
+ReportTextBox::ReportTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabChangesFocus(true);
+}
+
+void ReportTextBox::setText(const QString& text) {
+  text_ = text;
+  setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
 }  // namespace platform

@@ -84,4 +84,19 @@ class MultiLineTextBox : public QPlainTextEdit {
   int maxLength_ = 32767;
 };
 
+// A report of several lines that the user reads, scrolls and copies from
+// but cannot change. It keeps its text as the program put it in, CR LF
+// line ends included, and shows each line end as one.
+class ReportTextBox : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit ReportTextBox(QWidget* parent = nullptr);
+  void setText(const QString& text);
+  const QString& text() const { return text_; }
+  void clear() { setText(QString()); }
+
+ private:
+  QString text_;
+};
+
 }  // namespace platform

@@ -94,13 +94,19 @@ QString UpdateSql(const char* table, const QString& nr, const std::vector<Column
          QLatin1Char(';');
 }
 
-// The positions (ENum) of the entry's rows in Status or Links.
-QSet<int> ExistingPositions(const char* table, int nr) {
-  QSet<int> found;
-  g_SqlText = QStringLiteral("SELECT ENum FROM %1 WHERE Nr=%2;").arg(QLatin1String(table)).arg(nr);
+// The positions (ENum) of the entry's rows in Status and in Links, in one query.
+struct Existing {
+  QSet<int> status;
+  QSet<int> links;
+};
+
+Existing ExistingPositions(int nr) {
+  Existing found;
+  g_SqlText = QStringLiteral("SELECT 0, ENum FROM Status WHERE Nr=%1 UNION ALL SELECT 1, ENum FROM Links WHERE Nr=%1;")
+                  .arg(nr);
   try {
     auto rs = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
-    for (; !rs->eof(); rs->moveNext()) found.insert(rs->value(0).toInt());
+    for (; !rs->eof(); rs->moveNext()) (rs->value(0).toInt() == 0 ? found.status : found.links).insert(rs->value(1).toInt());
   } catch (const platform::DbError&) {
   }
   return found;
@@ -130,13 +136,47 @@ std::vector<LinkRow> LinkList(const ExchangeDetailsRecord& r) {
 // A link whose number is no entry number fails before any SQL is built.
 constexpr int kNotANumber = platform::dberr::kTypeMismatch;
 
-int InsertLink(int nr, const LinkRow& link) {
-  if (!link.valid) return kNotANumber;
-  return Run(QStringLiteral("INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES (%1, %2, %3, ")
-                 .arg(nr)
-                 .arg(link.position)
-                 .arg(link.number) +
-             Quoted(link.text) + QStringLiteral(", ") + Quoted(link.series) + QStringLiteral(");"));
+// Rows of one entry's status properties or links go in by one statement:
+// all of them or none.
+struct StatusRow {
+  int k;
+  QString value;
+};
+
+int InsertStatusRows(int nr, const std::vector<StatusRow>& rows) {
+  if (rows.empty()) return 0;
+  QString sql = QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES ");
+  for (size_t i = 0; i < rows.size(); ++i)
+    sql += (i ? QStringLiteral(", (") : QStringLiteral("(")) + QStringLiteral("%1, %2, ").arg(nr).arg(rows[i].k) +
+           Quoted(rows[i].value) + QLatin1Char(')');
+  return Run(sql + QLatin1Char(';'));
+}
+
+int InsertLinkRows(int nr, const std::vector<LinkRow>& links) {
+  if (links.empty()) return 0;
+  QString sql = QStringLiteral("INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES ");
+  for (size_t i = 0; i < links.size(); ++i) {
+    if (!links[i].valid) return kNotANumber;
+    sql += (i ? QStringLiteral(", (") : QStringLiteral("(")) +
+           QStringLiteral("%1, %2, %3, ").arg(nr).arg(links[i].position).arg(links[i].number) + Quoted(links[i].text) +
+           QStringLiteral(", ") + Quoted(links[i].series) + QLatin1Char(')');
+  }
+  return Run(sql + QLatin1Char(';'));
+}
+
+// Where a failing row must not take the others with it (they do not
+// count), a refused statement of several rows is tried row by row.
+void InsertStatusRowsEachOnItsOwn(int nr, const std::vector<StatusRow>& rows) {
+  if (InsertStatusRows(nr, rows) == 0 || rows.size() < 2) return;
+  for (const StatusRow& row : rows) InsertStatusRows(nr, {row});
+}
+
+void InsertLinkRowsEachOnItsOwn(int nr, const std::vector<LinkRow>& links) {
+  std::vector<LinkRow> valid;
+  for (const LinkRow& link : links)
+    if (link.valid) valid.push_back(link);
+  if (InsertLinkRows(nr, valid) == 0 || valid.size() < 2) return;
+  for (const LinkRow& link : valid) InsertLinkRows(nr, {link});
 }
 
 int UpdateLink(int nr, const LinkRow& link) {
@@ -144,11 +184,6 @@ int UpdateLink(int nr, const LinkRow& link) {
   return Run(QStringLiteral("UPDATE Links SET LinkNum=%1, LinkText=").arg(link.number) + Quoted(link.text) +
              QStringLiteral(", LinkSerie=") + Quoted(link.series) +
              QStringLiteral(" WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(link.position));
-}
-
-int InsertStatus(int nr, int k, const QString& value) {
-  return Run(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, ").arg(nr).arg(k) +
-             Quoted(value) + QStringLiteral(");"));
 }
 
 int UpdateStatus(int nr, int k, const QString& value) {
@@ -196,12 +231,15 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       if ((result = Run(InsertSql("Gestaltung", nrText, artwork))) != 0) return result;
       if (!record.hasStatusPart) return 0;
       // Rows the entry has already stay; new ones that fail do not count.
-      const QSet<int> status = ExistingPositions("Status", nr);
+      const Existing existing = ExistingPositions(nr);
+      std::vector<StatusRow> missing;
       for (int k = 1; k <= kStatusValues; ++k)
-        if (!status.contains(k)) InsertStatus(nr, k, record.status[k - 1]);
-      const QSet<int> present = ExistingPositions("Links", nr);
+        if (!existing.status.contains(k)) missing.push_back({k, record.status[k - 1]});
+      InsertStatusRowsEachOnItsOwn(nr, missing);
+      std::vector<LinkRow> newLinks;
       for (const LinkRow& link : links)
-        if (!present.contains(link.position)) InsertLink(nr, link);
+        if (!existing.links.contains(link.position)) newLinks.push_back(link);
+      InsertLinkRowsEachOnItsOwn(nr, newLinks);
       return 0;
     }
     case kUpdateGiven: {
@@ -210,14 +248,25 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       Run(InsertSql("Gestaltung", nrText, {}));
       result += Run(UpdateSql("Gestaltung", nrText, artwork, true));
       if (!record.hasStatusPart) return result;
-      const QSet<int> status = ExistingPositions("Status", nr);
+      const Existing existing = ExistingPositions(nr);
+      std::vector<StatusRow> missing;
       for (int k = 1; k <= kStatusValues; ++k) {
         const QString& value = record.status[k - 1];
         if (value.isEmpty()) continue;
-        result += status.contains(k) ? UpdateStatus(nr, k, value) : InsertStatus(nr, k, value);
+        if (existing.status.contains(k))
+          result += UpdateStatus(nr, k, value);
+        else
+          missing.push_back({k, value});
       }
-      const QSet<int> present = ExistingPositions("Links", nr);
-      for (const LinkRow& link : links) result += present.contains(link.position) ? UpdateLink(nr, link) : InsertLink(nr, link);
+      result += InsertStatusRows(nr, missing);
+      std::vector<LinkRow> newLinks;
+      for (const LinkRow& link : links) {
+        if (existing.links.contains(link.position))
+          result += UpdateLink(nr, link);
+        else
+          newLinks.push_back(link);
+      }
+      result += InsertLinkRows(nr, newLinks);
       return result;
     }
     default: {
@@ -228,9 +277,11 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       // The old rows go only together with the new ones coming in; a delete
       // that fails would leave them beside the new ones, so it counts too.
       result += Run(QStringLiteral("DELETE FROM Status WHERE Nr=%1;").arg(nr));
-      for (int k = 1; k <= kStatusValues; ++k) result += InsertStatus(nr, k, record.status[k - 1]);
+      std::vector<StatusRow> all;
+      for (int k = 1; k <= kStatusValues; ++k) all.push_back({k, record.status[k - 1]});
+      result += InsertStatusRows(nr, all);
       result += Run(QStringLiteral("DELETE FROM Links WHERE Nr=%1;").arg(nr));
-      for (const LinkRow& link : links) result += InsertLink(nr, link);
+      result += InsertLinkRows(nr, links);
       return result;
     }
   }

@@ -231,29 +231,20 @@ frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& tex
     g_SqlText = QStringLiteral("UPDATE HEFTLIST SET ") + set + QStringLiteral(" WHERE Nr=") + nrText + QLatin1Char(';');
   }
 
-  try {
-    platform::Transaction unit(*g_CollectionDb);
-    if (ExecSql() != 0) return {Outcome::Failed, line};
-    int row = -1;
-    if (mode_ != kInsertOnly) {
-      // An update that found no entry stored nothing.
-      row = rowOfNr_.value(nr, -1);
-      if (LastChangedRows() == 0 || (grid_ && row < 0)) return {Outcome::Failed, line};
+  // One statement: it changes the entry whole or not at all.
+  if (ExecSql() != 0) return {Outcome::Failed, line};
+  // An update that found no entry stored nothing.
+  if (mode_ != kInsertOnly && LastChangedRows() == 0) return {Outcome::Failed, line};
+  if (grid_) {
+    const int row = rowOfNr_.value(nr, -1);
+    if (row < 0) {
+      AppendGridRow(grid_, nr);
+      rowOfNr_.insert(nr, grid_->row());
+    } else {
+      grid_->setRow(row);
     }
-    unit.commit();
-    if (grid_) {
-      if (row < 0) {
-        AppendGridRow(grid_, nr);
-        rowOfNr_.insert(nr, grid_->row());
-      } else {
-        grid_->setRow(row);
-      }
-      BuildSelectEntrySql(nr);
-      RefreshGridRow(grid_, true);
-    }
-  } catch (const platform::DbError& e) {
-    WriteLog(e.number(), e.description());
-    return {Outcome::Failed, line};
+    BuildSelectEntrySql(nr);
+    RefreshGridRow(grid_, true);
   }
   return {Outcome::Stored, line};
 }

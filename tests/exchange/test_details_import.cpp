@@ -140,6 +140,22 @@ TEST_F(DetailsImportTest, InsertOnly) {
   EXPECT_EQ(DetailOf("Person2", 12), QStringLiteral("Person 2"));
 }
 
+// In mode 0 a status or link row that fails does not count: the others
+// go in, and the record is stored.
+TEST_F(DetailsImportTest, InsertOnlyStatusRowThatFailsTakesNoOtherWithIt) {
+  RunSql("CREATE TRIGGER KeinFuenfter BEFORE INSERT ON Status WHEN NEW.ENum = 5 "
+         "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+  Details d(QStringLiteral("12"));
+  d.status = Status({{4, "vier"}, {5, "fünf"}});
+  d.links = {{"3", "gut", "PR"}, {"y", "kaputt", "PR"}, {"7", "auch gut", "PR"}};
+  ImportDetails({d}, kIns);
+  EXPECT_EQ(ReportLines().size(), 1) << Errors().toStdString();
+  EXPECT_EQ(StatusOf(12).size(), 18);
+  EXPECT_FALSE(StatusOf(12).contains(QStringLiteral("5=fünf")));
+  EXPECT_TRUE(StatusOf(12).contains(QStringLiteral("4=vier")));
+  EXPECT_EQ(LinksOf(12), (QStringList{"1:3 gut", "3:7 auch gut"}));
+}
+
 // An entry whose Gestaltung row exists without a Details row: the record
 // fails and leaves no Details row behind.
 TEST_F(DetailsImportTest, InsertOnlyFailsWholeWhenItsArtworkIsThere) {

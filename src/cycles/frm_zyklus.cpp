@@ -148,6 +148,7 @@ void frm_zyklus::Form_Load() {
   g_Recordset->close();
   UpdateDeleteCommand();
   fg_zyklus->setScrollBars(FlexGrid::kScrollVertical);
+  if (parentWidget()) platform::CenterOver(this, parentWidget());
   show();
   EndProgress(250);
   SetStatus(kPanelStatus, kReady);
@@ -251,6 +252,7 @@ void frm_zyklus::ShowEditor(bool edit) {
   g_EditMode = edit;
   frm_editzyk editor(this, fg_zyklus);
   editor.Form_Load();
+  editor.adjustSize();  // its layout gives it its size before it is placed
   platform::CenterOver(&editor, this);
   platform::ShowModal(&editor);
   busy_ = false;

@@ -33,9 +33,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
-frm_import::frm_import(QWidget* owner) : QDialog(owner) {
-  setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint &
-                 ~Qt::WindowMinMaxButtonsHint);
+frm_import::frm_import(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint) {
   setWindowTitle(kCaption);
   platform::SetDialogFont(this);
 
@@ -81,7 +81,7 @@ frm_import::frm_import(QWidget* owner) : QDialog(owner) {
   layout->addWidget(frm_fehler, 2);
   layout->addLayout(buttons);
   // Room for a report line of the widest kind.
-  resize(platform::TwipsToPixels(12600), platform::TwipsToPixels(8400));
+  resize(platform::TwipsToPixels(14400), platform::TwipsToPixels(8400));
 
   connect(btn_choose, &QPushButton::clicked, this, &frm_import::btn_choose_Click);
   connect(btn_webupdate, &QPushButton::clicked, this, &frm_import::btn_webupdate_Click);

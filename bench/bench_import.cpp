@@ -97,14 +97,7 @@ void PrepareDataFolder(const QString& home) {
   ResetGlobals();
 }
 
-struct Loaded {
-  Loaded() {
-    RunWindowlessStartup(QString());
-    window.Form_Load();
-  }
-  ~Loaded() { window.Form_QueryUnload(); }
-  frm_velmora window;
-};
+using Loaded = LoadedMainWindow;
 
 // Imports the pair in the mode; returns the user's wait in ms.
 double Import(Loaded& loaded, int mode, platform::FileDialogTestHook& files) {
@@ -237,35 +230,26 @@ void BarePair(sqlite3* db, bool insert) {
   BareExec(db, "COMMIT");
 }
 
-void BM_Bare_Mode0IntoEmpty(benchmark::State& state) {
+// overIt: mode 1 over what mode 0 stored; else mode 0 into the empty file.
+void RunBare(benchmark::State& state, bool overIt) {
   for (auto _ : state) {
     FreshCopy(s_pristine, s_bareCopy);
     sqlite3* db = OpenBare(s_bareCopy);
+    if (overIt) BarePair(db, true);
     QElapsedTimer clock;
     clock.start();
-    BarePair(db, true);
+    BarePair(db, !overIt);
     const double ms = clock.nsecsElapsed() / 1e6;
     state.SetIterationTime(ms / 1000);
     state.counters["us_per_entry"] = ms * 1000 / kEntries;
     sqlite3_close(db);
   }
 }
+
+void BM_Bare_Mode0IntoEmpty(benchmark::State& state) { RunBare(state, false); }
 BENCHMARK(BM_Bare_Mode0IntoEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_Bare_Mode1OverIt(benchmark::State& state) {
-  for (auto _ : state) {
-    FreshCopy(s_pristine, s_bareCopy);
-    sqlite3* db = OpenBare(s_bareCopy);
-    BarePair(db, true);
-    QElapsedTimer clock;
-    clock.start();
-    BarePair(db, false);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    state.SetIterationTime(ms / 1000);
-    state.counters["us_per_entry"] = ms * 1000 / kEntries;
-    sqlite3_close(db);
-  }
-}
+void BM_Bare_Mode1OverIt(benchmark::State& state) { RunBare(state, true); }
 BENCHMARK(BM_Bare_Mode1OverIt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

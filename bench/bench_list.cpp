@@ -88,14 +88,7 @@ void BM_Bare_ReadWholeList(benchmark::State& state) {
 BENCHMARK(BM_Bare_ReadWholeList)->Unit(benchmark::kMillisecond);
 
 // The loaded main window for the row benchmarks.
-struct Loaded {
-  Loaded() {
-    RunWindowlessStartup(QString());
-    window.Form_Load();
-  }
-  ~Loaded() { window.Form_QueryUnload(); }
-  frm_velmora window;
-};
+using Loaded = LoadedMainWindow;
 
 void BM_HeaderClickSort(benchmark::State& state) {
   Loaded loaded;

@@ -3,6 +3,8 @@
 // The start of a benchmark of the program's windows: offscreen, message
 // boxes answered, a temporary home whose data folder prepare() sets up.
 
+#include "core/startup.h"
+#include "list/frm_velmora.h"
 #include "platform/msgbox.h"
 
 #include <benchmark/benchmark.h>
@@ -22,3 +24,16 @@ inline int RunWindowBenchmarks(int argc, char** argv, void (*prepare)(const QStr
   benchmark::Shutdown();
   return 0;
 }
+
+// The started program with its main window loaded, for the benchmarks of
+// what runs on it.
+struct LoadedMainWindow {
+  LoadedMainWindow() {
+    RunWindowlessStartup(QString());
+    window.Form_Load();
+  }
+  ~LoadedMainWindow() { window.Form_QueryUnload(); }
+  LoadedMainWindow(const LoadedMainWindow&) = delete;
+  LoadedMainWindow& operator=(const LoadedMainWindow&) = delete;
+  frm_velmora window;
+};

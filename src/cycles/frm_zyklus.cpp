@@ -110,7 +110,9 @@ frm_zyklus::frm_zyklus(QWidget* owner) : QMainWindow(owner, Qt::Window) {
   connect(fg_zyklus, &FlexGrid::doubleClicked, this, &frm_zyklus::fg_zyklus_DblClick);
   connect(fg_zyklus, &FlexGrid::mouseDown, this, [this](int button, int, double, double) { fg_zyklus_MouseDown(button); });
   // The window sees every key before the grid.
-  if (QTableView* view = fg_zyklus->widget()) view->installEventFilter(this);
+  const auto keyPress = [this](int& keyAscii) { Form_KeyPress(keyAscii); };
+  platform::RouteKeyPress(this, keyPress);
+  if (QTableView* view = fg_zyklus->widget()) platform::RouteKeyPress(view, keyPress);
 }
 
 frm_zyklus::~frm_zyklus() {
@@ -211,17 +213,6 @@ void frm_zyklus::Form_KeyPress(int& keyAscii) {
   if (keyAscii != platform::key::kEscape) return;
   keyAscii = 0;
   close();
-}
-
-bool frm_zyklus::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    int keyAscii = platform::KeyAsciiOf(*static_cast<QKeyEvent*>(event));
-    if (keyAscii == platform::key::kEscape) {
-      Form_KeyPress(keyAscii);
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void frm_zyklus::closeEvent(QCloseEvent* event) {

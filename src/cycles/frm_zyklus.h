@@ -57,7 +57,6 @@ class frm_zyklus : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   explicit frm_zyklus(QWidget* owner);

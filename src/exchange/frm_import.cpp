@@ -100,8 +100,9 @@ void frm_import::ShowDialog(QWidget* owner) {
 void frm_import::Form_Load() {
   RemoveSizeMenuItem(this);
   // The window sees every key before its controls.
-  installEventFilter(this);
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  const auto keyPress = [this](int& keyAscii) { Form_KeyPress(keyAscii); };
+  platform::RouteKeyPress(this, keyPress);
+  for (QWidget* w : findChildren<QWidget*>()) platform::RouteKeyPress(w, keyPress);
 
   cdl_import.setFlags(platform::fd::kFileMustExist | platform::fd::kNoChangeDir | platform::fd::kHideReadOnly);
   ImportIdle = true;
@@ -188,17 +189,6 @@ void frm_import::Form_KeyPress(int& keyAscii) {
   keyAscii = 0;
   AbortImport = true;
   if (ImportIdle) close();
-}
-
-bool frm_import::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    int keyAscii = platform::KeyAsciiOf(*static_cast<QKeyEvent*>(event));
-    if (keyAscii == platform::key::kEscape) {
-      Form_KeyPress(keyAscii);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void frm_import::closeEvent(QCloseEvent* event) {

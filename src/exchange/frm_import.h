@@ -75,7 +75,6 @@ class frm_import : public QDialog {
   static inline const QString kCaption = QStringLiteral("Daten Import");
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
 

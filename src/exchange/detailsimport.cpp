@@ -195,7 +195,7 @@ int UpdateStatus(int nr, int k, const QString& value) {
 
 void frm_import::ImportDetailsFile(ExchangeFileReader& reader) {
   frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Detaildaten Import"));
-  ReadRecords(reader, g_CollectionDb, [this](int line, const QString& text) { return StoreDetailsRecord(line, text); });
+  ReadRecords(reader, *g_CollectionDb, [this](int line, const QString& text) { return StoreDetailsRecord(line, text); });
   ShowOutcomes(kDetailsHeader);
 }
 

@@ -88,28 +88,29 @@ ExchangeKind frm_import::ImportExchangeFile() {
   return kind;
 }
 
-bool frm_import::ReadRecords(ExchangeFileReader& reader, std::unique_ptr<platform::Database>& db,
+bool frm_import::ReadRecords(ExchangeFileReader& reader, platform::Database& db,
                              const std::function<Outcome(int, const QString&)>& store) {
   outcomes_.clear();
   QPointer<QProgressBar> progress = ListProgressBar();
   const int maximum = progress ? progress->maximum() : 0;
-  // One transaction for the run, a unit per record inside it: a record
-  // fails whole, and what was read before Esc stays.
+  // One transaction for the run, committed at its end or after Esc, so
+  // what was read stays; a record of several statements is a unit inside.
   std::optional<platform::Transaction> run;
   try {
-    run.emplace(*db);
+    run.emplace(db);
   } catch (const platform::DbError& e) {
     WriteLog(e.number(), e.description());
   }
   QString text;
   int dataLine = 0;
-  while (db && reader.nextRecord(&text)) {
+  // The window is modal: nothing can close the databases while this runs.
+  while (reader.nextRecord(&text)) {
     outcomes_.push_back(store(++dataLine, text));
     if (progress) progress->setValue(int(std::min<qint64>(reader.position() + 1, maximum)));
     platform::ProcessEventsWhenDue();
     if (AbortImport) break;
   }
-  if (!run || !db) return true;
+  if (!run) return true;
   try {
     run->commit();
     return true;
@@ -185,7 +186,7 @@ void frm_import::ImportListFile(ExchangeFileReader& reader) {
   frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QLatin1Char(' ') + g_ListKind +
                         QStringLiteral(" Import"));
   const bool committed =
-      ReadRecords(reader, g_CollectionDb, [this](int line, const QString& text) { return StoreListRecord(line, text); });
+      ReadRecords(reader, *g_CollectionDb, [this](int line, const QString& text) { return StoreListRecord(line, text); });
   if (!committed) ReloadWholeList();
   if (grid_) {
     grid_->setRedraw(true);
@@ -273,7 +274,7 @@ void frm_import::ImportCycleFile(ExchangeFileReader& reader) {
   // The cycle window shows the table as it was; the next opening reads it anew.
   frm_zyklus::UnloadWindow();
   frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Zyklen Import"));
-  ReadRecords(reader, g_CycleDb, [this](int line, const QString& text) { return StoreCycleRecord(line, text); });
+  ReadRecords(reader, *g_CycleDb, [this](int line, const QString& text) { return StoreCycleRecord(line, text); });
   ShowOutcomes(kCycleHeader);
 }
 

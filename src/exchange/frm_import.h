@@ -14,7 +14,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -93,7 +92,7 @@ class frm_import : public QDialog {
 
   // The record loop of one file kind; store turns a line into an outcome.
   // False when its commit failed: then nothing of the run is stored.
-  bool ReadRecords(ExchangeFileReader& reader, std::unique_ptr<platform::Database>& db,
+  bool ReadRecords(ExchangeFileReader& reader, platform::Database& db,
                    const std::function<Outcome(int, const QString&)>& store);
   // The report and error list of the run, and its summary.
   void ShowOutcomes(const QString& header);

@@ -146,10 +146,7 @@ bool AnsiLineReader::readLine(QString* line) {
       // A CR at the end of the buffer may be the first half of a CR LF.
       if (cr + 1 >= buffer_.size() && !atEnd_) {
         const qsizetype offset = cr - start_;
-        if (fill()) {
-          scanned = start_ + offset;
-          continue;
-        }
+        fill();
         if (failed_) return false;
         scanned = start_ + offset;
         continue;

@@ -189,10 +189,12 @@ TEST_F(ListImportTest, FilesThatAreNoListOfThisListAreRefused) {
     EXPECT_EQ(Errors(), path + QStringLiteral(" ist keine gültige Importdatei."));
     EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht"));
   }
-  // A file that vanished after it was chosen.
-  const QString gone = env.temp.file(QStringLiteral("in/weg.dat"));
-  Import(gone, kIns);
-  EXPECT_EQ(Errors(), gone + QStringLiteral(" ist keine gültige Importdatei."));
+  // A file that vanished after it was chosen, and one that cannot be read.
+  for (const QString& path : {env.temp.file(QStringLiteral("in/weg.dat")), env.temp.file(QStringLiteral("in"))}) {
+    Import(path, kIns);
+    EXPECT_EQ(Report(), QStringLiteral("Keine Import Datei ausgewählt."));
+    EXPECT_EQ(Errors(), path + QStringLiteral(" ist keine gültige Importdatei."));
+  }
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")), 4);
 }
 

@@ -159,7 +159,15 @@ ReportTextBox::ReportTextBox(QWidget* parent) : QPlainTextEdit(parent) {
 
 void ReportTextBox::setText(const QString& text) {
   text_ = text;
-  setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  if (showPending_) return;
+  showPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        showPending_ = false;
+        setPlainText(QString(text_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace platform

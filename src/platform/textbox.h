@@ -86,7 +86,10 @@ class MultiLineTextBox : public QPlainTextEdit {
 
 // A report of several lines that the user reads, scrolls and copies from
 // but cannot change. It keeps its text as the program put it in, CR LF
-// line ends included, and shows each line end as one.
+// line ends included, and shows each line end as one. A report of many
+// thousand lines costs a layout each time it is shown, so the box shows
+// its text once events are processed: a text replaced before then is
+// never laid out.
 class ReportTextBox : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -97,6 +100,7 @@ class ReportTextBox : public QPlainTextEdit {
 
  private:
   QString text_;
+  bool showPending_ = false;
 };
 
 }  // namespace platform

@@ -244,6 +244,7 @@ TEST_F(ImportWindowTest, EnterChoosesAFileAndTypingChangesNoReport) {
     TypeInto(w->txt_bericht, QStringLiteral("xy\b"));
     KeyTo(w->txt_bericht, Qt::Key_Delete);
     EXPECT_EQ(w->txt_bericht->text(), QStringLiteral("Keine Import Datei ausgewählt."));
+    QCoreApplication::processEvents();
     EXPECT_EQ(w->txt_bericht->toPlainText(), QStringLiteral("Keine Import Datei ausgewählt."));
     w->close();
   });

@@ -14,16 +14,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// The program started on the data folder and its main window loaded.
-struct LoadedMainWindow {
-  LoadedMainWindow() {
-    RunWindowlessStartup(QString());
-    window.Form_Load();
-  }
-  ~LoadedMainWindow() { window.Form_QueryUnload(); }
-  frm_velmora window;
-};
-
 inline int RunWindowBenchmarks(int argc, char** argv, void (*prepare)(const QString& home)) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -35,3 +25,16 @@ inline int RunWindowBenchmarks(int argc, char** argv, void (*prepare)(const QStr
   benchmark::Shutdown();
   return 0;
 }
+
+// The started program with its main window loaded, for the benchmarks of
+// what runs on it.
+struct LoadedMainWindow {
+  LoadedMainWindow() {
+    RunWindowlessStartup(QString());
+    window.Form_Load();
+  }
+  ~LoadedMainWindow() { window.Form_QueryUnload(); }
+  LoadedMainWindow(const LoadedMainWindow&) = delete;
+  LoadedMainWindow& operator=(const LoadedMainWindow&) = delete;
+  frm_velmora window;
+};

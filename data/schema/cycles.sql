@@ -8,3 +8,8 @@ CREATE TABLE ZyklusListe (
   Bezeichnung TEXT(50) COLLATE NOCASE NOT NULL,
   Zyklusbereich TEXT(50) COLLATE NOCASE
 );
+
+-- The cycle code is the key: every statement that changes or deletes a row
+-- selects it by the code. Codes are stored upper case, so the key compares
+-- them binary.
+CREATE UNIQUE INDEX ZyklusCode ON ZyklusListe (Zyklus COLLATE BINARY);

@@ -2,6 +2,7 @@
 
 #include "core/databases.h"
 #include "core/globals.h"
+#include "core/log.h"
 #include "core/numbertext.h"
 #include "core/sqlexec.h"
 
@@ -104,6 +105,30 @@ void UpgradeSchema() {
     ExecSqlQuiet();
   }
   AddPlannerStatistics();
+}
+
+// Codes are stored upper case, so the key compares them binary and its
+// order never depends on our collation (other SQLite tools lack it).
+const char* const kCycleKeyStatement =
+    "CREATE UNIQUE INDEX IF NOT EXISTS ZyklusCode ON ZyklusListe (Zyklus COLLATE BINARY);";
+
+void UpgradeCycleSchema() {
+  g_SqlText = QString::fromLatin1(kCycleKeyStatement);
+  QString description;
+  const int rc = RunStatement(g_CycleDb.get(), g_SqlText, &description);
+  if (rc == 0) return;
+  QString detail = description;
+  if (rc == platform::dberr::kDuplicateKey) {
+    QStringList codes;
+    try {
+      auto rs = g_CycleDb->openRecordset(QStringLiteral(
+          "SELECT Zyklus FROM ZyklusListe GROUP BY Zyklus COLLATE BINARY HAVING COUNT(*) > 1 ORDER BY 1;"));
+      for (; !rs->eof(); rs->moveNext()) codes << QLatin1Char('\'') + rs->value(0).toString() + QLatin1Char('\'');
+    } catch (const platform::DbError&) {
+    }
+    detail = QStringLiteral("Zyklus mehrfach vorhanden: ") + codes.join(QStringLiteral(", "));
+  }
+  WriteLog(rc, QStringLiteral("Zyklus DB ohne Schlüssel auf Zyklus: ") + detail);
 }
 
 void AddPlannerStatistics() {

@@ -15,6 +15,12 @@ void UpgradeSchema();
 constexpr int kUpgradeStatementCount = 7;
 extern const char* const kUpgradeStatements[kUpgradeStatementCount];
 
+// Makes the cycle code the key of ZyklusListe in a cycle database that
+// lacks the key. A file that holds one code twice stays usable without it;
+// the log tells which.
+void UpgradeCycleSchema();
+extern const char* const kCycleKeyStatement;
+
 // Gives the query planner figures for the Status and Links indexes where the
 // file has none, so an entry's rows are found by its number.
 void AddPlannerStatistics();

@@ -1,5 +1,6 @@
 #include "core/numbertext.h"
 
+#include <climits>
 #include <cmath>
 
 double LeadingNumber(const QString& text, bool* ok) {
@@ -64,4 +65,26 @@ int LeadingDigits(const QString& text, int* count) {
   }
   if (count) *count = n;
   return value;
+}
+
+bool ParseWholeNumber(const QString& text, int* value) {
+  qsizetype from = 0, to = text.size();
+  while (from < to && text[from] == QLatin1Char(' ')) ++from;
+  while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+  const QStringView t = QStringView(text).mid(from, to - from);
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
+  if (i >= t.size()) return false;
+  qint64 v = 0;
+  for (; i < t.size(); ++i) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+    if (v > qint64(INT_MAX) + 1) return false;
+  }
+  if (negative) v = -v;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  if (value) *value = static_cast<int>(v);
+  return true;
 }

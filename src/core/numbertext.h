@@ -11,5 +11,11 @@ double LeadingNumber(const QString& text, bool* ok = nullptr);
 // with none. count (when given) receives the number of those digits.
 int LeadingDigits(const QString& text, int* count = nullptr);
 
+// A whole number written as an optional sign and decimal digits, with
+// blanks around them allowed; false for any other text and for a number
+// outside the 32-bit range. Numbers from files and text boxes go through
+// here before they enter a statement.
+bool ParseWholeNumber(const QString& text, int* value);
+
 // Rounds to the nearest whole number, halves to the even one.
 double RoundHalfEven(double value);

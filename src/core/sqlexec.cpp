@@ -8,6 +8,9 @@
 
 namespace {
 
+int s_lastChangedRows = 0;
+QString s_lastError;
+
 std::function<void(int)>& OverwriteRemoval() {
   static std::function<void(int)> handler;
   return handler;
@@ -68,16 +71,23 @@ int ClearForOverwrite() {
 
 void SetOverwriteRemovalHandler(std::function<void(int nr)> handler) { OverwriteRemoval() = std::move(handler); }
 
+int LastChangedRows() { return s_lastChangedRows; }
+QString LastErrorDescription() { return s_lastError; }
+
 int RunStatement(platform::Database* db, const QString& sql, QString* description) {
+  s_lastChangedRows = 0;
+  s_lastError.clear();
   if (!db || !db->isOpen()) {
-    if (description) *description = kNoObjectText;
+    s_lastError = kNoObjectText;
+    if (description) *description = s_lastError;
     return kErrNoObject;
   }
   try {
-    db->execute(sql);
+    s_lastChangedRows = db->execute(sql);
     return 0;
   } catch (const platform::DbError& e) {
-    if (description) *description = e.description();
+    s_lastError = e.description();
+    if (description) *description = s_lastError;
     return e.number() != 0 ? e.number() : platform::dberr::kEngine;
   }
 }

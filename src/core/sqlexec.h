@@ -44,5 +44,11 @@ bool ExecSqlIsSilent();
 // agreed to overwrite it; registered by the list grids while they exist.
 void SetOverwriteRemovalHandler(std::function<void(int nr)> handler);
 
+// The rows the statement last run by ExecSql, ExecSqlQuiet, ExecCycleSql or
+// RunStatement changed (for an UPDATE: the rows it found); 0 after a failure.
+int LastChangedRows();
+// The engine's description of the failure of that statement; empty after a success.
+QString LastErrorDescription();
+
 // Runs one statement on db; returns 0 or the error number and its description.
 int RunStatement(platform::Database* db, const QString& sql, QString* description = nullptr);

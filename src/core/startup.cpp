@@ -73,7 +73,9 @@ void OpenCycleDb() {
     g_CycleDb = platform::Database::open(path);
   } catch (const platform::DbError& e) {
     WriteLog(e.number(), QStringLiteral("Fehler beim Öffnen der Zyklus DB: ") + e.description());
+    return;
   }
+  UpgradeCycleSchema();
 }
 
 void StartLog() {
@@ -136,6 +138,14 @@ void InitDataFolder() {
     CopyShippedFile(source + QLatin1String(kMarkerFile), g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
   }
   if (!MarkerPresent()) g_DataFolder = platform::ProgramFolder();
+}
+
+QString DataFolderPath(const QString& name) {
+  const QDir folder(g_DataFolder);
+  const QStringList entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries)
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+  return folder.filePath(name);
 }
 
 void RotateLog() {

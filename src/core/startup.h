@@ -18,6 +18,11 @@ QString GetSpecialFolder(int csidl);
 // data folder in it, set up with its folders and the shipped files.
 void InitDataFolder();
 
+// A folder of the data folder by its name, letter case ignored (start-up
+// makes them in lower case: "Export" is "export"); the name as given when
+// the data folder holds none of that name.
+QString DataFolderPath(const QString& name);
+
 // "Velmora.old" goes, "Velmora.log" becomes "Velmora.old".
 void RotateLog();
 

@@ -6,6 +6,7 @@
 #include "core/sysmenu.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
+#include "platform/events.h"
 #include "platform/dialog.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"

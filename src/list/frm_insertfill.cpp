@@ -12,6 +12,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
+#include "platform/events.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"

@@ -7,8 +7,10 @@
 #include "core/roman.h"
 #include "core/status.h"
 #include "core/store.h"
+#include "cycles/frm_zyklus.h"
 #include "details/frm_detail.h"
 #include "details/frm_tibi.h"
+#include "exchange/frm_import.h"
 #include "filter/frm_filter.h"
 #include "filter/frm_smfilter.h"
 #include "list/frm_edit.h"
@@ -558,9 +560,7 @@ void frm_velmora::closeEvent(QCloseEvent* event) {
 
 void frm_velmora::mnu_help_Click() { platform::ShowHelp(g_HelpFile, this); }
 
-void frm_velmora::mnu_import_Click() {
-  // The import window opens here.
-}
+void frm_velmora::mnu_import_Click() { frm_import::ShowDialog(this); }
 
 void frm_velmora::mnu_print_Click() {
   // Modeless: the dialog stays open beside the main window.
@@ -676,7 +676,13 @@ void frm_velmora::mnu_Beenden_Click() { close(); }
 
 void frm_velmora::mnu_zyklus_Click() {
   g_DialogOk = true;
-  // The cycle window opens here beside the main window.
+  frm_zyklus* cycles = frm_zyklus::LoadWindow(this);
+  if (!g_DialogOk) {
+    frm_zyklus::UnloadWindow();
+    return;
+  }
+  cycles->raise();
+  cycles->activateWindow();
 }
 
 void frm_velmora::mnu_tibi_Click() { OpenCoverFromMainWindow(); }

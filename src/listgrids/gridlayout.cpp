@@ -4,6 +4,7 @@
 #include "core/status.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
+#include "platform/events.h"
 #include "platform/flexgrid.h"
 #include "platform/system.h"
 #include "platform/units.h"

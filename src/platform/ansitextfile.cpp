@@ -96,4 +96,101 @@ std::optional<QStringList> ReadAnsiLines(const QString& path) {
   return lines;
 }
 
+// ---------------------------------------------------------------------------
+// Line by line.
+
+namespace {
+constexpr qint64 kChunk = 64 * 1024;
+}
+
+bool AnsiLineReader::open(const QString& path) {
+  close();
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::ReadOnly)) return false;
+  size_ = file_.size();
+  return true;
+}
+
+void AnsiLineReader::close() {
+  if (file_.isOpen()) file_.close();
+  buffer_.clear();
+  start_ = 0;
+  position_ = 0;
+  size_ = 0;
+  atEnd_ = false;
+  failed_ = false;
+}
+
+bool AnsiLineReader::fill() {
+  if (atEnd_ || failed_ || !file_.isOpen()) return false;
+  if (start_ > 0) {
+    buffer_.remove(0, start_);
+    start_ = 0;
+  }
+  const QByteArray more = file_.read(kChunk);
+  if (more.isEmpty()) {
+    if (file_.error() != QFileDevice::NoError) failed_ = true;
+    atEnd_ = true;
+    return false;
+  }
+  buffer_ += more;
+  return true;
+}
+
+bool AnsiLineReader::readLine(QString* line) {
+  if (failed_) return false;
+  qsizetype scanned = start_;
+  for (;;) {
+    const qsizetype cr = buffer_.indexOf('\r', scanned);
+    if (cr >= 0) {
+      // A CR at the end of the buffer may be the first half of a CR LF.
+      if (cr + 1 >= buffer_.size() && !atEnd_) {
+        const qsizetype offset = cr - start_;
+        fill();
+        if (failed_) return false;
+        scanned = start_ + offset;
+        continue;
+      }
+      *line = FromAnsi(QByteArray::fromRawData(buffer_.constData() + start_, cr - start_));
+      qsizetype next = cr + 1;
+      if (next < buffer_.size() && buffer_[next] == '\n') ++next;
+      position_ += next - start_;
+      start_ = next;
+      return true;
+    }
+    const qsizetype offset = buffer_.size() - start_;
+    if (fill()) {
+      scanned = start_ + offset;
+      continue;
+    }
+    if (failed_) return false;
+    if (start_ >= buffer_.size()) return false;
+    *line = FromAnsi(buffer_.mid(start_));
+    position_ += buffer_.size() - start_;
+    start_ = buffer_.size();
+    return true;
+  }
+}
+
+bool AnsiFileWriter::open() { return file_.open(QIODevice::WriteOnly); }
+
+void AnsiFileWriter::writeLine(const QString& line) {
+  if (failed_ || !file_.isOpen()) {
+    failed_ = true;
+    return;
+  }
+  const QByteArray bytes = ToAnsi(line) + "\r\n";
+  if (file_.write(bytes) != bytes.size()) failed_ = true;
+}
+
+bool AnsiFileWriter::commit() {
+  if (!file_.isOpen()) return false;
+  if (failed_) {
+    file_.cancelWriting();
+    file_.commit();
+    return false;
+  }
+  return file_.commit();
+}
+
 }  // namespace platform

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <optional>
 
 namespace platform {
@@ -27,5 +30,51 @@ bool WriteAnsiFile(const QString& path, const QStringList& lines);
 // The lines of the file, split at CR LF, a lone LF or a lone CR; a line end
 // at the very end gives no extra empty line. Nothing when it cannot be read.
 std::optional<QStringList> ReadAnsiLines(const QString& path);
+
+// Reads a file line by line, as the exchange files are read: a line runs up
+// to CR, a CR LF pair is one line end, and a lone LF belongs to the line's
+// text. The last line needs no line end. Any bytes are read (NUL and bytes
+// no character stands for included); the file is never read whole.
+class AnsiLineReader {
+ public:
+  // False when the file cannot be opened for reading.
+  bool open(const QString& path);
+  // The next line; false at the end of the file or when reading failed.
+  bool readLine(QString* line);
+  // True once reading the file failed (not merely ended).
+  bool failed() const { return failed_; }
+  // Bytes consumed so far: the lines read and their line ends.
+  qint64 position() const { return position_; }
+  // The file's length in bytes when it was opened.
+  qint64 size() const { return size_; }
+  void close();
+
+ private:
+  bool fill();
+
+  QFile file_;
+  QByteArray buffer_;
+  qsizetype start_ = 0;  // first unread byte of buffer_
+  qint64 position_ = 0;
+  qint64 size_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+};
+
+// Writes a file through a temporary one that replaces the target only when
+// every line was written: a failed write leaves an older file as it was.
+class AnsiFileWriter {
+ public:
+  explicit AnsiFileWriter(const QString& path) : file_(path) {}
+  bool open();
+  // Appends the line and CR LF; a failure shows at commit().
+  void writeLine(const QString& line);
+  // True when the whole file is in place.
+  bool commit();
+
+ private:
+  QSaveFile file_;
+  bool failed_ = false;
+};
 
 }  // namespace platform

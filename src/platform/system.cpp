@@ -82,26 +82,4 @@ void DoEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-EventPump::EventPump(Start start, QWidget* painted, int intervalMs) : interval_(intervalMs) {
-  if (start == Start::Late) last_.start();
-  // A widget that does not paint now is left as it is.
-  if (painted && painted->updatesEnabled()) {
-    painted_ = painted;
-    painted->setUpdatesEnabled(false);
-  }
-}
-
-EventPump::~EventPump() {
-  if (painted_) painted_->setUpdatesEnabled(true);
-}
-
-bool EventPump::poll() {
-  if (last_.isValid() && last_.elapsed() < interval_) return false;
-  if (painted_) painted_->setUpdatesEnabled(true);  // asks for one paint of what changed
-  DoEvents();
-  if (painted_) painted_->setUpdatesEnabled(false);
-  last_.start();
-  return true;
-}
-
 }  // namespace platform

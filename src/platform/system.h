@@ -3,10 +3,7 @@
 // Operating-system services: special folders, the program's own folder, the
 // system version, ending the program, processing pending window events.
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -58,27 +55,5 @@ class EndProgramTestHook {
 
 // Processes pending window events once.
 void DoEvents();
-
-// A long loop's window events, processed when due rather than per row: the
-// bar still moves and Esc still reaches the loop, but the event loop does
-// not cost more than the loop's own work. Due at the first poll (unless
-// started late) and then again after intervalMs. A widget given as
-// painted (a progress bar, which repaints itself at every visible step)
-// paints only when events are processed, and again at the end.
-class EventPump {
- public:
-  enum class Start { AtOnce, Late };
-  explicit EventPump(Start start = Start::AtOnce, QWidget* painted = nullptr, int intervalMs = 16);
-  ~EventPump();
-  EventPump(const EventPump&) = delete;
-  EventPump& operator=(const EventPump&) = delete;
-  // Processes pending events when due; true when it did.
-  bool poll();
-
- private:
-  QElapsedTimer last_;
-  QPointer<QWidget> painted_;
-  int interval_;
-};
 
 }  // namespace platform

@@ -194,4 +194,24 @@ void MultiLineTextBox::focusInEvent(QFocusEvent* event) {
   emit focusGained();
 }
 
+ReportTextBox::ReportTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabChangesFocus(true);
+}
+
+void ReportTextBox::setText(const QString& text) {
+  text_ = text;
+  if (showPending_) return;
+  showPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        showPending_ = false;
+        setPlainText(QString(text_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace platform

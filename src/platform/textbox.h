@@ -99,4 +99,23 @@ class MultiLineTextBox : public QPlainTextEdit {
 // overwritten by the next one.
 void SelectAllSoon(QLineEdit* box);
 
+// A report of several lines that the user reads, scrolls and copies from
+// but cannot change. It keeps its text as the program put it in, CR LF
+// line ends included, and shows each line end as one. A report of many
+// thousand lines costs a layout each time it is shown, so the box shows
+// its text once events are processed: a text replaced before then is
+// never laid out.
+class ReportTextBox : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit ReportTextBox(QWidget* parent = nullptr);
+  void setText(const QString& text);
+  const QString& text() const { return text_; }
+  void clear() { setText(QString()); }
+
+ private:
+  QString text_;
+  bool showPending_ = false;
+};
+
 }  // namespace platform

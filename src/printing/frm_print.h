@@ -8,7 +8,6 @@
 // controls and rules), printjob.cpp, listpages.cpp and matrixpages.cpp.
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <cstdint>
 #include <functional>
@@ -133,12 +132,9 @@ class frm_print : public QDialog {
   // The rows of the filter result that hold an entry, as the job starts:
   // the main window stays usable while the job runs.
   void TakeFilterRows();
-  // Lets pending events run, at most about once a frame.
-  void PumpEvents();
   // A button's job: the document, then its output unless cancelled.
   void RunJobAndShow(const QString& mode, const std::function<void()>& output);
 
   bool closePending_ = false;
   std::vector<FilterRow> filterRows_;
-  QElapsedTimer pump_;
 };

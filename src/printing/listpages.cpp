@@ -6,6 +6,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
+#include "platform/events.h"
 #include "platform/msgbox.h"
 #include "platform/printpreview.h"
 #include "printing/frm_print.h"
@@ -116,6 +117,7 @@ void frm_print::DrawListPage(int first, int last) {
     ppDoc->DrawText(PageLeft, PageTop + 10 + k * h, line, PageLeft, PageTop, PageRight, PageBottom);
   };
   bool footed = false;  // the current page has its footer
+  platform::EventPump events;
   for (int i = first; i <= last; ++i) {
     if (ListSource == 1) {
       if (!rs->eof() && rs->value(0).toInt() == i) {
@@ -146,7 +148,7 @@ void frm_print::DrawListPage(int first, int last) {
     }
     if (i % 10 == 0 && bar) bar->setValue(i);
     if (i == last && !footed) DrawListFooter(k, first, last, pages);
-    PumpEvents();
+    events.poll();
     if (AbortPrint) break;
   }
   if (rs) rs->close();

@@ -27,7 +27,6 @@ const QString kReady = QStringLiteral("Fertig und Bereit.");
 constexpr int kMinMargin = 100;
 // Room for the footer under the list pages' last line.
 constexpr int kFooterRoom = 20;
-constexpr int kPumpMs = 16;
 
 }  // namespace
 
@@ -80,15 +79,8 @@ void frm_print::TakeFilterRows() {
   }
 }
 
-void frm_print::PumpEvents() {
-  if (pump_.isValid() && pump_.elapsed() < kPumpMs) return;
-  platform::DoEvents();
-  pump_.start();
-}
-
 void frm_print::RunPrintJob(const QString& mode) {
   PrintBusy = true;
-  pump_.invalidate();
   const bool accepted = PrepareDocument();
   ppDoc->PrintableArea(PageLeft, PageTop, PageRight, PageBottom);
   ppDoc->setTitle(g_SeriesName + QLatin1Char(' ') + g_ListKind);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "platform/ansitextfile.h"
 #include "testenv.h"
 
@@ -77,6 +80,92 @@ TEST(AnsiTextFileTest, FailuresAreReportedNotThrown) {
   EXPECT_FALSE(QFile::exists(missingFolder));
   EXPECT_FALSE(ReadAnsiLines(missingFolder).has_value());
   EXPECT_FALSE(WriteAnsiFile(tmp.path(), {"x"}));  // a folder, not a file
+}
+
+// Exchange files end a line at CR only: a lone LF belongs to the text.
+TEST(AnsiLineReaderTest, LinesEndAtCrAndKeepLoneLineFeeds) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+  };
+  const QByteArray megabyte(1 << 20, 'x');
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"CR LF and no end at the end", "a\r\nb", {"a", "b"}},
+      {"lone CR ends a line", "a\rb\r\n", {"a", "b"}},
+      {"lone LF stays in the line", "a\nb\r\nc\n", {"a\nb", "c\n"}},
+      {"LF CR: the LF is text", "a\n\rb", {"a\n", "b"}},
+      {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"NUL and other bytes", QByteArray("a\0b\x81\xFF\r\n", 7), {QString::fromUtf8("a\0b\u0081\u00FF", 7)}},
+      {"a line of a megabyte", megabyte + "\r\nkurz\r\n", {QString::fromLatin1(megabyte), "kurz"}},
+  };
+  TempFolder tmp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::AnsiLineReader reader;
+    ASSERT_TRUE(reader.open(tmp.write("in.dat", c.bytes)));
+    QStringList lines;
+    QString line;
+    while (reader.readLine(&line)) lines << line;
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(reader.position(), c.bytes.size());
+  }
+}
+
+TEST(AnsiLineReaderTest, PositionCountsTheLineEnds) {
+  TempFolder tmp;
+  platform::AnsiLineReader reader;
+  ASSERT_TRUE(reader.open(tmp.write("in.dat", "ab\r\nc\rdef")));
+  EXPECT_EQ(reader.size(), 9);
+  QString line;
+  ASSERT_TRUE(reader.readLine(&line));
+  EXPECT_EQ(reader.position(), 4);
+  ASSERT_TRUE(reader.readLine(&line));
+  EXPECT_EQ(reader.position(), 6);
+  ASSERT_TRUE(reader.readLine(&line));
+  EXPECT_EQ(reader.position(), 9);
+  EXPECT_FALSE(reader.readLine(&line));
+  EXPECT_FALSE(reader.open(tmp.file("fehlt.dat")));
+}
+
+TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
+  TempFolder tmp;
+  const QString path = tmp.write("out.dat", "alt\r\n");
+  {
+    platform::AnsiFileWriter file(path);
+    ASSERT_TRUE(file.open());
+    file.writeLine(QString::fromUtf8("Größe"));
+    file.writeLine(QString());
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
+
+  // A write the file system refuses (the process may write no more than
+  // 64 bytes into a file): the older file stays.
+  const QByteArray before = ReadBytes(path);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool committed = true;
+  {
+    platform::AnsiFileWriter file(path);
+    const bool opened = file.open();
+    for (int i = 0; i < 1000; ++i) file.writeLine(QStringLiteral("eine Zeile, die nicht mehr passt"));
+    committed = opened && file.commit();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(ReadBytes(path), before);
+
+  platform::AnsiFileWriter nowhere(tmp.file("fehlt/out.dat"));
+  EXPECT_FALSE(nowhere.open());
+  EXPECT_FALSE(nowhere.commit());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Input a test queues and the program never asks for fails the test: a
 // check inside a callback that never ran would otherwise pass unseen.
 
+#include "platform/filedialog.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/testhook.h"
@@ -104,6 +105,37 @@ TEST(TestHookLeftovers, CallbacksThatNeverRanAreReportedWhereTheyWereQueued) {
   hook->queue([](QDialog* d) { d->reject(); });
   platform::ShowModal(&dialog);
   platform::ShowModal(&dialog);
+  hook.reset();
+  EXPECT_TRUE(captured.reports.empty());
+}
+
+TEST(TestHookLeftovers, FileDialogAnswersTakenInOrderAndLeftoversReported) {
+  CapturedReports captured;
+  std::optional<platform::FileDialogTestHook> hook(std::in_place);
+  hook->queue(QStringLiteral("/a/Liste.dat"));
+  hook->queueCancel();
+  const unsigned thirdLine = __LINE__ + 1;
+  hook->queue(QStringLiteral("/b/Rest.dat"));
+  platform::FileDialog dialog;
+  dialog.setDialogTitle(QStringLiteral("Titel"));
+  dialog.setInitDir(QStringLiteral("/start"));
+  EXPECT_TRUE(dialog.showOpen(nullptr));
+  EXPECT_EQ(dialog.fileName(), QStringLiteral("/a/Liste.dat"));
+  EXPECT_FALSE(dialog.showOpen(nullptr));  // cancelled: the name stays
+  EXPECT_EQ(dialog.fileName(), QStringLiteral("/a/Liste.dat"));
+  ASSERT_EQ(hook->shown().size(), 2u);
+  EXPECT_EQ(hook->shown()[1].title, QStringLiteral("Titel"));
+  EXPECT_EQ(hook->shown()[1].initDir, QStringLiteral("/start"));
+  hook.reset();
+  ASSERT_EQ(captured.reports.size(), 1u);
+  EXPECT_EQ(captured.reports[0].message,
+            QStringLiteral("1 queued file-dialog answer(s) never used: /b/Rest.dat; dialogs shown: 2"));
+  EXPECT_EQ(captured.reports[0].where.line(), thirdLine);
+
+  // With nothing queued a dialog is cancelled.
+  captured.reports.clear();
+  hook.emplace();
+  EXPECT_FALSE(dialog.showOpen(nullptr));
   hook.reset();
   EXPECT_TRUE(captured.reports.empty());
 }

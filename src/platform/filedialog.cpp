@@ -1,0 +1,60 @@
+#include "platform/filedialog.h"
+
+#include "platform/testhook.h"
+
+#include <QFileDialog>
+
+namespace platform {
+
+namespace {
+FileDialogTestHook* s_hook = nullptr;
+
+// "Text|pattern|Text|pattern" as Qt's name filters; the description names
+// its patterns already, so it is the filter as it stands.
+QStringList NameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << (parts[i].contains(QLatin1Char('(')) ? parts[i] : parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+  }
+  return filters;
+}
+}  // namespace
+
+FileDialogTestHook::FileDialogTestHook() { s_hook = this; }
+
+FileDialogTestHook::~FileDialogTestHook() {
+  if (s_hook == this) s_hook = nullptr;
+  if (paths_.empty()) return;
+  QStringList left;
+  for (const Queued& q : paths_) left << (q.path.isEmpty() ? QStringLiteral("<cancel>") : q.path);
+  ReportTestHookLeftover(paths_.front().where, QStringLiteral("%1 queued file-dialog answer(s) never used: %2; dialogs shown: %3")
+                                                    .arg(paths_.size())
+                                                    .arg(left.join(QStringLiteral(", ")))
+                                                    .arg(shown_.size()));
+}
+
+bool FileDialog::showOpen(QWidget* owner) {
+  if (s_hook) {
+    s_hook->shown_.push_back({title_, filter_, initDir_});
+    if (s_hook->paths_.empty()) return false;
+    const QString path = s_hook->paths_.front().path;
+    s_hook->paths_.erase(s_hook->paths_.begin());
+    if (path.isEmpty()) return false;
+    fileName_ = path;
+    return true;
+  }
+  QFileDialog dialog(owner, title_, initDir_);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Qt's dialog never changes the current folder and has no read-only
+  // box: those two flags hold by themselves.
+  dialog.setFileMode(flags_ & fd::kFileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  const QStringList filters = NameFilters(filter_);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  fileName_ = dialog.selectedFiles().constFirst();
+  return true;
+}
+
+}  // namespace platform

@@ -163,8 +163,8 @@ void RefreshGridRow(FlexGrid* grid, bool skipResort) {
     } else {
       grid->setText(QString());
     }
-    const QVariant remark = g_Recordset->value(QStringLiteral("Bemerkung"));
-    if (!remark.isNull()) grid->setTextMatrix(r, 6, remark.toString());
+    // A null remark shows empty: the row never keeps a remark the entry lost.
+    grid->setTextMatrix(r, 6, g_Recordset->value(QStringLiteral("Bemerkung")).toString());
     WidenNrRange(nr);
     if (!skipResort) {
       // Only this row changed: it moves to its place, the others stay.

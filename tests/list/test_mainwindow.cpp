@@ -302,7 +302,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   EXPECT_EQ(list()->textMatrix(2, 5), QStringLiteral("ü"));
   EXPECT_EQ(g_MinNr, 3);
 
-  // A changed entry is written anew; a remark that became null keeps its text.
+  // A changed entry is written anew; a remark that became null shows empty.
   RunSql(QStringLiteral("UPDATE HEFTLIST SET Nr=99, Auflage=4, GL=0, Bemerkung=NULL WHERE Nr=7;"));
   ASSERT_EQ(FindRowByNr(7), 3);
   BuildSelectEntrySql(99);
@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   EXPECT_EQ(Column(0).last(), QStringLiteral("99"));
   EXPECT_EQ(list()->textMatrix(5, 3), QStringLiteral("4"));
   EXPECT_EQ(list()->textMatrix(5, 5), QString());
-  EXPECT_EQ(list()->textMatrix(5, 6), QStringLiteral("O'Neil"));
+  EXPECT_EQ(list()->textMatrix(5, 6), QString());
   EXPECT_EQ(g_MaxNr, 99);
 
   // A query without a row changes nothing.

@@ -108,7 +108,7 @@ void RunInterleaved(benchmark::State& state, Prepare prepare, Program program, B
 // indexes, so that the bare runs find an entry's rows by its number too.
 inline void AddBarePlannerFigures(sqlite3* db) {
   BareExec(db, "ANALYZE sqlite_schema");
-  BareExec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 100000'), "
+  BareExec(db, "INSERT INTO sqlite_stat1 VALUES ('Status','INS1','1000000 19'), ('Status','INS2','1000000 52632'), "
            "('Links','INL1','1000000 2'), ('Links','INL2','1000000 100000')");
   BareExec(db, "ANALYZE sqlite_schema");
 }

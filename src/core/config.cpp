@@ -134,26 +134,33 @@ void UpgradeCycleSchema() {
 void AddPlannerStatistics() {
   // Without statistics the planner looks a status or link row of an entry up
   // through the index on the property number and scans every entry; these
-  // figures tell it that the entry number is the selective one. Statistics
-  // the file has already are kept.
+  // figures tell it that the entry number is the selective one, and that a
+  // property number holds one status row in 19. Statistics the file has
+  // already are kept.
   struct Stat {
     const char* table;
     const char* index;
     const char* figures;
   };
   static const Stat stats[] = {{"Status", "INS1", "1000000 19"},
-                               {"Status", "INS2", "1000000 100000"},
+                               {"Status", "INS2", "1000000 52632"},
                                {"Links", "INL1", "1000000 2"},
                                {"Links", "INL2", "1000000 100000"}};
+  // Earlier versions gave INS2 a figure that made the planner read every
+  // status row in number order for a query on one property.
+  const QString outdated = QStringLiteral("tbl='Status' AND idx='INS2' AND stat='1000000 100000'");
   // Usually they are there from an earlier start: then nothing is written.
   try {
     auto present = g_CollectionDb->openRecordset(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx IN ('INS1','INS2','INL1','INL2');"));
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx IN ('INS1','INS2','INL1','INL2') AND NOT (") +
+        outdated + QStringLiteral(");"));
     if (present->value(0).toInt() == 4) return;
   } catch (const platform::DbError&) {
     // no statistics table yet
   }
   g_SqlText = QStringLiteral("ANALYZE sqlite_schema;");  // makes the statistics table when missing
+  ExecSqlQuiet();
+  g_SqlText = QStringLiteral("DELETE FROM sqlite_stat1 WHERE ") + outdated + QLatin1Char(';');
   ExecSqlQuiet();
   for (const Stat& st : stats) {
     g_SqlText = QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) SELECT '%1', '%2', '%3' "

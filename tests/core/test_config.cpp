@@ -123,24 +123,45 @@ TEST(ConfigTest, UpgradeAddsTablesOnceAndKeepsData) {
   EXPECT_EQ(ExecSqlQuiet(), platform::dberr::kTextTooLong);
 }
 
+// The plan of a statement, read past the engine (which runs no EXPLAIN).
+QString PlanOf(const char* sql) {
+  sqlite3_stmt* plan = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(g_CollectionDb->handle(), (std::string("EXPLAIN QUERY PLAN ") + sql).c_str(), -1, &plan,
+                               nullptr),
+            SQLITE_OK);
+  QString detail;
+  while (plan && sqlite3_step(plan) == SQLITE_ROW)
+    detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + QLatin1Char(' ');
+  sqlite3_finalize(plan);
+  return detail;
+}
+
 TEST(ConfigTest, EntryRowsAreFoundByTheirNumber) {
   CoreEnv env;
   env.openCollection();
   for (const char* sql : {"DELETE FROM Status WHERE Nr=5 AND ENum=1;", "SELECT * FROM Links WHERE Nr=5 AND ENum=2;"}) {
-    // The plan itself, read past the engine (which runs no EXPLAIN).
-    sqlite3_stmt* plan = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(g_CollectionDb->handle(), (std::string("EXPLAIN QUERY PLAN ") + sql).c_str(), -1, &plan,
-                                 nullptr),
-              SQLITE_OK);
-    QString detail;
-    while (sqlite3_step(plan) == SQLITE_ROW)
-      detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
-    sqlite3_finalize(plan);
+    const QString detail = PlanOf(sql);
     EXPECT_TRUE(detail.contains(QStringLiteral("INS1")) || detail.contains(QStringLiteral("INL1"))) << detail.toStdString();
   }
+  // One property of every entry is read through its index, not by walking
+  // every status row in number order.
+  EXPECT_TRUE(PlanOf("SELECT Nr, StatusWert FROM Status WHERE ENum=5 ORDER BY Nr;").contains(QStringLiteral("INS2")));
   // A second start adds nothing.
   UpgradeSchema();
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1;")), 4);
+}
+
+TEST(ConfigTest, TheOutdatedPropertyFigureIsReplaced) {
+  CoreEnv env;
+  env.openCollection();
+  RunSql(QStringLiteral("UPDATE sqlite_stat1 SET stat='1000000 100000' WHERE idx='INS2';"));
+  UpgradeSchema();
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx='INS2' AND stat='1000000 52632';")), 1);
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1;")), 4);
+  // Figures of the user's own stay.
+  RunSql(QStringLiteral("UPDATE sqlite_stat1 SET stat='500 7' WHERE idx='INS2';"));
+  UpgradeSchema();
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx='INS2' AND stat='500 7';")), 1);
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStart) {

@@ -9,6 +9,7 @@
 #include "core/store.h"
 #include "details/frm_detail.h"
 #include "details/frm_tibi.h"
+#include "filter/archivelink.h"
 #include "filter/frm_filter.h"
 #include "filter/frm_smfilter.h"
 #include "list/frm_edit.h"
@@ -675,9 +676,7 @@ void frm_velmora::mnu_zyklus_Click() {
 
 void frm_velmora::mnu_tibi_Click() { OpenCoverFromMainWindow(); }
 
-void frm_velmora::mnu_archiv_Click() {
-  // The archive page of the selected entry opens here.
-}
+void frm_velmora::mnu_archiv_Click() { OpenArchiveLink(); }
 
 // ---------------------------------------------------------------------------
 // Grid events.

@@ -79,7 +79,7 @@ int MatchRow(const platform::FlexGrid* grid, int r, std::optional<ArchiveCd> cd,
   return MatchArchivePage(ArchivePage(ArchiveCd::I, *list, nr), nr, keys);
 }
 
-enum class Pass { Done, Retry, Failed };
+enum class Pass { Done, PageMissing, Failed };
 
 // One pass over every data row; n counts the coloured or marked rows.
 Pass SearchRows(platform::FlexGrid* grid, ArchiveSearchMode mode, const ArchiveKeywords& keys, int m, int* n) {
@@ -95,14 +95,8 @@ Pass SearchRows(platform::FlexGrid* grid, ArchiveSearchMode mode, const ArchiveK
   platform::EventPump events(platform::EventPump::Start::AtOnce, bar);
   for (int r = 1; r <= m; ++r) {
     const int v = MatchRow(grid, r, cd, keys);
-    if (v < 0) {
-      // The CD in the drive lacks the page: nothing more to search.
-      if (cd) return Pass::Failed;
-      const int answer = platform::MsgBox(QStringLiteral("Bitte Perry Rhodan\rArchiv CD I/II einlegen."),
-                                          platform::mb::kRetryCancel | platform::mb::kQuestion,
-                                          QStringLiteral("CD-Rom einlegen"));
-      return answer == platform::mb::kRetry ? Pass::Retry : Pass::Failed;
-    }
+    // The CD in the drive lacks the page: nothing more to search.
+    if (v < 0) return cd ? Pass::Failed : Pass::PageMissing;
     if (v > 0 && mode == ArchiveSearchMode::Colour) {
       grid->setRow(r);
       grid->setCol(0);
@@ -163,10 +157,16 @@ int SearchArchive(platform::FlexGrid* grid, ArchiveSearchMode mode, const Archiv
   if (!grid) return 0;
   const int m = grid->rows() - 1;
   int n = 0;
-  Pass pass = Pass::Retry;
+  Pass pass = SearchRows(grid, mode, keys, m, &n);
   // Retry at the question for the CD searches every row again; colours
-  // set by the pass before stay.
-  while (pass == Pass::Retry) pass = SearchRows(grid, mode, keys, m, &n);
+  // set by the pass before stay. The bar shows how far it came meanwhile.
+  while (pass == Pass::PageMissing) {
+    const int answer = platform::MsgBox(QStringLiteral("Bitte Perry Rhodan\rArchiv CD I/II einlegen."),
+                                        platform::mb::kRetryCancel | platform::mb::kQuestion,
+                                        QStringLiteral("CD-Rom einlegen"));
+    if (answer != platform::mb::kRetry) return 0;
+    pass = SearchRows(grid, mode, keys, m, &n);
+  }
   if (pass == Pass::Failed) return 0;
 
   grid->setRow(1);

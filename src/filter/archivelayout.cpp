@@ -1,4 +1,5 @@
-// Where the archive keeps pages and covers, and the lookup that tries the copy before the CD.
+// Where the archive keeps pages and covers on each CD, and the lookup that
+// tries the copy before the CD.
 
 #include "filter/archivelayout.h"
 

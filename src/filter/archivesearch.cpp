@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -32,8 +33,8 @@ const QColor kMatchColour(0, 255, 0);
 
 bool DigitAt(const QString& text, qsizetype i) { return i < text.size() && text[i].isDigit(); }
 
-// The first marker at or after from that a number follows (nr's own when
-// given, then with no digit after it); -1 when there is none.
+// The first marker at or after from that is followed by number and then a
+// non-digit, or, for an empty number, by any digit; -1 when there is none.
 qsizetype FindMarker(const QString& page, qsizetype from, const QString& number) {
   for (qsizetype at = page.indexOf(kPaperbackMarker, from, Qt::CaseInsensitive); at >= 0;
        at = page.indexOf(kPaperbackMarker, at + 1, Qt::CaseInsensitive)) {

@@ -1,10 +1,9 @@
 #include "details/frm_tibi.h"
 
-#include "core/archivecd.h"
 #include "core/globals.h"
 #include "core/status.h"
-#include "core/textutil.h"
 #include "details/pictures.h"
+#include "filter/archivelayout.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
@@ -21,18 +20,12 @@
 #include <QScreen>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
 constexpr int kMaxWidthPixels = 720;
 constexpr int kMaxHeightPixels = 540;
 constexpr int kWindowMarginTwips = 80;
-
-struct ArchivePlace {
-  QString folder;
-  QString relative;
-};
 
 // W and H in twips, single precision as the layout measures them.
 void ScaleTwips(const QSize& natural, float& w, float& h) {
@@ -58,41 +51,6 @@ QImage LoadPicture(const QString& path) {
   if (path.isEmpty()) return {};
   QImageReader reader(path);
   return reader.read();
-}
-
-QString Padded(int nr, int digits) { return QStringLiteral("%1").arg(nr, digits, 10, QLatin1Char('0')); }
-
-// Where the archive keeps the cover of entry nr for the open list, in the
-// order tried: the hard-disk copy of a CD before the CD itself.
-std::vector<ArchivePlace> ArchiveCoverPlaces(int nr) {
-  if (nr < 0 || g_SeriesName != QLatin1String("Perry Rhodan")) return {};
-  const bool heft = g_ListKind == QLatin1String("Heftromane");
-  const bool tabu = g_ListKind == QStringLiteral("Taschenbücher");
-  const bool silber = g_ListKind == QStringLiteral("Silberbände");
-  // No place applies: the drives need not be asked.
-  if (!heft && !tabu && !silber) return {};
-
-  const QString n = QString::number(nr);
-  const QString seiten = QStringLiteral("SEITEN/PICS/H") + QString::number(HundredsOf(nr) * 100) +
-                         QLatin1Char('/') + n + QStringLiteral("tibi.jpg");
-  const QString tibis = QStringLiteral("PICS/TIBIS/tibi") + Padded(nr, 4) + QStringLiteral(".JPG");
-  const QString tabus = QStringLiteral("PICS/TABUS/TABU") + Padded(nr, 3) + QStringLiteral(".JPG");
-  const QString silberbaende = QStringLiteral("PICS/SILBER/SILBER") + Padded(nr, 2) + QStringLiteral(".JPG");
-  const QString af = g_ArchiveFolder;
-  const QString copy = QStringLiteral("Archiv/");
-
-  QString label;
-  const QString root = FindArchiveCd(label);
-  if (!root.isEmpty() && label == kArchiveCdILabel) {
-    if (heft) return {{af, copy + seiten}, {root, QStringLiteral("HTML/") + seiten}};
-    return {};
-  }
-  if (!root.isEmpty() && label == kArchiveCdIILabel) {
-    const QString& file = heft ? tibis : tabu ? tabus : silberbaende;
-    return {{af, copy + file}, {root, file}};
-  }
-  if (heft) return {{af, copy + tibis}, {af, copy + seiten}};
-  return {{af, copy + (tabu ? tabus : silberbaende)}};
 }
 
 QString MissingText(const QString& kind) {
@@ -155,9 +113,9 @@ bool frm_tibi::Form_Load(std::optional<int> nr, PicturePopupOpener* opener) {
         break;
       }
     }
-    if (picture.isNull() && kind == kPictureCover) {
-      for (const ArchivePlace& place : ArchiveCoverPlaces(*nr)) {
-        const QString path = FindFileNoCase(place.folder, place.relative);
+    // The archive has covers of this series only.
+    if (picture.isNull() && kind == kPictureCover && g_SeriesName == QLatin1String("Perry Rhodan")) {
+      for (const QString& path : FindArchiveCovers(*nr)) {
         picture = LoadPicture(path);
         if (!picture.isNull()) {
           result_.path = path;

@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "details/frm_illuinput.h"
 #include "platform/msgbox.h"
+#include "platform/nocasepath.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -16,6 +17,11 @@
 #include <algorithm>
 
 namespace {
+
+using platform::FindFileNoCase;
+using platform::FindFolderNoCase;
+using platform::JoinPath;
+using platform::ResolveFolderNoCase;
 
 const QString kDropTitle = QStringLiteral("Ziehen & Ablegen Info");
 const char* const kColourProperty = "pictureButtonColour";
@@ -39,58 +45,6 @@ QString ListFolderRelative(const QString& kind) {
   QString series, listKind;
   if (!SafeNamePart(g_SeriesName, &series) || !SafeNamePart(g_ListKind, &listKind)) return {};
   return kind + QStringLiteral("s/") + series + QStringLiteral(" (") + listKind + QLatin1Char(')');
-}
-
-// A drive root ends in "/" already.
-QString Join(const QString& dir, const QString& name) {
-  return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
-}
-
-QStringList Components(const QString& relative) { return relative.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
-
-// Entries of dir named like name without regard to case; the exact name
-// first, then the others in name order.
-QStringList MatchingEntries(const QString& dir, const QString& name, bool wantDir) {
-  QStringList result;
-  const QFileInfo exact(Join(dir, name));
-  if (exact.exists() && (wantDir ? exact.isDir() : exact.isFile())) result << name;
-  const QDir::Filters filters = (wantDir ? QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden |
-                                QDir::System;
-  for (const QString& entry : QDir(dir).entryList(filters, QDir::Name))
-    if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0) result << entry;
-  return result;
-}
-
-// Walks the components from index on; several folders may differ only in
-// case, so each is tried until the rest is found below one.
-QString FindBelow(const QString& dir, const QStringList& parts, int index, bool lastIsDir) {
-  if (index == parts.size()) return dir;
-  const bool last = index == parts.size() - 1;
-  for (const QString& entry : MatchingEntries(dir, parts[index], last ? lastIsDir : true)) {
-    const QString found = FindBelow(Join(dir, entry), parts, index + 1, lastIsDir);
-    if (!found.isEmpty()) return found;
-  }
-  return {};
-}
-
-QString FindFolderNoCase(const QString& folder, const QString& relative) {
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
-  return FindBelow(folder, Components(relative), 0, true);
-}
-
-// The folder as far as it exists (matched without regard to case), the
-// rest as given: a drop reuses a folder whose name differs only in case.
-QString ResolveFolderNoCase(const QString& folder, const QString& relative) {
-  QString path = folder;
-  const QStringList parts = Components(relative);
-  int i = 0;
-  for (; i < parts.size(); ++i) {
-    const QStringList matches = MatchingEntries(path, parts[i], true);
-    if (matches.isEmpty()) break;
-    path = Join(path, matches.first());
-  }
-  for (; i < parts.size(); ++i) path = Join(path, parts[i]);
-  return path;
 }
 
 // The illustration files' pages: <nr>illu, three characters, ext.
@@ -132,18 +86,11 @@ bool IsPictureKind(const QString& kind) {
 QString PictureListFolder(const QString& kind) {
   const QString relative = ListFolderRelative(kind);
   if (relative.isEmpty()) return {};
-  return Join(g_PictureFolder, relative);
+  return JoinPath(g_PictureFolder, relative);
 }
 
 QString PictureFileName(int nr, const QString& kind, const QString& page, const QString& ext) {
   return QString::number(nr) + kind + (kind == kPictureIllustration ? page : QString()) + ext;
-}
-
-QString FindFileNoCase(const QString& folder, const QString& relative) {
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
-  const QStringList parts = Components(relative);
-  if (parts.isEmpty()) return {};
-  return FindBelow(folder, parts, 0, false);
 }
 
 QStringList FindPictureFiles(int nr, const QString& kind, const QString& page) {
@@ -213,7 +160,7 @@ bool DropPictureFile(int nr, const QString& kind, const QString& description, co
   // The kind folder may be missing too (a picture root set to a new place).
   const QString folder = ResolveFolderNoCase(g_PictureFolder, relative);
   QDir().mkpath(folder);
-  const QString target = Join(folder, fileName);
+  const QString target = JoinPath(folder, fileName);
 
   const QString existing = FindFileNoCase(folder, fileName);
   if (!existing.isEmpty() && QFileInfo(existing).size() > 0) {

@@ -39,12 +39,6 @@ QString PictureListFolder(const QString& kind);
 // "1234" + "illu" + "017" + ".jpg"; the page only for inner illustrations.
 QString PictureFileName(int nr, const QString& kind, const QString& page, const QString& ext);
 
-// The existing file below folder whose path relative to it (components
-// separated by "/") equals relative without regard to case, each component
-// on its own; an exact match wins. Empty when there is none. folder itself
-// is taken as it is.
-QString FindFileNoCase(const QString& folder, const QString& relative);
-
 // The entry's picture files, one per extension that exists, in readers'
 // order; FindPictureFile gives the first, empty when there is none.
 QStringList FindPictureFiles(int nr, const QString& kind, const QString& page = QString());

@@ -17,12 +17,39 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <vector>
 
 namespace {
 
 const QString kFiltering = QStringLiteral("Filtere Einträge aus der Datenbank ...");
 const QString kReady = QStringLiteral("Fertig und Bereit.");
 const QString kReadyFiltered = QStringLiteral("Fertig und Bereit [Filter ist AKTIV].");
+
+// The grid fill and the archive search process events. Meanwhile the
+// dialog's other commands wait: a changed row would change g_SqlText under
+// the open result, and a changed keyword the search. Closing stays open to
+// the user and is carried out when the run has ended.
+class CommandsWait {
+ public:
+  explicit CommandsWait(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) {
+      if (!w->isEnabled()) continue;
+      w->setEnabled(false);
+      disabled_.push_back(w);
+    }
+  }
+  ~CommandsWait() {
+    for (QWidget* w : disabled_) w->setEnabled(true);
+  }
+  CommandsWait(const CommandsWait&) = delete;
+  CommandsWait& operator=(const CommandsWait&) = delete;
+
+ private:
+  std::vector<QWidget*> disabled_;
+};
 
 }  // namespace
 
@@ -36,12 +63,6 @@ void frm_filter::btn_ausf_Click() {
     done(QDialog::Accepted);
   else if (closeRequested_)
     done(QDialog::Rejected);
-}
-
-int frm_filter::SearchArchive() {
-  // The keyword search in the archive pages is not part of the program
-  // yet: a chosen mode leaves the filter result as the query gave it.
-  return g_CurrentGrid ? g_CurrentGrid->rows() - 1 : 0;
 }
 
 void frm_filter::ReportFailedRun(int number, const QString& description) {
@@ -118,11 +139,16 @@ bool frm_filter::RunFilter() {
   filter->setRows(count + 1);
   BeginProgress(filter->rows());
   SetStatus(kPanelStatus, kFiltering);
-  SetupListGrid(filter);
-  FillGridFromRecordset(filter);
-  for (int c = 0; c < kListColumns; ++c) filter->setColWidth(c, list->colWidth(c));
+  int searched = 1;
+  {
+    const CommandsWait wait({frm_such, frm_archiv, cmb_aftype, btn_ausf});
+    SetupListGrid(filter);
+    FillGridFromRecordset(filter);
+    for (int c = 0; c < kListColumns; ++c) filter->setColWidth(c, list->colWidth(c));
+    if (cmb_aftype->currentIndex() > 0 && !txt_archiv1->text().trimmed().isEmpty()) searched = SearchArchive();
+  }
 
-  if (cmb_aftype->currentIndex() > 0 && !txt_archiv1->text().trimmed().isEmpty() && SearchArchive() < 1) {
+  if (searched < 1) {
     g_CurrentGrid = list;
     SetStatus(kPanelStatus, kReady);
     EndProgress(50);

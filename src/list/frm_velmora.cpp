@@ -11,6 +11,7 @@
 #include "details/frm_detail.h"
 #include "details/frm_tibi.h"
 #include "exchange/frm_import.h"
+#include "filter/archivelink.h"
 #include "filter/frm_filter.h"
 #include "filter/frm_smfilter.h"
 #include "list/frm_edit.h"
@@ -687,9 +688,7 @@ void frm_velmora::mnu_zyklus_Click() {
 
 void frm_velmora::mnu_tibi_Click() { OpenCoverFromMainWindow(); }
 
-void frm_velmora::mnu_archiv_Click() {
-  // The archive page of the selected entry opens here.
-}
+void frm_velmora::mnu_archiv_Click() { OpenArchiveLink(); }
 
 // ---------------------------------------------------------------------------
 // Grid events.

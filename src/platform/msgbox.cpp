@@ -18,6 +18,7 @@ int DefaultAnswer(int buttons) {
     case mb::kYesNoCancel:
       return mb::kNo;
     case mb::kOkCancel:
+    case mb::kRetryCancel:
       return mb::kCancel;
     default:
       return mb::kOk;
@@ -30,6 +31,7 @@ QString AnswerName(int answer) {
     case mb::kCancel: return QStringLiteral("Cancel");
     case mb::kYes: return QStringLiteral("Yes");
     case mb::kNo: return QStringLiteral("No");
+    case mb::kRetry: return QStringLiteral("Retry");
     default: return QString::number(answer);
   }
 }
@@ -58,9 +60,10 @@ int MsgBox(const QString& text, int style, const QString& title) {
   if (s_hook) {
     s_hook->shown_.push_back({text, style, title});
     if (s_hook->answers_.empty()) return DefaultAnswer(buttons);
-    const int answer = s_hook->answers_.front().answer;
+    const MsgBoxTestHook::Queued queued = s_hook->answers_.front();
     s_hook->answers_.erase(s_hook->answers_.begin());
-    return answer;
+    if (queued.whileShown) queued.whileShown();
+    return queued.answer;
   }
 
   QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
@@ -89,6 +92,9 @@ int MsgBox(const QString& text, int style, const QString& title) {
       break;
     case mb::kYesNo:
       choices = {{QMessageBox::Yes, mb::kYes}, {QMessageBox::No, mb::kNo}};
+      break;
+    case mb::kRetryCancel:
+      choices = {{QMessageBox::Retry, mb::kRetry}, {QMessageBox::Cancel, mb::kCancel}};
       break;
     default:
       choices = {{QMessageBox::Ok, mb::kOk}};

@@ -17,6 +17,7 @@ constexpr int kOkOnly = 0;
 constexpr int kOkCancel = 1;
 constexpr int kYesNoCancel = 3;
 constexpr int kYesNo = 4;
+constexpr int kRetryCancel = 5;
 // Icons
 constexpr int kCritical = 16;
 constexpr int kQuestion = 32;
@@ -27,6 +28,7 @@ constexpr int kDefaultButton2 = 256;
 // Answers
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
+constexpr int kRetry = 4;
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 }  // namespace mb
@@ -42,9 +44,9 @@ struct ShownMsgBox {
 };
 
 // Test hook: while installed, no window opens. Each box takes the next
-// queued answer; with none queued it answers OK (or Yes/No's "No"). Answers
-// still queued when the hook goes away are reported as a test failure
-// (platform/testhook.h).
+// queued answer; with none queued it answers OK, or "No" for Yes/No and
+// "Cancel" for OK/Cancel and Retry/Cancel. Answers still queued when the
+// hook goes away are reported as a test failure (platform/testhook.h).
 class MsgBoxTestHook {
  public:
   MsgBoxTestHook();
@@ -53,7 +55,13 @@ class MsgBoxTestHook {
   MsgBoxTestHook& operator=(const MsgBoxTestHook&) = delete;
 
   void queue(int answer, std::source_location where = std::source_location::current()) {
-    answers_.push_back({answer, where});
+    answers_.push_back({answer, {}, where});
+  }
+  // The same, with what the user does while the box is up (inserts a CD,
+  // say) or what the test reads then; it runs before the box answers.
+  void queue(int answer, std::function<void()> whileShown,
+             std::source_location where = std::source_location::current()) {
+    answers_.push_back({answer, std::move(whileShown), where});
   }
   const std::vector<ShownMsgBox>& shown() const { return shown_; }
   void clear() { shown_.clear(); }
@@ -62,6 +70,7 @@ class MsgBoxTestHook {
   friend int MsgBox(const QString&, int, const QString&);
   struct Queued {
     int answer;
+    std::function<void()> whileShown;
     std::source_location where;
   };
   std::vector<Queued> answers_;

@@ -142,34 +142,6 @@ TEST_F(PicturesTest, FindPictureFileTakesFirstExtensionAndIgnoresCase) {
             g_PictureFolder + QStringLiteral("/TIBIS/perry rhodan (HEFTROMANE)/56Tibi.Jpg"));
 }
 
-TEST(FindFileNoCase, MatchesEveryComponent) {
-  TempFolder temp;
-  const QString base = temp.path();
-  WriteFile(base + QStringLiteral("/Archiv/pics/Tibis/TIBI0056.jpg"), "x");
-  EXPECT_EQ(FindFileNoCase(base, QStringLiteral("Archiv/PICS/TIBIS/tibi0056.JPG")),
-            base + QStringLiteral("/Archiv/pics/Tibis/TIBI0056.jpg"));
-  // A drive root ends in "/".
-  EXPECT_EQ(FindFileNoCase(base + QLatin1Char('/'), QStringLiteral("archiv/PICS/tibis/TIBI0056.JPG")),
-            base + QStringLiteral("/Archiv/pics/Tibis/TIBI0056.jpg"));
-
-  // Two folders differ only in case: the file is found in either.
-  WriteFile(base + QStringLiteral("/H/a/1.jpg"), "x");
-  WriteFile(base + QStringLiteral("/H/A/2.jpg"), "x");
-  EXPECT_EQ(FindFileNoCase(base, QStringLiteral("h/a/1.JPG")), base + QStringLiteral("/H/a/1.jpg"));
-  EXPECT_EQ(FindFileNoCase(base, QStringLiteral("h/a/2.JPG")), base + QStringLiteral("/H/A/2.jpg"));
-  // The exact name wins over another spelling.
-  WriteFile(base + QStringLiteral("/H/a/X.jpg"), "x");
-  WriteFile(base + QStringLiteral("/H/a/x.jpg"), "x");
-  EXPECT_EQ(FindFileNoCase(base, QStringLiteral("H/a/x.jpg")), base + QStringLiteral("/H/a/x.jpg"));
-
-  // Only files count; missing parts find nothing.
-  QDir().mkpath(base + QStringLiteral("/H/dir.jpg"));
-  EXPECT_TRUE(FindFileNoCase(base, QStringLiteral("H/dir.jpg")).isEmpty());
-  EXPECT_TRUE(FindFileNoCase(base, QStringLiteral("Archiv/PICS/TABUS/TABU007.JPG")).isEmpty());
-  EXPECT_TRUE(FindFileNoCase(base + QStringLiteral("/none"), QStringLiteral("x.jpg")).isEmpty());
-  EXPECT_TRUE(FindFileNoCase(QString(), QStringLiteral("x.jpg")).isEmpty());
-}
-
 TEST_F(PicturesTest, IllustrationPagesOfTheFirstExtensionOnly) {
   const QString illus = Folder(QStringLiteral("illu"));
   EXPECT_TRUE(FindIllustrationPages(1234).isEmpty());

@@ -231,17 +231,4 @@ TEST_F(FilterRoadTest, AFillRunsOrderComesBackWhenTheFilterGoesOff) {
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE GL<>0;")), 0);
 }
 
-TEST_F(FilterRoadTest, AnArchiveModeRunsNoSearchYet) {
-  WithDialog([](frm_filter* d) {
-    d->cmb_choose[0]->setCurrentIndex(fGelesen);
-    d->cmb_aftype->setCurrentIndex(2);  // "Filter"
-    d->txt_archiv1->setText(QStringLiteral("Mond"));
-    d->btn_ausf->click();
-  });
-  EXPECT_TRUE(FilterShown());
-  EXPECT_EQ(Cells(filter(), 0), QStringList({"1", "5", "100"}));
-  EXPECT_EQ(g_ArchiveSearchText, QString());
-  EXPECT_EQ(g_ArchiveFilterNote, QString());
-}
-
 }  // namespace

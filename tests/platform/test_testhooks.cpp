@@ -77,6 +77,19 @@ TEST(TestHookLeftovers, UnusedAnswersAreReportedByName) {
   }
 }
 
+TEST(MsgBoxTestHookTest, WhatTheUserDoesWhileABoxIsUpRunsBeforeItsAnswer) {
+  platform::MsgBoxTestHook hook;
+  QStringList seen;
+  hook.queue(kRetry, [&] { seen << QStringLiteral("erste"); });
+  hook.queue(kCancel);
+  EXPECT_EQ(platform::MsgBox(QStringLiteral("A"), kRetryCancel), kRetry);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("erste")});
+  EXPECT_EQ(platform::MsgBox(QStringLiteral("B"), kRetryCancel), kCancel);
+  // Unqueued, the box is cancelled rather than retried for ever.
+  EXPECT_EQ(platform::MsgBox(QStringLiteral("C"), kRetryCancel), kCancel);
+  EXPECT_EQ(seen.size(), 1);
+}
+
 TEST(TestHookLeftovers, CallbacksThatNeverRanAreReportedWhereTheyWereQueued) {
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Fenster"));

@@ -75,7 +75,7 @@ HttpResult HttpGet(const QUrl& url, const HttpLimits& limits) {
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   deadline.stop();
   for (const QMetaObject::Connection& c : watched) QObject::disconnect(c);
-  if (!tooBig) body += reply->readAll();
+  if (!tooBig && !timedOut && reply->isOpen()) body += reply->readAll();
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   result.status = status.isValid() ? status.toInt() : 0;

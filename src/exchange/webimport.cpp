@@ -341,13 +341,15 @@ class WebRun {
 bool frm_import::WebAddressesReady() {
   QStringList bad;
   if (ReadWebAddresses(&bad)) return true;
-  platform::MsgBox(QStringLiteral("Für den Web-Import fehlen die Adressen des Wikis und seines\r"
-                                  "Bilder-Servers (nicht gesetzt oder keine Adresse: ") +
+  platform::MsgBox(QStringLiteral("Für den Web-Import fehlen die Adressen des Wikis\r"
+                                  "und seines Bilder-Servers.\r"
+                                  "Nicht gesetzt oder keine Adresse: ") +
                        bad.join(QStringLiteral(", ")) +
-                       QStringLiteral(").\r\r"
+                       QStringLiteral("\r\r"
                                       "Bitte in der Datei\r") +
                        SettingsFilePath() +
-                       QStringLiteral("\rim Abschnitt [Web] Schema und Rechnername eintragen, zum Beispiel:\r\r"
+                       QStringLiteral("\rim Abschnitt [Web] Schema und Rechnername eintragen,\r"
+                                      "zum Beispiel:\r\r"
                                       "[Web]\r"
                                       "WikiAddress=https://wiki.example.org\r"
                                       "PictureServerAddress=https://bilder.example.org"),

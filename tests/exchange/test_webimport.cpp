@@ -328,8 +328,8 @@ TEST_F(WebRunTest, WithoutItsAddressesTheButtonSaysHowToSetThem) {
     const char* named;
   } cases[] = {
       {nullptr, nullptr, "WikiAddress, PictureServerAddress"},
-      {"wiki.example.org", "http://127.0.0.1:1", "WikiAddress)"},
-      {"http://127.0.0.1:1", "https://bilder.example.org/pics", "PictureServerAddress)"},
+      {"wiki.example.org", "http://127.0.0.1:1", "Adresse: WikiAddress\r"},
+      {"http://127.0.0.1:1", "https://bilder.example.org/pics", "Adresse: PictureServerAddress\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);

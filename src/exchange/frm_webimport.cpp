@@ -13,7 +13,6 @@
 #include "platform/updown.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
@@ -159,15 +158,11 @@ void frm_webimport::Select_Text() {
 }
 
 bool frm_webimport::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && (watched == txt_start || watched == txt_end)) {
-    // Another window taking the focus is no leaving of the box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      if (watched == txt_start)
-        txt_start_LostFocus();
-      else
-        txt_end_LostFocus();
-    }
+  if (platform::LeavesField(event) && (watched == txt_start || watched == txt_end)) {
+    if (watched == txt_start)
+      txt_start_LostFocus();
+    else
+      txt_end_LostFocus();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -1,9 +1,9 @@
 #include "exchange/frm_import.h"
 
-#include "exchange/frm_webimport.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/sysmenu.h"
+#include "exchange/frm_webimport.h"
 #include "listgrids/listgrids.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"

@@ -53,9 +53,7 @@ std::optional<QUrl> ParseAddress(const QString& text) {
   if ((!url.path().isEmpty() && url.path() != QLatin1String("/")) || url.hasQuery() || url.hasFragment() ||
       !url.userInfo().isEmpty())
     return std::nullopt;
-  QUrl address = url.adjusted(QUrl::RemovePath);
-  address.setPath(QString());
-  return address;
+  return url.adjusted(QUrl::RemovePath);
 }
 
 // The addresses as set; bad names the keys that are missing or no address.

@@ -100,6 +100,8 @@ class ExchangeFileWriter {
   // Creates the file and writes the header line; false when it cannot.
   bool open(ExchangeKind kind);
   void writeRecord(const QStringList& values) { file_.writeLine(ExchangeRecordLine(values)); }
+  // True once a line could not be written (the file then stays as it was).
+  bool failed() const { return !opened_ || file_.failed(); }
   // True when the file is in place with every line.
   bool commit() { return opened_ && file_.commit(); }
 

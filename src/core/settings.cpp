@@ -4,12 +4,10 @@
 
 #include <QSettings>
 
-namespace {
-QString SettingsFile() { return g_DataFolder + QStringLiteral("/Velmora.ini"); }
-}  // namespace
+QString SettingsFilePath() { return g_DataFolder + QStringLiteral("/Velmora.ini"); }
 
 QString ReadSetting(const QString& key, const QString& defaultValue) {
-  QSettings settings(SettingsFile(), QSettings::IniFormat);
+  QSettings settings(SettingsFilePath(), QSettings::IniFormat);
   return settings.value(key, defaultValue).toString();
 }
 

@@ -77,6 +77,14 @@ bool CopyReplacing(const QString& source, const QString& target) {
   return out.commit();
 }
 
+// The same picture under a name differing only in case would stay the one
+// readers find first.
+void RemoveOtherCase(const QString& existing, const QString& target) {
+  if (!existing.isEmpty() && existing != target &&
+      QFileInfo(existing).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+    QFile::remove(existing);
+}
+
 }  // namespace
 
 bool IsPictureKind(const QString& kind) {
@@ -87,6 +95,21 @@ QString PictureListFolder(const QString& kind) {
   const QString relative = ListFolderRelative(kind);
   if (relative.isEmpty()) return {};
   return JoinPath(g_PictureFolder, relative);
+}
+
+QString ExistingPictureListFolder(const QString& kind) {
+  const QString relative = ListFolderRelative(kind);
+  if (relative.isEmpty()) return {};
+  return FindFolderNoCase(g_PictureFolder, relative);
+}
+
+bool WritePictureFile(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+  const QString existing = FindFileNoCase(folder, fileName);
+  const QString target = JoinPath(folder, fileName);
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return false;
+  RemoveOtherCase(existing, target);
+  return true;
 }
 
 QString PictureFileName(int nr, const QString& kind, const QString& page, const QString& ext) {
@@ -178,11 +201,7 @@ bool DropPictureFile(int nr, const QString& kind, const QString& description, co
                      platform::mb::kOkOnly | platform::mb::kExclamation, kDropTitle);
     return false;
   }
-  // The same picture under a name differing only in case would stay the one
-  // readers find first.
-  if (!existing.isEmpty() && existing != target &&
-      QFileInfo(existing).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
-    QFile::remove(existing);
+  RemoveOtherCase(existing, target);
 
   platform::MsgBox(QStringLiteral("Die Datei '") + source + QStringLiteral("' wurde als '") + fileName +
                        QStringLiteral("' ins Verzeichnis\r'") + folder + QStringLiteral("'\rkopiert."),

@@ -36,6 +36,15 @@ bool IsPictureKind(const QString& kind);
 // kind or when the open list has no picture folder (see pictures.cpp).
 QString PictureListFolder(const QString& kind);
 
+// The folder of a kind's pictures for the open list as it exists, its
+// name matched without regard to case; empty when there is none.
+QString ExistingPictureListFolder(const QString& kind);
+
+// Writes bytes as the picture file fileName in folder through a temporary
+// file, so a failed write leaves an older file as it was. A file whose name
+// differs only in case goes, or readers would still find it first.
+bool WritePictureFile(const QString& folder, const QString& fileName, const QByteArray& bytes);
+
 // "1234" + "illu" + "017" + ".jpg"; the page only for inner illustrations.
 QString PictureFileName(int nr, const QString& kind, const QString& page, const QString& ext);
 

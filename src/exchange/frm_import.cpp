@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/sysmenu.h"
+#include "exchange/frm_webimport.h"
 #include "listgrids/listgrids.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
@@ -130,7 +131,11 @@ void frm_import::SetRunning(bool running) {
   for (QWidget* w : std::initializer_list<QWidget*>{btn_choose, btn_impdir, btn_verlassen, cmb_whatlist, chk_mitDetails})
     w->setEnabled(!running);
   btn_webupdate->setEnabled(!running && webImportOffered_);
+  // The report keeps the focus, so Esc reaches the window while it runs.
+  if (running && (!focusWidget() || !focusWidget()->isEnabled())) txt_bericht->setFocus();
 }
+
+void frm_import::ScrollReportToEnd(platform::ReportTextBox* box) { box->scrollToEnd(); }
 
 // ---------------------------------------------------------------------------
 // Commands.
@@ -165,9 +170,18 @@ void frm_import::ChooseAndImport() {
 }
 
 void frm_import::btn_webupdate_Click() {
-  if (!ImportIdle) return;
-  // The web import's range dialog opens here and its run fills the report;
-  // until it is built the button opens nothing.
+  if (!ImportIdle || !WebAddressesReady()) return;
+  frm_webimport range(&txt_bericht_Tag, this);
+  range.Form_Load();
+  platform::CenterOver(&range, this);
+  range.btn_webimport->setFocus();
+  platform::ShowModal(&range);
+  if (txt_bericht_Tag == frm_webimport::kConfirmed) {
+    WebImportRange(range);
+  } else {
+    txt_fehler->setText(kNoErrors);
+    txt_bericht->setText(QStringLiteral("Kein Web-Import Bereich ausgewählt."));
+  }
 }
 
 void frm_import::btn_impdir_Click() {

@@ -4,7 +4,8 @@
 // details file, the cycles) into the collection and cycle databases in one
 // of three overwrite modes, and shows a report of every record stored and
 // an error list of every record refused. The file import's procedures live
-// in fileimport.cpp and detailsimport.cpp.
+// in fileimport.cpp and detailsimport.cpp, the web import's in
+// webimport.cpp.
 
 #include "core/exchangefile.h"
 #include "platform/filedialog.h"
@@ -21,6 +22,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class frm_webimport;
 
 namespace platform {
 class Database;
@@ -53,6 +55,12 @@ class frm_import : public QDialog {
   ExchangeKind ImportExchangeFile();
   void ShowImportSummary(int ok, int failed, const QString& header);
 
+  // Fetches the range the dialog confirmed from the wiki into the pair of
+  // web-import files in ImportFolder and, as ticked there, the pictures.
+  void WebImportRange(const frm_webimport& range);
+  // Brings the box's last line into view.
+  void ScrollReportToEnd(platform::ReportTextBox* box);
+
   QGroupBox* frm_options = nullptr;
   QCheckBox* chk_mitDetails = nullptr;
   QLabel* lbl_einstellungen = nullptr;
@@ -70,6 +78,9 @@ class frm_import : public QDialog {
   bool AbortImport = false;
   bool ImportIdle = true;
   QString ImportFolder;
+  // The tag of txt_bericht: the range dialog's answer, "DO" when a range
+  // was confirmed.
+  QString txt_bericht_Tag;
 
   static inline const QString kCaption = QStringLiteral("Daten Import");
 
@@ -108,6 +119,8 @@ class frm_import : public QDialog {
   // After a failed commit nothing of the run is stored: the grid shows the
   // table again.
   void ReloadWholeList();
+  // True when both web addresses are set; otherwise says how to set them.
+  bool WebAddressesReady();
 
   std::vector<Outcome> outcomes_;
   int mode_ = kInsertOnly;  // of the run, read once at its start

@@ -67,8 +67,9 @@ class AnsiFileWriter {
  public:
   explicit AnsiFileWriter(const QString& path) : file_(path) {}
   bool open();
-  // Appends the line and CR LF; a failure shows at commit().
+  // Appends the line and CR LF; a failure shows at commit() and in failed().
   void writeLine(const QString& line);
+  bool failed() const { return failed_; }
   // True when the whole file is in place.
   bool commit();
 

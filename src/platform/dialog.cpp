@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMoveEvent>
 #include <QPushButton>
@@ -107,6 +108,12 @@ void LateFrameTestHook::decorate(QWidget* window) {
   decorated_.emplace_back(window);
   QMoveEvent moved(window->pos(), window->pos());
   QCoreApplication::sendEvent(window, &moved);
+}
+
+bool LeavesField(const QEvent* event) {
+  if (event->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 }  // namespace platform

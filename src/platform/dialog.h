@@ -14,6 +14,7 @@
 #include <vector>
 
 class QDialog;
+class QEvent;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -47,6 +48,10 @@ QHBoxLayout* OkCancelLayout(QWidget* last, QPushButton* ok, std::initializer_lis
 // Cancel (both keys end there), digits and Backspace pass, every other key
 // is dropped.
 void NumberFieldKeyPress(int& keyAscii, const std::function<void()>& ok, const std::function<void()>& cancel);
+
+// True for a focus-out event by which the user left a field; another
+// window or a popup taking the focus is no leaving of it.
+bool LeavesField(const QEvent* event);
 
 // Places window over the middle of over, both with their frames; a window
 // not shown yet is given the frame over has.

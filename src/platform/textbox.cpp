@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -210,8 +212,17 @@ void ReportTextBox::setText(const QString& text) {
       [this] {
         showPending_ = false;
         setPlainText(QString(text_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        if (std::exchange(scrollPending_, false)) scrollToEnd();
       },
       Qt::QueuedConnection);
+}
+
+void ReportTextBox::scrollToEnd() {
+  if (showPending_) {
+    scrollPending_ = true;
+    return;
+  }
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 }  // namespace platform

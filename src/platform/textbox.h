@@ -112,10 +112,13 @@ class ReportTextBox : public QPlainTextEdit {
   void setText(const QString& text);
   const QString& text() const { return text_; }
   void clear() { setText(QString()); }
+  // Brings the last line into view, once the text is shown.
+  void scrollToEnd();
 
  private:
   QString text_;
   bool showPending_ = false;
+  bool scrollPending_ = false;
 };
 
 }  // namespace platform

@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -353,15 +352,11 @@ bool frm_print::eventFilter(QObject* watched, QEvent* event) {
       if (keyAscii != 0 && watched == txt_to) txt_to_KeyPress(keyAscii);
       if (keyAscii == 0 && (typed == platform::key::kEscape || watched == txt_from || watched == txt_to)) return true;
     }
-  } else if (event->type() == QEvent::FocusOut && (watched == txt_from || watched == txt_to)) {
-    // Another window taking the focus is no leaving of the box.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      if (watched == txt_from)
-        txt_from_LostFocus();
-      else
-        txt_to_LostFocus();
-    }
+  } else if (platform::LeavesField(event) && (watched == txt_from || watched == txt_to)) {
+    if (watched == txt_from)
+      txt_from_LostFocus();
+    else
+      txt_to_LostFocus();
   }
   return QDialog::eventFilter(watched, event);
 }

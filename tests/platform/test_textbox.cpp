@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -36,6 +37,26 @@ TEST(TextBoxTest, SelectOnFocusKeepsAKeyTypedAtOnce) {
   QCoreApplication::processEvents();
   TypeInto(box, QStringLiteral("4"));
   EXPECT_EQ(box->text(), QStringLiteral("1234"));
+}
+
+// The newest line of a growing report stays in view, also when the text is
+// shown only once events are processed.
+TEST(ReportTextBoxTest, ScrollToEndShowsTheLastLine) {
+  platform::ReportTextBox box;
+  box.resize(300, 100);
+  box.show();
+  QString text;
+  for (int i = 1; i <= 100; ++i) text += QStringLiteral("Zeile %1\r\n").arg(i);
+  box.setText(text);
+  box.scrollToEnd();
+  QCoreApplication::processEvents();
+  QScrollBar* bar = box.verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  // Again for text shown at once.
+  bar->setValue(0);
+  box.scrollToEnd();
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

@@ -450,6 +450,7 @@ void Chart::build() {
       QAreaSeries* area = nullptr;
       if (type_ == kArea2d) {
         area = new QAreaSeries(line);
+        line->setParent(area);  // the area series does not own its line
         shown = nullptr;
         chart_->addSeries(area);
       } else {

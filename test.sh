@@ -13,12 +13,12 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build build-sanitize
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  # The leak checker's tracer crashes on the dynamic thread-local storage of
+  # the printing system's library, which Qt loads at run time: it is not
+  # followed. Suppressed leaks lie in system libraries (see the file).
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  # Thread-local storage is not searched for pointers: the leak checker's
-  # tracer crashes on that of the printing system's library, which Qt loads
-  # at run time. Suppressed leaks lie in system libraries (see the file).
-  export LSAN_OPTIONS="use_tls=0:suppressions=$PWD/scripts/lsan-suppressions.txt"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
   cd build-sanitize
   ctest --output-on-failure -j "$(nproc)"
   exit

@@ -15,12 +15,6 @@ namespace platform {
 
 namespace {
 
-QNetworkAccessManager* Manager() {
-  // It lives with the application, so it goes before the network stack does.
-  static QPointer<QNetworkAccessManager> manager;
-  if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
-  return manager;
-}
 
 // An answer whose status is an error is still an answer: the page the
 // server sent counts. Only the transport failing leaves none.
@@ -41,7 +35,11 @@ HttpResult HttpGet(const QUrl& url, const HttpLimits& limits) {
   }
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  std::unique_ptr<QNetworkReply> reply(Manager()->get(request));
+  // A manager of the fetch's own: it ends its connections and the thread
+  // behind them when the fetch is done, not at some point after the
+  // application has gone.
+  QNetworkAccessManager manager;
+  std::unique_ptr<QNetworkReply> reply(manager.get(request));
 
   bool tooBig = false;
   bool timedOut = false;

@@ -62,6 +62,19 @@ QByteArray ToAnsi(const QString& text) {
   return bytes;
 }
 
+bool InAnsiCodePage(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+  // The bytes 0x80 to 0x9F stand for these (the euro sign, typographic
+  // quotes, ...) and for the five unassigned positions themselves.
+  static const QString upper = [] {
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0x9F; ++b) bytes.append(char(b));
+    return FromAnsi(bytes);
+  }();
+  return upper.contains(c);
+}
+
 QString FromAnsi(const QByteArray& bytes) {
   QStringDecoder decoder(kCodec);
   if (!decoder.isValid()) return QString::fromLatin1(bytes);

@@ -19,6 +19,8 @@ namespace platform {
 // through U+0081 ... U+009D, as the Windows conversion does.
 QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
+// True when ToAnsi writes the character as its own byte, not as '?'.
+bool InAnsiCodePage(QChar c);
 
 // Appends the lines, each ended by CR LF; creates the file when missing.
 // False on any failure.

@@ -50,6 +50,22 @@ TEST(AnsiTextFileTest, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(ReadBytes(path), QByteArray("a?b??c\xFC\r\n"));
 }
 
+// What the HTML export writes as itself and what as a character reference.
+TEST(AnsiTextFileTest, CodePageHoldsTheCharactersToAnsiKeeps) {
+  for (const char* text : {"a", "~", "\xC2\xA0", "\xC3\xBF", "\xC3\x9F", "\xE2\x82\xAC", "\xE2\x80\x93",
+                           "\xC5\xB8", "\xC2\x81"}) {
+    const QString c = QString::fromUtf8(text);
+    EXPECT_TRUE(platform::InAnsiCodePage(c[0])) << text;
+    EXPECT_NE(platform::ToAnsi(c), QByteArray("?")) << text;
+  }
+  // Arrow, Omega, a C1 control that has no byte.
+  for (const char16_t u : {u'\u2192', u'\u03A9', u'\u0080'}) {
+    EXPECT_FALSE(platform::InAnsiCodePage(QChar(u))) << int(u);
+    EXPECT_EQ(platform::ToAnsi(QString(QChar(u)) + QLatin1Char('x')), QByteArray("?x")) << int(u);
+  }
+  EXPECT_FALSE(platform::InAnsiCodePage(QChar(u'\xD83D')));
+}
+
 TEST(AnsiTextFileTest, ReadSplitsAtEveryKindOfLineEnd) {
   struct Case {
     const char* name;

@@ -198,6 +198,9 @@ void AnsiFileWriter::writeLine(const QString& line) {
 
 bool AnsiFileWriter::commit() {
   if (!file_.isOpen()) return false;
+  // The last lines may still wait in the buffer, and the save file's commit
+  // does not tell when writing them fails (a full disk): write them first.
+  if (!failed_ && !file_.flush()) failed_ = true;
   if (failed_) {
     file_.cancelWriting();
     file_.commit();

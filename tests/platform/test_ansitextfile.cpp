@@ -174,9 +174,18 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
     for (int i = 0; i < 1000; ++i) file.writeLine(QStringLiteral("eine Zeile, die nicht mehr passt"));
     committed = opened && file.commit();
   }
+  // A file small enough to wait whole in the buffer until the commit.
+  bool smallCommitted = true;
+  {
+    platform::AnsiFileWriter file(path);
+    const bool opened = file.open();
+    for (int i = 0; i < 3; ++i) file.writeLine(QStringLiteral("eine Zeile, die nicht mehr passt"));
+    smallCommitted = opened && file.commit();
+  }
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(committed);
+  EXPECT_FALSE(smallCommitted);
   EXPECT_EQ(ReadBytes(path), before);
 
   platform::AnsiFileWriter nowhere(tmp.file("fehlt/out.dat"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -191,6 +192,35 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
   platform::AnsiFileWriter nowhere(tmp.file("fehlt/out.dat"));
   EXPECT_FALSE(nowhere.open());
   EXPECT_FALSE(nowhere.commit());
+}
+
+}  // namespace
+
+namespace {
+
+// A page of an export: in place whole or not at all, and nothing else left.
+TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
+  TempFolder tmp;
+  const QString path = tmp.write("seite.html", "alt\r\n");
+  ASSERT_TRUE(platform::ReplaceAnsiFile(path, {QString::fromUtf8("Größe"), QString()}));
+  EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool replaced = platform::ReplaceAnsiFile(path, {QStringLiteral("eine Zeile, die nicht mehr passt")});
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"seite.html"});
+
+  EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file("fehlt/seite.html"), {QStringLiteral("x")}));
+  EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file(QString(300, 'x')), {QStringLiteral("x")}));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"seite.html"});
 }
 
 }  // namespace

@@ -64,15 +64,15 @@ QString HrefPath(const QString& path) {
 
 QString OrPlaceholder(const QString& value) { return value.isEmpty() ? kPlaceholder : Html(value); }
 
-void Head(platform::AnsiFileWriter& file, const char* title, const char* tableColour) {
-  file.writeLine(QStringLiteral("<HTML>"));
-  file.writeLine(QStringLiteral("<HEAD>"));
-  file.writeLine(kGenerator);
-  file.writeLine(QStringLiteral("<TITLE>%1</TITLE></HEAD>").arg(QLatin1String(title)));
-  file.writeLine(QStringLiteral("<BODY text=#000000 bgColor=#ffffff>"));
-  file.writeLine(QStringLiteral("<P>"));
-  file.writeLine(QStringLiteral("<TABLE cellSpacing=0 cellPadding=0 width=\"100%\" bgColor=%1 border=0>")
-                     .arg(QLatin1String(tableColour)));
+QStringList Head(const char* title, const char* tableColour) {
+  return {QStringLiteral("<HTML>"),
+          QStringLiteral("<HEAD>"),
+          kGenerator,
+          QStringLiteral("<TITLE>%1</TITLE></HEAD>").arg(QLatin1String(title)),
+          QStringLiteral("<BODY text=#000000 bgColor=#ffffff>"),
+          QStringLiteral("<P>"),
+          QStringLiteral("<TABLE cellSpacing=0 cellPadding=0 width=\"100%\" bgColor=%1 border=0>")
+              .arg(QLatin1String(tableColour))};
 }
 
 // The list's headings, with their trailing blanks.
@@ -83,7 +83,7 @@ constexpr int kDetailsHeading = 7;
 }  // namespace
 
 void frm_export::WriteHtmlListHead(platform::AnsiFileWriter& file) {
-  Head(file, "Velmora HTML Export", "#ccccff");
+  for (const QString& line : Head("Velmora HTML Export", "#ccccff")) file.writeLine(line);
   file.writeLine(QStringLiteral("<TR>"));
   for (int i = 0; i < int(std::size(kHeadings)); ++i) {
     if (i == kReadHeading && !chk_gelesen->isChecked()) continue;
@@ -126,27 +126,26 @@ void frm_export::WriteHtmlFooter(platform::AnsiFileWriter& file) {
 
 bool frm_export::WriteHtmlDetailPage(const QString& path) {
   const ExportDetails& d = CurrentDetails;
-  platform::AnsiFileWriter file(path);
-  if (!file.open()) return false;
-  Head(file, "Velmora HTML Export Details", "#ffcc99");
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(QStringLiteral("<TD bgColor=#ffffff height=2></TD>"));
-  file.writeLine(kBlackRule + QStringLiteral("</TR>"));
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(QStringLiteral("<TD width=\"25%\"bgColor=#ffffff></TD>"));
-  file.writeLine(QStringLiteral("<TD bgColor=#330099><STRONG><FONT face=Verdana color=#ffff00 size=5>Detail ") +
-                 Html(g_SeriesName) + QLatin1Char(' ') + Html(g_ListKind) + QStringLiteral(": #") + Html(d.Nr) +
-                 QStringLiteral("</FONT></STRONG></TD></TR>"));
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(kBlackRule);
-  file.writeLine(kBlackRule + QStringLiteral("</TR>"));
+  // A page is small: it is made whole, then put in place in one go.
+  QStringList page = Head("Velmora HTML Export Details", "#ffcc99");
+  page << QStringLiteral("<TR>");
+  page << QStringLiteral("<TD bgColor=#ffffff height=2></TD>");
+  page << kBlackRule + QStringLiteral("</TR>");
+  page << QStringLiteral("<TR>");
+  page << QStringLiteral("<TD width=\"25%\"bgColor=#ffffff></TD>");
+  page << QStringLiteral("<TD bgColor=#330099><STRONG><FONT face=Verdana color=#ffff00 size=5>Detail ") +
+              Html(g_SeriesName) + QLatin1Char(' ') + Html(g_ListKind) + QStringLiteral(": #") + Html(d.Nr) +
+              QStringLiteral("</FONT></STRONG></TD></TR>");
+  page << QStringLiteral("<TR>");
+  page << kBlackRule;
+  page << kBlackRule + QStringLiteral("</TR>");
 
   // value: markup already.
-  auto labelled = [&file](const QString& label, const QString& value) {
-    file.writeLine(QStringLiteral("<TR>"));
-    file.writeLine(QStringLiteral("<TD bgColor=#ccccff><FONT face=Verdana size=4>") + Html(label) +
-                   QStringLiteral("</FONT></TD>"));
-    file.writeLine(QStringLiteral("<TD><FONT face=Verdana>") + value + QStringLiteral("</FONT></TD></TR>"));
+  auto labelled = [&page](const QString& label, const QString& value) {
+    page << QStringLiteral("<TR>");
+    page << QStringLiteral("<TD bgColor=#ccccff><FONT face=Verdana size=4>") + Html(label) +
+                QStringLiteral("</FONT></TD>");
+    page << QStringLiteral("<TD><FONT face=Verdana>") + value + QStringLiteral("</FONT></TD></TR>");
   };
   labelled(QStringLiteral("Ersterscheinung:"), OrPlaceholder(d.Ersterscheinung));
   labelled(QStringLiteral("Untertitel:"), OrPlaceholder(d.Untertitel));
@@ -165,37 +164,35 @@ bool frm_export::WriteHtmlDetailPage(const QString& path) {
                   link.LinkText));
   }
 
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(QStringLiteral("<TD vAlign=top>"));
-  file.writeLine(kInnerTable);
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(kBlackRule + QStringLiteral("</TR>"));
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(QStringLiteral("<TD bgColor=#99ccff><FONT face=Verdana size=4>Personen:</FONT></TD></TR>"));
+  page << QStringLiteral("<TR>");
+  page << QStringLiteral("<TD vAlign=top>");
+  page << kInnerTable;
+  page << QStringLiteral("<TR>");
+  page << kBlackRule + QStringLiteral("</TR>");
+  page << QStringLiteral("<TR>");
+  page << QStringLiteral("<TD bgColor=#99ccff><FONT face=Verdana size=4>Personen:</FONT></TD></TR>");
   // The first person stands even when empty; the others only when given.
   for (int i = 0; i < kExportPersons; ++i) {
     const QString& person = d.Person[size_t(i)];
     if (i > 0 && person.isEmpty()) continue;
-    file.writeLine(QStringLiteral("<TR>"));
-    file.writeLine(QStringLiteral("<TD><FONT face=Verdana>") + OrPlaceholder(person) +
-                   QStringLiteral("</FONT></TD></TR>"));
+    page << QStringLiteral("<TR>");
+    page << QStringLiteral("<TD><FONT face=Verdana>") + OrPlaceholder(person) + QStringLiteral("</FONT></TD></TR>");
   }
-  file.writeLine(QStringLiteral("</TABLE></TD>"));
-  file.writeLine(QStringLiteral("<TD vAlign=top>"));
-  file.writeLine(kInnerTable);
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(kBlackRule + QStringLiteral("</TR>"));
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(QStringLiteral("<TD bgColor=#99ccff><FONT face=Verdana size=4>Inhalt:</FONT></TD></TR>"));
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(QStringLiteral("<TD><FONT face=Verdana>") + OrPlaceholder(d.Inhalt) +
-                 QStringLiteral("</FONT></TD></TR>"));
-  file.writeLine(QStringLiteral("</TABLE>"));
-  file.writeLine(QStringLiteral("<TR>"));
-  file.writeLine(kBlackRule);
-  file.writeLine(kBlackRule + QStringLiteral("</TR>"));
-  file.writeLine(QStringLiteral("</TD></TR></TABLE></P>"));
-  file.writeLine(QStringLiteral("</BODY>"));
-  file.writeLine(QStringLiteral("</HTML>"));
-  return file.commit();
+  page << QStringLiteral("</TABLE></TD>");
+  page << QStringLiteral("<TD vAlign=top>");
+  page << kInnerTable;
+  page << QStringLiteral("<TR>");
+  page << kBlackRule + QStringLiteral("</TR>");
+  page << QStringLiteral("<TR>");
+  page << QStringLiteral("<TD bgColor=#99ccff><FONT face=Verdana size=4>Inhalt:</FONT></TD></TR>");
+  page << QStringLiteral("<TR>");
+  page << QStringLiteral("<TD><FONT face=Verdana>") + OrPlaceholder(d.Inhalt) + QStringLiteral("</FONT></TD></TR>");
+  page << QStringLiteral("</TABLE>");
+  page << QStringLiteral("<TR>");
+  page << kBlackRule;
+  page << kBlackRule + QStringLiteral("</TR>");
+  page << QStringLiteral("</TD></TR></TABLE></P>");
+  page << QStringLiteral("</BODY>");
+  page << QStringLiteral("</HTML>");
+  return platform::ReplaceAnsiFile(path, page);
 }

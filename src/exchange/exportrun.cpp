@@ -16,12 +16,11 @@
 #include "platform/flexgrid.h"
 #include "platform/textbox.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include <memory>
 
@@ -129,7 +128,8 @@ QStringList frm_export::WriteExportFiles() {
         try {
           detailValues = ExchangeDetailValues(nr);
         } catch (const platform::DbError& e) {
-          // The entry goes without details; the other entries' fail alike.
+          // The entry goes without details. One record in the log: where
+          // one fails (no table Details) the others fail alike.
           if (!detailsLogged) WriteLog(e.number(), e.description());
           detailsLogged = true;
         }

@@ -35,10 +35,11 @@ constexpr FormatChoice kCsvChoice{"Velmora-Exportdatei (*.dat)|*.dat", ".dat"};
 constexpr FormatChoice kTextChoice{"Velmora-Exportdatei (*.txt)|*.txt", ".txt"};
 constexpr FormatChoice kHtmlChoice{"Velmora-Exportdatei (*.html)|*.html", ".html"};
 
+// How the text and HTML details name the status properties 1 to 19.
 const char* const kStatusCaptions[] = {
-    "Letzte Änderung", "Exemplare", "Zustand",  "Verkäufer",       "Kaufpreis [EUR]", "Wert [EUR]", "Lagerort",
-    "ISBN",            "Verlag",    "Anzahl Seiten", "Format",     "Coverausführung", "Genre",      "Sprache",
-    "Übersetzer",      "Originaltitel", "Verliehen an", "Verleihdatum", "Kritik"};
+    "Letzte Änderung", "Exemplare", "Zustand", "Verkäufer", "Kaufpreis [EUR]", "Wert [EUR]", "Lagerort",
+    "ISBN", "Verlag", "Anzahl Seiten", "Format", "Coverausführung", "Genre", "Sprache", "Übersetzer",
+    "Originaltitel", "Verliehen an", "Verleihdatum", "Kritik"};
 
 }  // namespace
 

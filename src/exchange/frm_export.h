@@ -25,8 +25,6 @@ namespace platform {
 class ReportTextBox;
 }
 
-class ExchangeFileWriter;
-
 // The list record being exported, as the text and HTML lists show it: cut
 // to the widths of the exchange format, the empty edition and the no-cycle
 // code written as the options say.

@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -153,17 +151,13 @@ TEST_F(ExportMendsTest, WriteFailuresAreReportedAndLeaveNothingHalfWritten) {
 TEST_F(ExportMendsTest, FullDiskKeepsTheOldFilesAndTheWholeNewOnes) {
   env.temp.write(QStringLiteral("out/Liste.txt"), "alte Liste\r\n");
   env.temp.write(QStringLiteral("out/Liste_Details/3.html"), "alte Seite");
-  // The process may write no more than 900 bytes into a file: the pair
-  // fits, the text and HTML files do not.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 900;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Export(QStringLiteral("Liste.dat"), All());
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  {
+    // No file may grow beyond 900 bytes: the pair fits, the text and HTML
+    // files do not.
+    const FileSizeLimit full(900);
+    ASSERT_TRUE(full.active());
+    Export(QStringLiteral("Liste.dat"), All());
+  }
 
   EXPECT_EQ(Result(), QStringLiteral("Der Export ist unvollständig: nicht alle Dateien konnten geschrieben werden.\r\n"
                                      "Nicht geschrieben:\r\n ") +

@@ -3,8 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 #include "platform/ansitextfile.h"
 #include "testenv.h"
@@ -162,12 +161,8 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
   // A write the file system refuses (the process may write no more than
   // 64 bytes into a file): the older file stays.
   const QByteArray before = ReadBytes(path);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<FileSizeLimit> full(std::in_place, 64);
+  ASSERT_TRUE(full->active());
   bool committed = true;
   {
     platform::AnsiFileWriter file(path);
@@ -183,8 +178,7 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
     for (int i = 0; i < 3; ++i) file.writeLine(QStringLiteral("eine Zeile, die nicht mehr passt"));
     smallCommitted = opened && file.commit();
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  full.reset();
   EXPECT_FALSE(committed);
   EXPECT_FALSE(smallCommitted);
   EXPECT_EQ(ReadBytes(path), before);
@@ -194,10 +188,6 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
   EXPECT_FALSE(nowhere.commit());
 }
 
-}  // namespace
-
-namespace {
-
 // A page of an export: in place whole or not at all, and nothing else left.
 TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
   TempFolder tmp;
@@ -205,15 +195,12 @@ TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
   ASSERT_TRUE(platform::ReplaceAnsiFile(path, {QString::fromUtf8("Größe"), QString()}));
   EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
 
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool replaced = platform::ReplaceAnsiFile(path, {QStringLiteral("eine Zeile, die nicht mehr passt")});
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  bool replaced = true;
+  {
+    const FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    replaced = platform::ReplaceAnsiFile(path, {QStringLiteral("eine Zeile, die nicht mehr passt")});
+  }
   EXPECT_FALSE(replaced);
   EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"seite.html"});

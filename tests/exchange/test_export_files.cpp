@@ -123,9 +123,12 @@ TEST_F(ExportFilesTest, FilterResultCarriesItsDescriptionInTheFooters) {
   Options o = All();
   Export(QStringLiteral("Filter.dat"), o);
   const QString footer = QStringLiteral("Perry Rhodan Heftromane gefiltert nach: ") + g_FilterText + g_ArchiveFilterNote;
-  EXPECT_EQ(OutLines("Filter.txt").mid(2, 3).join('|').left(16), QStringLiteral("  12 Zebra      "));
-  EXPECT_EQ(OutLines("Filter.txt").size(), 2 + 3 + 2);
-  EXPECT_EQ(OutLines("Filter.txt").last(), footer + " (3 Einträge)");
+  const QStringList text = OutLines("Filter.txt");
+  ASSERT_EQ(text.size(), 2 + 3 + 2);
+  QStringList numbers;
+  for (const QString& line : text.mid(2, 3)) numbers << line.left(4).trimmed();
+  EXPECT_EQ(numbers, (QStringList{"12", "20", "105"}));
+  EXPECT_EQ(text.last(), footer + " (3 Einträge)");
   QString html = footer + " (3 Einträge)";
   html.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
   EXPECT_EQ(OutLines("Filter.html").mid(OutLines("Filter.html").size() - 5, 2),

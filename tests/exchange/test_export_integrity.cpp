@@ -20,7 +20,7 @@
 
 namespace {
 
-class ExportMendsTest : public ExportTest {
+class ExportIntegrityTest : public ExportTest {
  protected:
   static Options TextAndHtml() {
     Options o = All();
@@ -29,7 +29,7 @@ class ExportMendsTest : public ExportTest {
   }
 };
 
-TEST_F(ExportMendsTest, TextAndHtmlAloneTouchNoExchangeFile) {
+TEST_F(ExportIntegrityTest, TextAndHtmlAloneTouchNoExchangeFile) {
   env.temp.write(QStringLiteral("out/Liste.dat"), "eigene Liste\r\n");
   env.temp.write(QStringLiteral("out/Liste_Details.dat"), "eigene Details\r\n");
   Export(QStringLiteral("Liste.txt"), TextAndHtml());
@@ -48,7 +48,7 @@ TEST_F(ExportMendsTest, TextAndHtmlAloneTouchNoExchangeFile) {
 
 // The chosen name loses its extension only where it has it, in any letter
 // case; the file of the first ticked format is the one chosen.
-TEST_F(ExportMendsTest, BaseNameLosesOnlyTheExtensionItHas) {
+TEST_F(ExportIntegrityTest, BaseNameLosesOnlyTheExtensionItHas) {
   Options csvTextDetails;
   csvTextDetails.text = csvTextDetails.details = true;
   Options textDetails;
@@ -86,7 +86,7 @@ TEST_F(ExportMendsTest, BaseNameLosesOnlyTheExtensionItHas) {
   EXPECT_EQ(DetailsFileOf(Out("a/liste.DAT")), Out("a/liste_Details.dat"));
 }
 
-TEST_F(ExportMendsTest, RowWithoutANumberIsSkipped) {
+TEST_F(ExportIntegrityTest, RowWithoutANumberIsSkipped) {
   list()->setTextMatrix(2, 0, QStringLiteral("x"));     // entry 7
   list()->setTextMatrix(3, 0, QStringLiteral(" 012 "));  // entry 12, with blanks
   Export(QStringLiteral("Liste.dat"), All());
@@ -102,7 +102,7 @@ TEST_F(ExportMendsTest, RowWithoutANumberIsSkipped) {
   EXPECT_TRUE(Result().startsWith(QStringLiteral("Es wurden 4/3 Einträge exportiert.")));
 }
 
-TEST_F(ExportMendsTest, LinksAreMarkupSafeAndLeadToThePages) {
+TEST_F(ExportIntegrityTest, LinksAreMarkupSafeAndLeadToThePages) {
   Options o;
   o.csv = false;
   o.html = o.details = true;
@@ -118,7 +118,7 @@ TEST_F(ExportMendsTest, LinksAreMarkupSafeAndLeadToThePages) {
 
 // Files that cannot be written are named as such, by the result box and by
 // a message; under the user's names there is a whole file or the old one.
-TEST_F(ExportMendsTest, WriteFailuresAreReportedAndLeaveNothingHalfWritten) {
+TEST_F(ExportIntegrityTest, WriteFailuresAreReportedAndLeaveNothingHalfWritten) {
   const QString longName = QString(300, 'x') + QStringLiteral(".dat");
   for (const QString& chosen : {QStringLiteral("fehlt/Liste.dat"), longName}) {
     SCOPED_TRACE(chosen.left(20).toStdString());
@@ -148,7 +148,7 @@ TEST_F(ExportMendsTest, WriteFailuresAreReportedAndLeaveNothingHalfWritten) {
   }
 }
 
-TEST_F(ExportMendsTest, FullDiskKeepsTheOldFilesAndTheWholeNewOnes) {
+TEST_F(ExportIntegrityTest, FullDiskKeepsTheOldFilesAndTheWholeNewOnes) {
   env.temp.write(QStringLiteral("out/Liste.txt"), "alte Liste\r\n");
   env.temp.write(QStringLiteral("out/Liste_Details/3.html"), "alte Seite");
   {
@@ -174,7 +174,7 @@ TEST_F(ExportMendsTest, FullDiskKeepsTheOldFilesAndTheWholeNewOnes) {
                                      "Liste_Details/3.html"}));
 }
 
-TEST_F(ExportMendsTest, ReadOnlyFolderIsReported) {
+TEST_F(ExportIntegrityTest, ReadOnlyFolderIsReported) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   QDir(Out(QString())).mkdir(QStringLiteral("ro"));
   QFile::setPermissions(Out("ro"), QFile::ReadOwner | QFile::ExeOwner);
@@ -209,7 +209,7 @@ QStringList Collection() {
   return all;
 }
 
-TEST_F(ExportMendsTest, ExportedPairImportsBackIntoAnEmptyCollection) {
+TEST_F(ExportIntegrityTest, ExportedPairImportsBackIntoAnEmptyCollection) {
   for (const char* table : {"HEFTLIST", "Details", "Gestaltung", "Status", "Links"})
     RunSql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
   for (const char* row : {

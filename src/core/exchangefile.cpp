@@ -213,10 +213,17 @@ QString ExchangeRecordLine(const QStringList& values) {
   QString line;
   for (const QString& value : values) {
     line += QLatin1Char('"');
-    for (const QChar c : value) line += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
+    line += ExchangeValue(value);
     line += kShortEnd;
   }
   return line;
+}
+
+QString ExchangeValue(const QString& value) {
+  QString flat = value;
+  for (qsizetype i = 0; i < flat.size(); ++i)
+    if (flat.at(i).category() == QChar::Other_Control) flat[i] = QLatin1Char(' ');
+  return flat;
 }
 
 ExchangeKind ExchangeFileReader::open(const QString& path) {

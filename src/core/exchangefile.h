@@ -74,6 +74,8 @@ QString ExchangeDateText(const QString& text);
 // One record line of values. A CR, LF or other control character inside a
 // value is written as a blank, so a value never splits its record.
 QString ExchangeRecordLine(const QStringList& values);
+// A value as its record line carries it: control characters as blanks.
+QString ExchangeValue(const QString& value);
 
 // Reads an exchange file: its first line decides the kind, then one record
 // line after the other.

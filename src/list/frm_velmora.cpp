@@ -10,6 +10,7 @@
 #include "cycles/frm_zyklus.h"
 #include "details/frm_detail.h"
 #include "details/frm_tibi.h"
+#include "exchange/frm_export.h"
 #include "exchange/frm_import.h"
 #include "filter/archivelink.h"
 #include "filter/frm_filter.h"
@@ -568,9 +569,7 @@ void frm_velmora::mnu_print_Click() {
   frm_print::ShowDialog(this);
 }
 
-void frm_velmora::mnu_export_Click() {
-  // The export dialog opens here.
-}
+void frm_velmora::mnu_export_Click() { frm_export::ShowDialog(this); }
 
 void frm_velmora::mnu_stat_Click() {
   if (fg_heftliste->rows() > 2) {

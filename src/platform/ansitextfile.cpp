@@ -1,8 +1,15 @@
 #include "platform/ansitextfile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -31,6 +38,13 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMod
 }  // namespace
 
 QByteArray ToAnsi(const QString& text) {
+  // ASCII and Latin-1 letters (umlauts, "ß") have the same byte in both: most
+  // text needs no converter.
+  const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+  });
+  if (latin1) return text.toLatin1();
   QStringEncoder encoder(kCodec);
   if (!encoder.isValid()) {
     // Without the codec keep at least ASCII intact.
@@ -62,6 +76,19 @@ QByteArray ToAnsi(const QString& text) {
   return bytes;
 }
 
+bool InAnsiCodePage(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+  // The bytes 0x80 to 0x9F stand for these (the euro sign, typographic
+  // quotes, ...) and for the five unassigned positions themselves.
+  static const QString upper = [] {
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0x9F; ++b) bytes.append(char(b));
+    return FromAnsi(bytes);
+  }();
+  return upper.contains(c);
+}
+
 QString FromAnsi(const QByteArray& bytes) {
   QStringDecoder decoder(kCodec);
   if (!decoder.isValid()) return QString::fromLatin1(bytes);
@@ -74,6 +101,33 @@ bool AppendAnsiLines(const QString& path, const QStringList& lines) {
 
 bool WriteAnsiFile(const QString& path, const QStringList& lines) {
   return WriteBytes(path, EncodeLines(lines), QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool ReplaceAnsiFile(const QString& path, const QStringList& lines) {
+  const QByteArray bytes = EncodeLines(lines);
+  const QByteArray target = QFile::encodeName(path);
+  QByteArray temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  for (qsizetype done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      ok = false;
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temporary.constData(), target.constData()) == 0) return true;
+  ::unlink(temporary.constData());
+  return false;
 }
 
 std::optional<QStringList> ReadAnsiLines(const QString& path) {
@@ -185,6 +239,9 @@ void AnsiFileWriter::writeLine(const QString& line) {
 
 bool AnsiFileWriter::commit() {
   if (!file_.isOpen()) return false;
+  // The last lines may still wait in the buffer, and the save file's commit
+  // does not tell when writing them fails (a full disk): write them first.
+  if (!failed_ && !file_.flush()) failed_ = true;
   if (failed_) {
     file_.cancelWriting();
     file_.commit();

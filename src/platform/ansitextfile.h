@@ -19,6 +19,8 @@ namespace platform {
 // through U+0081 ... U+009D, as the Windows conversion does.
 QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
+// True when ToAnsi writes the character as its own byte, not as '?'.
+bool InAnsiCodePage(QChar c);
 
 // Appends the lines, each ended by CR LF; creates the file when missing.
 // False on any failure.
@@ -26,6 +28,13 @@ bool AppendAnsiLines(const QString& path, const QStringList& lines);
 
 // Writes the lines as the whole content of the file (created or truncated).
 bool WriteAnsiFile(const QString& path, const QStringList& lines);
+
+// Writes the lines as the whole content of the file through a temporary
+// file that takes its name only when every byte was written: a failure
+// leaves an older file as it was. It does not wait for the disk to hold
+// the file, which suits a run of thousands of small files. False on any
+// failure.
+bool ReplaceAnsiFile(const QString& path, const QStringList& lines);
 
 // The lines of the file, split at CR LF, a lone LF or a lone CR; a line end
 // at the very end gives no extra empty line. Nothing when it cannot be read.

@@ -3,6 +3,7 @@
 #include "platform/testhook.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -35,25 +36,48 @@ FileDialogTestHook::~FileDialogTestHook() {
                                                     .arg(shown_.size()));
 }
 
-bool FileDialog::showOpen(QWidget* owner) {
+bool FileDialog::showOpen(QWidget* owner) { return show(owner, false); }
+
+bool FileDialog::showSave(QWidget* owner) { return show(owner, true); }
+
+namespace {
+// A saved name without an extension gets the default one.
+QString WithDefaultExt(const QString& path, const QString& extension) {
+  if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return extension.startsWith(QLatin1Char('.')) || path.endsWith(QLatin1Char('.')) ? path + extension
+                                                                                  : path + QLatin1Char('.') + extension;
+}
+}  // namespace
+
+bool FileDialog::show(QWidget* owner, bool save) {
   if (s_hook) {
-    s_hook->shown_.push_back({title_, filter_, initDir_});
+    s_hook->shown_.push_back({title_, filter_, initDir_, save, save ? defaultExt_ : QString()});
     if (s_hook->paths_.empty()) return false;
     const QString path = s_hook->paths_.front().path;
     s_hook->paths_.erase(s_hook->paths_.begin());
     if (path.isEmpty()) return false;
-    fileName_ = path;
+    fileName_ = save ? WithDefaultExt(path, defaultExt_) : path;
     return true;
   }
   QFileDialog dialog(owner, title_, initDir_);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Qt's dialog never changes the current folder and has no read-only
   // box: those two flags hold by themselves.
-  dialog.setFileMode(flags_ & fd::kFileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(flags_ & fd::kOverwritePrompt));
+    // The dialog adds it before it asks about an existing file.
+    QString suffix = defaultExt_;
+    if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(flags_ & fd::kFileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  }
   const QStringList filters = NameFilters(filter_);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  fileName_ = dialog.selectedFiles().constFirst();
+  fileName_ = save ? WithDefaultExt(dialog.selectedFiles().constFirst(), defaultExt_) : dialog.selectedFiles().constFirst();
   return true;
 }
 

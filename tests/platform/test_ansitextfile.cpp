@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 #include "platform/ansitextfile.h"
 #include "testenv.h"
@@ -48,6 +48,22 @@ TEST(AnsiTextFileTest, UnmappableCharactersBecomeQuestionMarks) {
   // Ł and a character outside the BMP (two UTF-16 units, two bytes).
   ASSERT_TRUE(WriteAnsiFile(path, {QString::fromUtf8("a\u0141b\U0001F600c\u00FC")}));
   EXPECT_EQ(ReadBytes(path), QByteArray("a?b??c\xFC\r\n"));
+}
+
+// What the HTML export writes as itself and what as a character reference.
+TEST(AnsiTextFileTest, CodePageHoldsTheCharactersToAnsiKeeps) {
+  for (const char* text : {"a", "~", "\xC2\xA0", "\xC3\xBF", "\xC3\x9F", "\xE2\x82\xAC", "\xE2\x80\x93",
+                           "\xC5\xB8", "\xC2\x81"}) {
+    const QString c = QString::fromUtf8(text);
+    EXPECT_TRUE(platform::InAnsiCodePage(c[0])) << text;
+    EXPECT_NE(platform::ToAnsi(c), QByteArray("?")) << text;
+  }
+  // Arrow, Omega, a C1 control that has no byte.
+  for (const char16_t u : {u'\u2192', u'\u03A9', u'\u0080'}) {
+    EXPECT_FALSE(platform::InAnsiCodePage(QChar(u))) << int(u);
+    EXPECT_EQ(platform::ToAnsi(QString(QChar(u)) + QLatin1Char('x')), QByteArray("?x")) << int(u);
+  }
+  EXPECT_FALSE(platform::InAnsiCodePage(QChar(u'\xD83D')));
 }
 
 TEST(AnsiTextFileTest, ReadSplitsAtEveryKindOfLineEnd) {
@@ -145,12 +161,8 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
   // A write the file system refuses (the process may write no more than
   // 64 bytes into a file): the older file stays.
   const QByteArray before = ReadBytes(path);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<FileSizeLimit> full(std::in_place, 64);
+  ASSERT_TRUE(full->active());
   bool committed = true;
   {
     platform::AnsiFileWriter file(path);
@@ -158,14 +170,44 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
     for (int i = 0; i < 1000; ++i) file.writeLine(QStringLiteral("eine Zeile, die nicht mehr passt"));
     committed = opened && file.commit();
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_DFL);
+  // A file small enough to wait whole in the buffer until the commit.
+  bool smallCommitted = true;
+  {
+    platform::AnsiFileWriter file(path);
+    const bool opened = file.open();
+    for (int i = 0; i < 3; ++i) file.writeLine(QStringLiteral("eine Zeile, die nicht mehr passt"));
+    smallCommitted = opened && file.commit();
+  }
+  full.reset();
   EXPECT_FALSE(committed);
+  EXPECT_FALSE(smallCommitted);
   EXPECT_EQ(ReadBytes(path), before);
 
   platform::AnsiFileWriter nowhere(tmp.file("fehlt/out.dat"));
   EXPECT_FALSE(nowhere.open());
   EXPECT_FALSE(nowhere.commit());
+}
+
+// A page of an export: in place whole or not at all, and nothing else left.
+TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
+  TempFolder tmp;
+  const QString path = tmp.write("seite.html", "alt\r\n");
+  ASSERT_TRUE(platform::ReplaceAnsiFile(path, {QString::fromUtf8("Größe"), QString()}));
+  EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
+
+  bool replaced = true;
+  {
+    const FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    replaced = platform::ReplaceAnsiFile(path, {QStringLiteral("eine Zeile, die nicht mehr passt")});
+  }
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(ReadBytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n"));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"seite.html"});
+
+  EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file("fehlt/seite.html"), {QStringLiteral("x")}));
+  EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file(QString(300, 'x')), {QStringLiteral("x")}));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"seite.html"});
 }
 
 }  // namespace

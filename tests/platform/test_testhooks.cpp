@@ -153,6 +153,38 @@ TEST(TestHookLeftovers, FileDialogAnswersTakenInOrderAndLeftoversReported) {
   EXPECT_TRUE(captured.reports.empty());
 }
 
+// A save dialog gives a name without an extension the default one, as the
+// dialog does with a name the user types; other names stay as chosen.
+TEST(TestHookLeftovers, SaveDialogAddsTheDefaultExtensionToABareName) {
+  platform::FileDialogTestHook hook;
+  platform::FileDialog dialog;
+  dialog.setDefaultExt(QStringLiteral(".html"));
+  dialog.setFilter(QStringLiteral("Velmora-Exportdatei (*.html)|*.html"));
+  const struct {
+    const char* chosen;
+    const char* name;
+  } cases[] = {
+      {"/a/Liste", "/a/Liste.html"},
+      {"/a/Liste.HTML", "/a/Liste.HTML"},
+      {"/a/Liste.v2", "/a/Liste.v2"},
+      {"/a.b/Liste", "/a.b/Liste.html"},
+  };
+  for (const auto& c : cases) {
+    hook.queue(QString::fromLatin1(c.chosen));
+    EXPECT_TRUE(dialog.showSave(nullptr));
+    EXPECT_EQ(dialog.fileName(), QString::fromLatin1(c.name));
+  }
+  ASSERT_EQ(hook.shown().size(), 4u);
+  EXPECT_TRUE(hook.shown()[0].save);
+  EXPECT_EQ(hook.shown()[0].defaultExt, QStringLiteral(".html"));
+  EXPECT_EQ(hook.shown()[0].filter, QStringLiteral("Velmora-Exportdatei (*.html)|*.html"));
+  // An open dialog takes the name as it is.
+  hook.queue(QStringLiteral("/a/Liste"));
+  EXPECT_TRUE(dialog.showOpen(nullptr));
+  EXPECT_EQ(dialog.fileName(), QStringLiteral("/a/Liste"));
+  EXPECT_FALSE(hook.shown().back().save);
+}
+
 // The test support's own reporter: a leftover fails the running test.
 TEST(TestHookLeftovers, FailTheTestThatQueuedThem) {
   EXPECT_NONFATAL_FAILURE(

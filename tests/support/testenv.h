@@ -17,6 +17,21 @@ class TempFolder {
 };
 
 QByteArray ReadBytes(const QString& path);
+
+// A disk that fills up: while it lives, the process may write no more than
+// `bytes` into any file (a write beyond fails as on a full disk).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  long long old_ = 0;
+  bool active_ = false;
+};
 // The bytes of a file that a database of this process holds open, read
 // through SQLite's file layer: closing a descriptor of our own would drop
 // the file's locks.

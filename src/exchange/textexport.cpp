@@ -1,0 +1,82 @@
+// The text export: the fixed-width text list between its header and footer,
+// the footer line the HTML list ends with too, and the details text of one
+// labelled block per entry with details.
+
+#include "core/fieldformat.h"
+#include "core/globals.h"
+#include "exchange/frm_export.h"
+#include "listgrids/listgrids.h"
+
+#include <QCheckBox>
+
+namespace {
+
+const QString kHeadWithRead = QStringLiteral(
+    "NR   AUTOR                     TITEL                                              AUFL ZYKLUS GL   BEMERKUNG");
+const QString kHeadWithoutRead = QStringLiteral(
+    "NR   AUTOR                     TITEL                                              AUFL ZYKLUS BEMERKUNG");
+// As wide as a line whose remark has 64 characters.
+constexpr int kRuleWithRead = 163;
+constexpr int kRuleWithoutRead = 158;
+
+// Every label of a block is this wide, so each value begins in column 18.
+constexpr int kLabelWidth = 17;
+
+QString Label(const char* label) { return LeftField(QString::fromUtf8(label), kLabelWidth); }
+
+}  // namespace
+
+void frm_export::WriteTextListHead(platform::AnsiFileWriter& file) {
+  const bool read = chk_gelesen->isChecked();
+  file.writeLine(read ? kHeadWithRead : kHeadWithoutRead);
+  file.writeLine(QString(read ? kRuleWithRead : kRuleWithoutRead, QLatin1Char('-')));
+}
+
+void frm_export::WriteTextListLine(platform::AnsiFileWriter& file) {
+  const ExportEntry& e = CurrentEntry;
+  // The fields do not cut: a longer number or edition moves the rest right.
+  QString line = RightField(e.Nr, 4) + QLatin1Char(' ') + LeftField(e.Autor, 26) + LeftField(e.Titel, 50) +
+                 RightField(e.Auflage, 2) + QLatin1Char(' ') + RightField(e.Zyklus, 9) + QLatin1Char(' ');
+  if (chk_gelesen->isChecked()) line += RightField(e.GL, 4) + QLatin1Char(' ');
+  file.writeLine(line + e.Bemerkung);
+}
+
+void frm_export::WriteTextFooter(platform::AnsiFileWriter& file) {
+  file.writeLine(QString(chk_gelesen->isChecked() ? kRuleWithRead : kRuleWithoutRead, QLatin1Char('-')));
+  file.writeLine(ListFooterText());
+}
+
+QString frm_export::ListFooterText() const {
+  const QString list = g_SeriesName + QLatin1Char(' ') + g_ListKind;
+  if (!IsFilterGrid(g_CurrentGrid))
+    return list + QStringLiteral(" Nummer ") + firstNr_ + QLatin1Char('-') + lastNr_;
+  return list + QStringLiteral(" gefiltert nach: ") + g_FilterText + g_ArchiveFilterNote + QStringLiteral(" (") +
+         QString::number(exportedRows_) + (exportedRows_ > 1 ? QStringLiteral(" Einträge)") : QStringLiteral(" Eintrag)"));
+}
+
+void frm_export::AppendTextDetailBlock(platform::AnsiFileWriter& file) {
+  const ExportDetails& d = CurrentDetails;
+  file.writeLine(Label("Nummer:") + d.Nr);
+  file.writeLine(Label("Ersterscheinung:") + d.Ersterscheinung);
+  file.writeLine(Label("Untertitel:") + d.Untertitel);
+  // The first person stands even when empty; the others only when given.
+  QString persons = Label("Personen:") + d.Person[0];
+  for (int i = 1; i < kExportPersons; ++i)
+    if (!d.Person[size_t(i)].isEmpty()) persons += QStringLiteral(", ") + d.Person[size_t(i)];
+  file.writeLine(persons);
+  file.writeLine(Label("Inhalt:") + d.Inhalt);
+  file.writeLine(Label("Titelbild:") + d.TiBiZeichner);
+  file.writeLine(Label("Illustrationen:") + d.IlluZeichner);
+  file.writeLine(Label("Rißzeichnung:") + d.RZ);
+  file.writeLine(Label("RZ Objekt:") + d.RiZeObjekt);
+  file.writeLine(Label("Rißzeichner:") + d.RiZeZeichner);
+  for (int p = 0; p < kExportStatus; ++p)
+    file.writeLine(LeftField(StatusCaptions.value(p) + QLatin1Char(':'), kLabelWidth) + d.StatusWert[size_t(p)]);
+  for (int n = 0; n < kExportLinks && d.Links[size_t(n)].LinkNum > 0; ++n) {
+    const ExportLink& link = d.Links[size_t(n)];
+    file.writeLine(QStringLiteral("Verknüpfung %1:  ").arg(n + 1, 2, 10, QLatin1Char('0')) + link.LinkSerie +
+                   QStringLiteral(" #") + QString::number(link.LinkNum) + QStringLiteral(" - ") + link.LinkText);
+  }
+  file.writeLine(QString());
+  file.writeLine(QString());
+}

@@ -31,6 +31,13 @@ void ReadKonfiguration() {
   g_Recordset->close();
 }
 
+QString ConfiguredPicturePath(const QString& storedName) {
+  const QString name = storedName.mid(
+      std::max(storedName.lastIndexOf(QLatin1Char('/')), storedName.lastIndexOf(QLatin1Char('\\'))) + 1);
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
+  return g_DataFolder + QStringLiteral("/bm/") + name;
+}
+
 namespace {
 
 // A whole number within [low, high] from a parameter text; nothing when the

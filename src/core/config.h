@@ -6,6 +6,11 @@
 // program when the table cannot be opened.
 void ReadKonfiguration();
 
+// A logo or splash picture named in KONFIGURATION: only its file name,
+// inside the data folder's "bm", so no path from the database reaches the
+// file system; empty for a name that is no file name.
+QString ConfiguredPicturePath(const QString& storedName);
+
 // The four parameters: defaults, then the rows of Parameter. Never fails.
 void ReadParameters();
 

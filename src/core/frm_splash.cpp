@@ -1,5 +1,6 @@
 #include "core/frm_splash.h"
 
+#include "core/config.h"
 #include "core/databases.h"
 #include "core/globals.h"
 #include "core/log.h"
@@ -136,7 +137,7 @@ void frm_Splash::Form_Load() {
   QPixmap splash;
   int error = 0;
   QString description;
-  bool ok = LoadPicture(g_DataFolder + QStringLiteral("/bm/") + g_SplashFile, splash, error, description);
+  bool ok = LoadPicture(ConfiguredPicturePath(g_SplashFile), splash, error, description);
   if (!ok) {
     WriteLog(error, QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default\r\n") + description);
     ok = LoadPicture(g_DataFolder + QStringLiteral("/bm/Splash.svg"), splash, error, description);
@@ -144,7 +145,7 @@ void frm_Splash::Form_Load() {
   if (ok) {
     imgLogo->setPixmap(splash);
     QPixmap logo;
-    ok = LoadPicture(g_DataFolder + QStringLiteral("/bm/") + g_LogoFile, logo, error, description);
+    ok = LoadPicture(ConfiguredPicturePath(g_LogoFile), logo, error, description);
   }
   if (!ok) {
     WriteLog(error, QStringLiteral("Keine Splash/Logo Bild-Datei!\r\n") + description);

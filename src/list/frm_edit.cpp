@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kMaxNumber = 99999;
-
 bool IsEditKey(int key) { return key == platform::key::kBackspace || key == platform::key::kEnter; }
 
 // Texts kept for SQL carry doubled quotes; the editor shows them single.
@@ -261,7 +259,7 @@ void frm_edit::btn_details_Click() { ShowDetailWindow(true, this); }
 int NextFreeNumber() {
   int c = 0;
   GridRowNumber(g_CurrentGrid, g_CurrentGrid ? g_CurrentGrid->row() : 0, &c);
-  if (c >= kMaxNumber) return kMaxNumber;
+  if (c >= kMaxEntryNumber) return kMaxEntryNumber;
   SetStatus(kPanelStatus, QStringLiteral("Suche den nächsten fehlenden Eintrag ..."));
   int result = c + 1;
   try {
@@ -277,5 +275,5 @@ int NextFreeNumber() {
   } catch (const platform::DbError&) {
   }
   SetStatus(kPanelStatus, QStringLiteral("Fertig und Bereit."));
-  return std::min(result, kMaxNumber);
+  return std::min(result, kMaxEntryNumber);
 }

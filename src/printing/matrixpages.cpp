@@ -1,6 +1,7 @@
 // Number-matrix pages: one hundred-block per page, its numbers in a grid of
 // 10 x 10 cells, the owned ones crossed out with their edition and condition.
 
+#include "core/config.h"
 #include "core/globals.h"
 #include "core/numbertext.h"
 #include "listgrids/listgrids.h"
@@ -34,14 +35,7 @@ int Units(double value) { return static_cast<int>(RoundHalfEven(value)); }
 // "\": both sides rounded to whole numbers, the quotient cut toward zero.
 int IntDiv(double a, double b) { return Units(a) / Units(b); }
 
-// The list's logo: only a file name inside "bm"; no path from the database
-// reaches the file system.
-QString LogoPath() {
-  const QString stored = g_LogoFile;
-  const QString name = stored.mid(std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\'))) + 1);
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
-  return g_DataFolder + QStringLiteral("/bm/") + name;
-}
+QString LogoPath() { return ConfiguredPicturePath(g_LogoFile); }
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/frm_splash.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -44,6 +45,25 @@ TEST_F(SplashTest, MissingSplashFallsBackToTheDefault) {
   EXPECT_EQ(log.filter(QStringLiteral("[Fehler")).size(), 1);
   EXPECT_TRUE(log.contains(QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default")));
   EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+// The names come from the database: only their file names count, inside bm.
+TEST_F(SplashTest, ConfiguredPicturesAreFileNamesInsideBm) {
+  struct Case {
+    const char* stored;
+    const char* inBm;  // nullptr: no picture at all
+  } cases[] = {{"Splash.svg", "Splash.svg"},     {"../Aussen.svg", "Aussen.svg"}, {"..\\Aussen.svg", "Aussen.svg"},
+               {"/etc/Aussen.svg", "Aussen.svg"}, {"..", nullptr},                {"", nullptr}};
+  for (const Case& c : cases) {
+    const QString expected = c.inBm ? bm + QLatin1String(c.inBm) : QString();
+    EXPECT_EQ(ConfiguredPicturePath(QLatin1String(c.stored)), expected) << c.stored;
+  }
+  ASSERT_TRUE(QFile::copy(bm + QStringLiteral("Splash.svg"), g_DataFolder + QStringLiteral("/Aussen.svg")));
+  g_SplashFile = QStringLiteral("../Aussen.svg");
+  frm_Splash splash;
+  splash.Form_Load();
+  // Not the picture outside bm: the default after the error record.
+  EXPECT_TRUE(env.logLines().contains(QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default")));
 }
 
 TEST_F(SplashTest, MissingLogoOrFallbackEndsTheProgram) {

@@ -58,11 +58,10 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, Qt::Alignment align = Qt
   return l;
 }
 
+// Editable through a text box, so pasted text is cleaned as typed text is.
 QComboBox* MakeCombo(QWidget* parent) {
   auto* c = new QComboBox(parent);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setCompleter(nullptr);
+  platform::MakeEditable(c);
   c->setMaxVisibleItems(12);
   return c;
 }

@@ -196,6 +196,32 @@ TEST_F(DetailTextsTest, FieldsKeepTheirLimitsForTypedAndPastedText) {
   EXPECT_EQ(detail->lbl_utitel->text(), QStringLiteral("Untertitel:\n(L:128/128, R:0)"));
 }
 
+// A pasted NUL or other control character never reaches a field, the
+// artist boxes included, so no save fails on it.
+TEST_F(DetailTextsTest, PastedControlCharactersDoNotComeIn) {
+  Open(7, true);
+  Show();
+  detail->chk_rize->setChecked(true);
+  const struct {
+    const char* name;
+    QWidget* field;
+    int tab;
+  } cases[] = {{"subtitle", detail->txt_utitel, 0}, {"object", detail->txt_objekt, 1},
+               {"cover artist", detail->cmb_tibi, 1}, {"illustrator", detail->cmb_illu, 1},
+               {"draughtsman", detail->cmb_rize, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    detail->tab_detail->setCurrentIndex(c.tab);
+    c.field->setFocus();
+    QApplication::processEvents();
+    SendKey(Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Hans") + QChar(0) + QStringLiteral(" Pin") + QChar(7) +
+                                          QStringLiteral("sel"));
+    SendKey(Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    EXPECT_EQ(TextOf(c.field), QStringLiteral("Hans Pinsel"));
+  }
+}
+
 // Fields select their whole text when they get the focus; the texts and
 // the date hide an open person combo.
 TEST_F(DetailTextsTest, FieldsSelectTheirTextOnFocus) {

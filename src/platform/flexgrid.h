@@ -319,7 +319,6 @@ class FlexGrid : public QObject {
   void markAllDirty();
   void scheduleFlush();
   void flush();
-  void resetView();
   void applyColumnWidth(int c);
   void applyRowHeight(int r);
   void applyAllSizes();

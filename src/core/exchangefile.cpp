@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/textutil.h"
 #include "platform/database.h"
 
 #include <QRegularExpression>
@@ -146,7 +147,10 @@ ExchangeKind ExchangeKindOf(const QString& headerLine) {
 QString DetailsFileOf(const QString& listFile) { return listFile.left(listFile.size() - 4) + QStringLiteral("_Details.dat"); }
 
 QString CycleExportFile() {
-  return DataFolderPath(QStringLiteral("Export")) + QLatin1Char('/') + g_SeriesName + QStringLiteral("-Zyklus.dat");
+  // The series name comes from the opened file: it names a file in the
+  // export folder and leads nowhere else, as it does for the cycle database.
+  return DataFolderPath(QStringLiteral("Export")) + QLatin1Char('/') + FileNamePart(g_SeriesName) +
+         QStringLiteral("-Zyklus.dat");
 }
 
 ExchangeListRecord SplitListRecord(const QString& line) {

@@ -28,7 +28,8 @@ ExchangeKind ExchangeKindOf(const QString& headerLine);
 // The file name of the details file of a list file: its last four
 // characters (".dat") replaced by "_Details.dat".
 QString DetailsFileOf(const QString& listFile);
-// The cycle file of the open series in the data folder's export folder.
+// The cycle file of the open series in the data folder's export folder; "/"
+// and "\" of the series name become "_".
 QString CycleExportFile();
 
 // Values in the record order.

@@ -174,7 +174,9 @@ void frm_velmora::BuildMenus() {
     QAction* action = menu->addAction(caption);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this, [this, handler] {
+      if (!loading_) (this->*handler)();
+    });
     return action;
   };
   QMenuBar* bar = menuBar();
@@ -338,6 +340,7 @@ void frm_velmora::tbar_user_ButtonClick(const QString& key) {
 }
 
 void frm_velmora::sbar_stat_PanelClick(int panel) {
+  if (loading_) return;
   const QString key = sbar_stat->key(panel);
   if (key == QLatin1String("Selection")) {
     mnu_goto_Click();
@@ -376,6 +379,7 @@ void frm_velmora::EnableListCommands() {
 // Loading, size and shutdown.
 
 void frm_velmora::Form_Load() {
+  loading_ = true;
   g_DetailEditable = false;
   setWindowTitle(QStringLiteral("VELMORA: ") + g_SeriesName + QStringLiteral(" (") + g_ListKind + QStringLiteral(")"));
   if (g_SeriesName != kPerryRhodan) mnu_archiv->setEnabled(false);
@@ -409,6 +413,9 @@ void frm_velmora::Form_Load() {
   EndProgress(250);
   frm_Splash::UnloadStartWindow();
   tbar_user->setEnabled(true);
+  loading_ = false;
+  // From the event loop: quitting there ends the program.
+  if (closeAfterLoad_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 QSize frm_velmora::FrameExtra() const {
@@ -550,6 +557,11 @@ void frm_velmora::Form_QueryUnload() {
 }
 
 void frm_velmora::closeEvent(QCloseEvent* event) {
+  if (loading_) {
+    closeAfterLoad_ = true;
+    event->ignore();
+    return;
+  }
   Form_QueryUnload();
   event->accept();
   // Every window still open closes with the main window.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -85,6 +86,33 @@ TEST_F(CycleExportTest, FailedWriteIsReported) {
   EXPECT_EQ(Result().text, QStringLiteral("Die Zyklen konnten nicht in die Datei\r'") + env.dataFolder() +
                                QStringLiteral("/Export/Perry Rhodan-Zyklus.dat'\rgeschrieben werden."));
   EXPECT_FALSE(QFile::exists(env.dataFolder() + QStringLiteral("/Export/Perry Rhodan-Zyklus.dat")));
+}
+
+// The series name comes from the opened file: it names the file inside the
+// export folder, as it names the cycle database inside "DBs".
+TEST_F(CycleExportTest, TheSeriesNameNamesAFileInTheExportFolderOnly) {
+  g_DataFolder = GetSpecialFolder(platform::kUserAppData);
+  InitDataFolder();
+  {
+    auto db = platform::Database::open(g_DataFolder + QStringLiteral("/DBs/Velmora.mdb"));
+    db->execute(QStringLiteral("UPDATE KONFIGURATION SET SeriesName='../../fremd/Perry Rhodan';"));
+  }
+  const QString dbs = env.dataFolder() + QStringLiteral("/DBs/");
+  ASSERT_TRUE(QFile::copy(dbs + QStringLiteral("Perry Rhodan Zyklus.mdb"),
+                          dbs + QStringLiteral(".._.._fremd_Perry Rhodan Zyklus.mdb")));
+  // Where the name would lead from the export folder.
+  const QString outside = env.dataFolder() + QStringLiteral("/../fremd");
+  ASSERT_TRUE(QDir().mkpath(outside));
+  StartWithCycles(1);
+  frm_zyklus* w = Open();
+  ASSERT_TRUE(w);
+  w->ExportCycles();
+
+  const QString inside = env.dataFolder() + QStringLiteral("/export/.._.._fremd_Perry Rhodan-Zyklus.dat");
+  EXPECT_TRUE(ReadBytes(inside).startsWith("[../../fremd/Perry Rhodan Zyklen]\r\n\"I\";"));
+  EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(Result().text, QStringLiteral("Ein Eintrag wurde in die Datei\r'") + inside +
+                               QStringLiteral("'\rgesichert (%1 Bytes Dateilänge).").arg(QFileInfo(inside).size()));
 }
 
 TEST_F(CycleExportTest, ImportReadsTheFileBack) {

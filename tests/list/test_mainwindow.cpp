@@ -10,6 +10,7 @@
 #include "faultydisk.h"
 #include "mainwindow_fixture.h"
 #include "platform/dialog.h"
+#include "platform/events.h"
 #include "platform/statusbar.h"
 
 #include <QAction>
@@ -657,6 +658,36 @@ TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
   EXPECT_TRUE(blockedDuringFill);
   EXPECT_EQ(rowsSeen, 201);
   EXPECT_FALSE(list()->inputBlocked());
+}
+
+// The load fills the grid from the shared record set with events running:
+// a command then would replace that record set under it, a close would
+// close the databases under it. Commands are not taken; the close waits
+// until the list stands.
+TEST_F(MainWindowTest, WhileTheListLoadsCommandsAreNotTakenAndClosingWaits) {
+  std::vector<TestEntry> many;
+  for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "A", "T", 0, "I", false, nullptr});
+  bool openDuringLoad = false;
+  platform::ProcessEventsTestHook events([&](int call) {
+    if (call != 50 || !win()) return;
+    win()->mnu_insert->trigger();
+    win()->mnu_goto->trigger();
+    win()->sbar_stat_PanelClick(3);  // "Gehe zu ..."
+    win()->close();
+    openDuringLoad = win()->isVisible() && g_CollectionDb;
+  });
+  StartWith(many);
+  EXPECT_EQ(modal.shownCount(), 0);
+  EXPECT_TRUE(openDuringLoad);
+  QStringList numbers;
+  for (int nr = 1; nr <= 200; ++nr) numbers << QString::number(nr);
+  EXPECT_EQ(Column(0), numbers);
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")), 200);
+
+  // Then the close the user asked for.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(win()->isVisible());
+  EXPECT_FALSE(g_CollectionDb);
 }
 
 }  // namespace

@@ -153,6 +153,8 @@ int ExecSqlQuiet() {
 
 int ExecCycleSql() { return RunStatement(g_CycleDb.get(), g_SqlText); }
 
+QString SqlText(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
+
 QString SqlQuote(const QString& text) {
   QString quoted = text;
   quoted.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -36,6 +36,8 @@ int ExecCycleSql();
 
 // The text with every single quote doubled, for SQL text literals.
 QString SqlQuote(const QString& text);
+// The text as an SQL text literal: in single quotes, its quotes doubled.
+QString SqlText(const QString& text);
 
 // True while a window runs in which ExecSql must stay silent.
 bool ExecSqlIsSilent();

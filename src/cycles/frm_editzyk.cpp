@@ -189,9 +189,9 @@ bool frm_editzyk::Store() {
   ParseWholeNumber(txt_bisnr->text(), &bisNr);
   ParseWholeNumber(txt_vonjahr->text(), &vonJahr);
   ParseWholeNumber(txt_bisjahr->text(), &bisJahr);
-  const QString code = QLatin1Char('\'') + SqlQuote(txt_zyklus->text()) + QLatin1Char('\'');
-  const QString title = QLatin1Char('\'') + SqlQuote(txt_bez->text()) + QLatin1Char('\'');
-  const QString group = QLatin1Char('\'') + SqlQuote(txt_gz->text()) + QLatin1Char('\'');
+  const QString code = SqlText(txt_zyklus->text());
+  const QString title = SqlText(txt_bez->text());
+  const QString group = SqlText(txt_gz->text());
   if (editing_) {
     // The code is the key; compared binary it selects exactly this row.
     g_SqlText = QStringLiteral("UPDATE ZyklusListe SET NrVon=%1, NrBis=%2, ZeitVon=%3, ZeitBis=%4, Bezeichnung=")

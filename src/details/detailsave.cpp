@@ -24,8 +24,6 @@
 
 namespace {
 
-QString Quoted(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
-
 // Runs g_SqlText; on a taken number runs the update instead.
 int InsertOrUpdate(const QString& insert, const QString& update) {
   g_SqlText = insert;
@@ -51,15 +49,15 @@ int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, con
 
   QString insert = QStringLiteral("INSERT INTO Details (Nr, Ersterscheinung, Untertitel, Person1, Person2, Person3, "
                                   "Person4, Person5, Person6, Person7, Person8, Person9, Inhalt) VALUES (") +
-                   nr + QStringLiteral(", ") + Quoted(date) + QStringLiteral(", ") + Quoted(subtitle);
-  QString update = QStringLiteral("UPDATE Details SET Ersterscheinung=") + Quoted(date) +
-                   QStringLiteral(", Untertitel=") + Quoted(subtitle);
+                   nr + QStringLiteral(", ") + SqlText(date) + QStringLiteral(", ") + SqlText(subtitle);
+  QString update = QStringLiteral("UPDATE Details SET Ersterscheinung=") + SqlText(date) +
+                   QStringLiteral(", Untertitel=") + SqlText(subtitle);
   for (int r = 0; r < kPersonRows; ++r) {
-    insert += QStringLiteral(", ") + Quoted(persons[r]);
-    update += QStringLiteral(", Person%1=").arg(r + 1) + Quoted(persons[r]);
+    insert += QStringLiteral(", ") + SqlText(persons[r]);
+    update += QStringLiteral(", Person%1=").arg(r + 1) + SqlText(persons[r]);
   }
-  insert += QStringLiteral(", ") + Quoted(content) + QStringLiteral(");");
-  update += QStringLiteral(", Inhalt=") + Quoted(content) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
+  insert += QStringLiteral(", ") + SqlText(content) + QStringLiteral(");");
+  update += QStringLiteral(", Inhalt=") + SqlText(content) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
   if (const int rc = InsertOrUpdate(insert, update)) return rc;
 
   const QString tibi = cmb_tibi->currentText().trimmed();
@@ -69,17 +67,17 @@ int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, con
   const QString rz = chk_rize->isChecked() ? QStringLiteral("255") : QStringLiteral("0");
   insert = QStringLiteral("INSERT INTO Gestaltung (Nr, TiBiZeichner, IlluZeichner, RZ, RiZeObjekt, RizeZeichner) "
                           "VALUES (") +
-           nr + QStringLiteral(", ") + Quoted(tibi) + QStringLiteral(", ") + Quoted(illu) + QStringLiteral(", ") +
-           rz + QStringLiteral(", ") + Quoted(objekt) + QStringLiteral(", ") + Quoted(rize) + QStringLiteral(");");
-  update = QStringLiteral("UPDATE Gestaltung SET TiBiZeichner=") + Quoted(tibi) + QStringLiteral(", IlluZeichner=") +
-           Quoted(illu) + QStringLiteral(", RZ=") + rz + QStringLiteral(", RiZeObjekt=") + Quoted(objekt) +
-           QStringLiteral(", RiZeZeichner=") + Quoted(rize) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
+           nr + QStringLiteral(", ") + SqlText(tibi) + QStringLiteral(", ") + SqlText(illu) + QStringLiteral(", ") +
+           rz + QStringLiteral(", ") + SqlText(objekt) + QStringLiteral(", ") + SqlText(rize) + QStringLiteral(");");
+  update = QStringLiteral("UPDATE Gestaltung SET TiBiZeichner=") + SqlText(tibi) + QStringLiteral(", IlluZeichner=") +
+           SqlText(illu) + QStringLiteral(", RZ=") + rz + QStringLiteral(", RiZeObjekt=") + SqlText(objekt) +
+           QStringLiteral(", RiZeZeichner=") + SqlText(rize) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
   if (const int rc = InsertOrUpdate(insert, update)) return rc;
 
   if (const int rc = Run(QStringLiteral("DELETE FROM Status WHERE Nr=") + nr)) return rc;
   for (int k = 1; k <= kStatusCount; ++k) {
     if (const int rc = Run(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, ").arg(nr).arg(k) +
-                           Quoted(StoredStatusValue(k)) + QStringLiteral(");")))
+                           SqlText(StoredStatusValue(k)) + QStringLiteral(");")))
       return rc;
   }
 
@@ -89,7 +87,7 @@ int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, con
                             .arg(nr)
                             .arg(r + 1)
                             .arg(LeadingDigits(liv_links->text(r, 0).trimmed())) +
-                        Quoted(liv_links->text(r, 1)) + QStringLiteral(", ") + Quoted(liv_links->text(r, 2)) +
+                        SqlText(liv_links->text(r, 1)) + QStringLiteral(", ") + SqlText(liv_links->text(r, 2)) +
                         QStringLiteral(");");
     if (const int rc = Run(sql)) return rc;
   }

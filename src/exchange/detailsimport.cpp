@@ -32,7 +32,6 @@ constexpr int kDrawing = 15;
 constexpr int kDrawingObject = 16;
 constexpr int kDrawingArtist = 17;
 
-QString Quoted(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
 
 int Run(const QString& sql) {
   g_SqlText = sql;
@@ -49,17 +48,17 @@ struct Column {
 std::vector<Column> DetailColumns(const ExchangeDetailsRecord& r) {
   std::vector<Column> columns;
   const QString date = ExchangeDateText(r.values[kDate]);
-  columns.push_back({"Ersterscheinung", Quoted(date), !date.isEmpty()});
+  columns.push_back({"Ersterscheinung", SqlText(date), !date.isEmpty()});
   const QString subtitle = FlattenLineBreaks(r.values[kSubtitle]);
-  columns.push_back({"Untertitel", Quoted(subtitle), !subtitle.isEmpty()});
+  columns.push_back({"Untertitel", SqlText(subtitle), !subtitle.isEmpty()});
   static const char* const persons[kPersons] = {"Person1", "Person2", "Person3", "Person4", "Person5",
                                                 "Person6", "Person7", "Person8", "Person9"};
   for (int i = 0; i < kPersons; ++i) {
     const QString& p = r.values[kFirstPerson + i];
-    columns.push_back({persons[i], Quoted(p), !p.isEmpty()});
+    columns.push_back({persons[i], SqlText(p), !p.isEmpty()});
   }
   const QString content = FlattenLineBreaks(r.values[kContent]);
-  columns.push_back({"Inhalt", Quoted(content), !content.isEmpty()});
+  columns.push_back({"Inhalt", SqlText(content), !content.isEmpty()});
   return columns;
 }
 
@@ -67,11 +66,11 @@ std::vector<Column> ArtworkColumns(const ExchangeDetailsRecord& r) {
   const QString& drawing = r.values[kDrawing];
   const bool hasDrawing = drawing.compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
   return {
-      {"TiBiZeichner", Quoted(r.values[kCoverArtist]), !r.values[kCoverArtist].isEmpty()},
-      {"IlluZeichner", Quoted(r.values[kInnerArtist]), !r.values[kInnerArtist].isEmpty()},
+      {"TiBiZeichner", SqlText(r.values[kCoverArtist]), !r.values[kCoverArtist].isEmpty()},
+      {"IlluZeichner", SqlText(r.values[kInnerArtist]), !r.values[kInnerArtist].isEmpty()},
       {"RZ", hasDrawing ? QStringLiteral("255") : QStringLiteral("0"), !drawing.isEmpty()},
-      {"RiZeObjekt", Quoted(r.values[kDrawingObject]), !r.values[kDrawingObject].isEmpty()},
-      {"RiZeZeichner", Quoted(r.values[kDrawingArtist]), !r.values[kDrawingArtist].isEmpty()},
+      {"RiZeObjekt", SqlText(r.values[kDrawingObject]), !r.values[kDrawingObject].isEmpty()},
+      {"RiZeZeichner", SqlText(r.values[kDrawingArtist]), !r.values[kDrawingArtist].isEmpty()},
   };
 }
 
@@ -148,7 +147,7 @@ int InsertStatusRows(int nr, const std::vector<StatusRow>& rows) {
   QString sql = QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES ");
   for (size_t i = 0; i < rows.size(); ++i)
     sql += (i ? QStringLiteral(", (") : QStringLiteral("(")) + QStringLiteral("%1, %2, ").arg(nr).arg(rows[i].k) +
-           Quoted(rows[i].value) + QLatin1Char(')');
+           SqlText(rows[i].value) + QLatin1Char(')');
   return Run(sql + QLatin1Char(';'));
 }
 
@@ -158,8 +157,8 @@ int InsertLinkRows(int nr, const std::vector<LinkRow>& links) {
   for (size_t i = 0; i < links.size(); ++i) {
     if (!links[i].valid) return kNotANumber;
     sql += (i ? QStringLiteral(", (") : QStringLiteral("(")) +
-           QStringLiteral("%1, %2, %3, ").arg(nr).arg(links[i].position).arg(links[i].number) + Quoted(links[i].text) +
-           QStringLiteral(", ") + Quoted(links[i].series) + QLatin1Char(')');
+           QStringLiteral("%1, %2, %3, ").arg(nr).arg(links[i].position).arg(links[i].number) + SqlText(links[i].text) +
+           QStringLiteral(", ") + SqlText(links[i].series) + QLatin1Char(')');
   }
   return Run(sql + QLatin1Char(';'));
 }
@@ -181,13 +180,13 @@ void InsertLinkRowsEachOnItsOwn(int nr, const std::vector<LinkRow>& links) {
 
 int UpdateLink(int nr, const LinkRow& link) {
   if (!link.valid) return kNotANumber;
-  return Run(QStringLiteral("UPDATE Links SET LinkNum=%1, LinkText=").arg(link.number) + Quoted(link.text) +
-             QStringLiteral(", LinkSerie=") + Quoted(link.series) +
+  return Run(QStringLiteral("UPDATE Links SET LinkNum=%1, LinkText=").arg(link.number) + SqlText(link.text) +
+             QStringLiteral(", LinkSerie=") + SqlText(link.series) +
              QStringLiteral(" WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(link.position));
 }
 
 int UpdateStatus(int nr, int k, const QString& value) {
-  return Run(QStringLiteral("UPDATE Status SET StatusWert=") + Quoted(value) +
+  return Run(QStringLiteral("UPDATE Status SET StatusWert=") + SqlText(value) +
              QStringLiteral(" WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(k));
 }
 
@@ -241,7 +240,7 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       return 0;
     }
     case kUpdateGiven: {
-      Run(InsertSql("Details", nrText, {{"Ersterscheinung", Quoted(kNoDate), true}}));  // when it is new
+      Run(InsertSql("Details", nrText, {{"Ersterscheinung", SqlText(kNoDate), true}}));  // when it is new
       result += Run(UpdateSql("Details", nrText, details, true));
       Run(InsertSql("Gestaltung", nrText, {}));
       result += Run(UpdateSql("Gestaltung", nrText, artwork, true));

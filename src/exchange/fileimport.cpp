@@ -37,7 +37,6 @@ const QString kListHeader = QStringLiteral(
 const QString kCycleHeader = QStringLiteral(
     "DaZe ZYKLUS   VonNr BisNr VonZeit BisZeit BEZEICHNUNG                                        GROß-ZYKLUS");
 
-QString Quoted(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
 
 }  // namespace
 
@@ -208,24 +207,25 @@ frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& tex
   if (!record.wellFormed) return {Outcome::Malformed, line};
   if (!hasLastNr_ || nr < kMinEntryNumber || nr > kMaxEntryNumber) return {Outcome::Failed, line};
 
-  int edition = int(std::trunc(LeadingNumber(v[3])));
-  if (edition > g_MaxEdition || edition < 1) edition = 0;
+  // Compared as read, so a huge number from the file is no edition either.
+  const double given = std::trunc(LeadingNumber(v[3]));
+  const int edition = given >= 1 && given <= g_MaxEdition ? int(given) : 0;
   const QString nrText = QString::number(nr);
   const QString flag = read ? QStringLiteral("255") : QStringLiteral("0");
   if (mode_ == kInsertOnly) {
     g_SqlText = QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") +
-                nrText + QStringLiteral(", ") + Quoted(v[1]) + QStringLiteral(", ") + Quoted(v[2]) +
-                QStringLiteral(", ") + QString::number(edition) + QStringLiteral(", ") + Quoted(cycle) +
-                QStringLiteral(", ") + flag + QStringLiteral(", ") + Quoted(v[6]) + QStringLiteral(");");
+                nrText + QStringLiteral(", ") + SqlText(v[1]) + QStringLiteral(", ") + SqlText(v[2]) +
+                QStringLiteral(", ") + QString::number(edition) + QStringLiteral(", ") + SqlText(cycle) +
+                QStringLiteral(", ") + flag + QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
   } else {
     const bool all = mode_ == kUpdateAll;
     QString set = QStringLiteral("Nr=") + nrText;
-    if (all || !v[1].isEmpty()) set += QStringLiteral(", Autor=") + Quoted(v[1]);
-    if (all || !v[2].isEmpty()) set += QStringLiteral(", Titel=") + Quoted(v[2]);
+    if (all || !v[1].isEmpty()) set += QStringLiteral(", Autor=") + SqlText(v[1]);
+    if (all || !v[2].isEmpty()) set += QStringLiteral(", Titel=") + SqlText(v[2]);
     if (all || !v[3].isEmpty()) set += QStringLiteral(", Auflage=") + QString::number(edition);
-    if (all || !v[4].isEmpty()) set += QStringLiteral(", Zyklus=") + Quoted(cycle);
+    if (all || !v[4].isEmpty()) set += QStringLiteral(", Zyklus=") + SqlText(cycle);
     if (all || !v[5].isEmpty()) set += QStringLiteral(", GL=") + flag;
-    if (all || !v[6].isEmpty()) set += QStringLiteral(", Bemerkung=") + Quoted(v[6]);
+    if (all || !v[6].isEmpty()) set += QStringLiteral(", Bemerkung=") + SqlText(v[6]);
     g_SqlText = QStringLiteral("UPDATE HEFTLIST SET ") + set + QStringLiteral(" WHERE Nr=") + nrText + QLatin1Char(';');
   }
 
@@ -292,20 +292,20 @@ frm_import::Outcome frm_import::StoreCycleRecord(int dataLine, const QString& te
     if (!ParseWholeNumber(t, &n)) return {Outcome::Failed, line};
     numbers[i] = QString::number(n);
   }
-  const QString code = Quoted(v[0]);
+  const QString code = SqlText(v[0]);
   if (mode_ == kInsertOnly) {
     g_SqlText = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
                                "Zyklusbereich) VALUES (") +
                 code + QStringLiteral(", ") + numbers[0] + QStringLiteral(", ") + numbers[1] + QStringLiteral(", ") +
-                numbers[2] + QStringLiteral(", ") + numbers[3] + QStringLiteral(", ") + Quoted(v[5]) +
-                QStringLiteral(", ") + Quoted(v[6]) + QStringLiteral(");");
+                numbers[2] + QStringLiteral(", ") + numbers[3] + QStringLiteral(", ") + SqlText(v[5]) +
+                QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
   } else {
     static const char* const columns[] = {"NrVon", "NrBis", "ZeitVon", "ZeitBis"};
     QString set = QStringLiteral("Zyklus=") + code;
     for (int i = 0; i < 4; ++i)
       if (!numbers[i].isEmpty()) set += QStringLiteral(", ") + QLatin1String(columns[i]) + QLatin1Char('=') + numbers[i];
-    if (all || !v[5].isEmpty()) set += QStringLiteral(", Bezeichnung=") + Quoted(v[5]);
-    if (all || !v[6].isEmpty()) set += QStringLiteral(", Zyklusbereich=") + Quoted(v[6]);
+    if (all || !v[5].isEmpty()) set += QStringLiteral(", Bezeichnung=") + SqlText(v[5]);
+    if (all || !v[6].isEmpty()) set += QStringLiteral(", Zyklusbereich=") + SqlText(v[6]);
     g_SqlText = QStringLiteral("UPDATE ZyklusListe SET ") + set + QStringLiteral(" WHERE Zyklus=") + code +
                 QStringLiteral(" COLLATE BINARY;");
   }

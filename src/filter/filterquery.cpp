@@ -84,7 +84,7 @@ constexpr int kHighestCycle = 999;
 // A status number as its stored text reads, decimal comma or point.
 const QString kStatusNumberValue = QStringLiteral("CAST(REPLACE(s.StatusWert, ',', '.') AS REAL)");
 
-QString Quoted(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QStringLiteral("' "); }
+QString Quoted(const QString& text) { return SqlText(text) + QLatin1Char(' '); }
 
 QString WithStars(const QString& text) {
   if (text.startsWith(QLatin1Char('*')) || text.endsWith(QLatin1Char('*'))) return text;

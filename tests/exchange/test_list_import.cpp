@@ -91,7 +91,7 @@ TEST_F(ListImportTest, RecordsInTheThreeModes) {
       {"mode 2 read flag and remark", kGiven, at(zebra, 218), {"218", "", "", "", "", "jA", "neu"}, "stored", "Zebra", "0", "<null>", "-1", "neu"},
       {"edition above the highest", kIns, {}, {"43", "A", "T", "9", "", "", ""}, "stored", "A", "0", "- - -", "0", ""},
       {"edition with a fraction", kIns, {}, {"44", "A", "T", "2.5", "", "", ""}, "stored", "A", "2", "- - -", "0", ""},
-      {"edition too big for a number", kIns, {}, {"46", "A", "T", "1e30", "", "", ""}, "stored", "A", "0", "- - -", "0", ""},
+      {"edition too big for a number", kIns, {}, {"49", "A", "T", "1e30", "", "", ""}, "stored", "A", "0", "- - -", "0", ""},
       {"read flag of the check glyph", kIns, {}, {"45", "A", "T", "", "", "ü", ""}, "stored", "A", "0", "- - -", "0", ""},
       {"cycle letters in no order, read flag of a digit", kIns, {}, {"46", "A", "T", "", "iiiii", "1", ""}, "stored", "A", "0", "IIIII", "0", ""},
       {"cycle as the export writes an empty one", kIns, {}, {"47", "A", "T", "", "? ? ?", "", ""}, "stored", "A", "0", "- - -", "0", ""},

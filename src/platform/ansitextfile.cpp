@@ -226,28 +226,4 @@ bool AnsiLineReader::readLine(QString* line) {
   }
 }
 
-bool AnsiFileWriter::open() { return file_.open(QIODevice::WriteOnly); }
-
-void AnsiFileWriter::writeLine(const QString& line) {
-  if (failed_ || !file_.isOpen()) {
-    failed_ = true;
-    return;
-  }
-  const QByteArray bytes = ToAnsi(line) + "\r\n";
-  if (file_.write(bytes) != bytes.size()) failed_ = true;
-}
-
-bool AnsiFileWriter::commit() {
-  if (!file_.isOpen()) return false;
-  // The last lines may still wait in the buffer, and the save file's commit
-  // does not tell when writing them fails (a full disk): write them first.
-  if (!failed_ && !file_.flush()) failed_ = true;
-  if (failed_) {
-    file_.cancelWriting();
-    file_.commit();
-    return false;
-  }
-  return file_.commit();
-}
-
 }  // namespace platform

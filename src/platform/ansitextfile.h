@@ -3,12 +3,13 @@
 // Text files as the program has always written them: Windows-1252 bytes,
 // CR LF line ends. Other programs and older versions read and write them.
 
+#include "platform/wholefile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -75,16 +76,15 @@ class AnsiLineReader {
 class AnsiFileWriter {
  public:
   explicit AnsiFileWriter(const QString& path) : file_(path) {}
-  bool open();
+  bool open() { return file_.open(); }
   // Appends the line and CR LF; a failure shows at commit() and in failed().
-  void writeLine(const QString& line);
-  bool failed() const { return failed_; }
+  void writeLine(const QString& line) { file_.write(ToAnsi(line) + "\r\n"); }
+  bool failed() const { return file_.failed(); }
   // True when the whole file is in place.
-  bool commit();
+  bool commit() { return file_.commit(); }
 
  private:
-  QSaveFile file_;
-  bool failed_ = false;
+  WholeFileWriter file_;
 };
 
 }  // namespace platform

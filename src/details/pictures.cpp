@@ -5,13 +5,14 @@
 #include "details/frm_illuinput.h"
 #include "platform/msgbox.h"
 #include "platform/nocasepath.h"
+#include "platform/wholefile.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -59,24 +60,6 @@ QStringList PagesWithExtension(const QString& folder, const QString& prefix, con
   return pages;
 }
 
-// Copies through a temporary file in the target's folder, so a failed copy
-// leaves an existing file as it was.
-bool CopyReplacing(const QString& source, const QString& target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  constexpr qint64 kChunk = 1 << 20;
-  while (!in.atEnd()) {
-    const QByteArray bytes = in.read(kChunk);
-    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size()) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  return out.commit();
-}
-
 // The same picture under a name differing only in case would stay the one
 // readers find first.
 void RemoveOtherCase(const QString& existing, const QString& target) {
@@ -103,13 +86,29 @@ QString ExistingPictureListFolder(const QString& kind) {
   return FindFolderNoCase(g_PictureFolder, relative);
 }
 
-bool WritePictureFile(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+bool WritePictureFile(const QString& folder, const QString& fileName, QIODevice& source) {
   const QString existing = FindFileNoCase(folder, fileName);
   const QString target = JoinPath(folder, fileName);
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return false;
+  platform::WholeFileWriter out(target);
+  if (!out.open()) return false;
+  // A dropped file may be large: it goes over in pieces.
+  constexpr qint64 kChunk = 1 << 20;
+  while (!source.atEnd()) {
+    const QByteArray bytes = source.read(kChunk);
+    if (bytes.isEmpty()) return false;  // a read that failed before the end
+    out.write(bytes);
+    if (out.failed()) return false;
+  }
+  if (!out.commit()) return false;
   RemoveOtherCase(existing, target);
   return true;
+}
+
+bool WritePictureFile(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+  QBuffer source;
+  source.setData(bytes);
+  source.open(QIODevice::ReadOnly);
+  return WritePictureFile(folder, fileName, source);
 }
 
 QString PictureFileName(int nr, const QString& kind, const QString& page, const QString& ext) {
@@ -183,7 +182,6 @@ bool DropPictureFile(int nr, const QString& kind, const QString& description, co
   // The kind folder may be missing too (a picture root set to a new place).
   const QString folder = ResolveFolderNoCase(g_PictureFolder, relative);
   QDir().mkpath(folder);
-  const QString target = JoinPath(folder, fileName);
 
   const QString existing = FindFileNoCase(folder, fileName);
   if (!existing.isEmpty() && QFileInfo(existing).size() > 0) {
@@ -195,13 +193,13 @@ bool DropPictureFile(int nr, const QString& kind, const QString& description, co
     if (answer == platform::mb::kCancel) return false;
   }
 
-  if (!CopyReplacing(source, target)) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly) || !WritePictureFile(folder, fileName, in)) {
     platform::MsgBox(QStringLiteral("Die Datei '") + source + QStringLiteral("' konnte nicht als '") + fileName +
                          QStringLiteral("' ins Verzeichnis\r'") + folder + QStringLiteral("'\rkopiert werden."),
                      platform::mb::kOkOnly | platform::mb::kExclamation, kDropTitle);
     return false;
   }
-  RemoveOtherCase(existing, target);
 
   platform::MsgBox(QStringLiteral("Die Datei '") + source + QStringLiteral("' wurde als '") + fileName +
                        QStringLiteral("' ins Verzeichnis\r'") + folder + QStringLiteral("'\rkopiert."),

@@ -8,11 +8,13 @@
 // Names are matched without regard to case, as on the system the picture
 // folders come from; readers try ".jpg", ".bmp", ".gif" in this order.
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
 class QAbstractButton;
+class QIODevice;
 class QMimeData;
 class QWidget;
 
@@ -40,9 +42,12 @@ QString PictureListFolder(const QString& kind);
 // name matched without regard to case; empty when there is none.
 QString ExistingPictureListFolder(const QString& kind);
 
-// Writes bytes as the picture file fileName in folder through a temporary
-// file, so a failed write leaves an older file as it was. A file whose name
-// differs only in case goes, or readers would still find it first.
+// The one writer of picture files, for downloads and dropped files alike:
+// writes what source holds (read to its end) or bytes as the picture file
+// fileName in folder through a temporary file, so a failed read or write
+// leaves an older file as it was. A file whose name differs only in case
+// goes, or readers would still find it first. True when the file is whole.
+bool WritePictureFile(const QString& folder, const QString& fileName, QIODevice& source);
 bool WritePictureFile(const QString& folder, const QString& fileName, const QByteArray& bytes);
 
 // "1234" + "illu" + "017" + ".jpg"; the page only for inner illustrations.

@@ -144,6 +144,58 @@ TEST_F(DetailPicturesTest, DropOnAnArtistBoxCopiesThePictureForTheWindowsEntry) 
   EXPECT_TRUE(detail->isVisible());
 }
 
+// A dropped picture that does not fit on the disk any more: the picture
+// there keeps its bytes, no temporary file stays, and the drop says it could
+// not copy. A small picture waits whole in the write buffer until the file
+// is closed.
+TEST_F(DetailPicturesTest, DropOnAFullDiskKeepsTheOldPictureAndSaysSo) {
+  Open(7, true);
+  ShowPictures();
+  detail->chk_rize->click();
+  ASSERT_TRUE(detail->cmb_rize->isEnabled());
+
+  const struct {
+    QComboBox* box;
+    const char* kind;
+    const char* file;
+    int side;  // of the dropped BMP picture, three bytes a pixel
+  } cases[] = {
+      {detail->cmb_tibi, "tibi", "7tibi.bmp", 40},
+      {detail->cmb_rize, "rize", "7rize.bmp", 120},
+  };
+  const QByteArray old("alt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString folder = Folder(QString::fromUtf8(c.kind));
+    const QString target = folder + QLatin1Char('/') + c.file;
+    QFile picture(target);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly) && picture.write(old) == old.size());
+    picture.close();
+    const QString source = Drops() + QLatin1Char('/') + QString::number(c.side) + QStringLiteral(".bmp");
+    QDir().mkpath(Drops());
+    QImage image(c.side, c.side, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(source, "BMP"));
+    const auto data = FileData(source);
+    env.boxes.clear();
+    env.boxes.queue(platform::mb::kOk);  // replace it
+    {
+      const FileSizeLimit full(4096);
+      ASSERT_TRUE(full.active());
+      ASSERT_GT(QFileInfo(source).size(), 4096);
+      DragAndDrop(c.box->lineEdit(), data.get());
+    }
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(c.file)});
+    ASSERT_EQ(env.boxes.shown().size(), 2u);
+    const platform::ShownMsgBox& box = env.boxes.shown()[1];
+    EXPECT_EQ(box.title, QStringLiteral("Ziehen & Ablegen Info"));
+    EXPECT_EQ(box.style, platform::mb::kOkOnly | platform::mb::kExclamation);
+    EXPECT_EQ(box.text, QStringLiteral("Die Datei '") + source + QStringLiteral("' konnte nicht als '") + c.file +
+                            QStringLiteral("' ins Verzeichnis\r'") + folder + QStringLiteral("'\rkopiert werden."));
+  }
+}
+
 TEST_F(DetailPicturesTest, DropsThatAreNoPictureFileDoNothing) {
   Open(7, true);
   ShowPictures();

@@ -3,6 +3,7 @@
 // the file import reading what the web import wrote.
 
 #include "core/status.h"
+#include "details/pictures.h"
 #include "keyinput.h"
 #include "platform/events.h"
 #include "platform/statusbar.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -262,6 +264,50 @@ TEST_F(WebRunTest, AFailureNamesTheIssueAndTheStepAndKeepsWhatWasWritten) {
   importer->btn_choose_Click();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr BETWEEN 1810 AND 1812;")), 2);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Details WHERE Nr BETWEEN 1810 AND 1812;")), 2);
+}
+
+// A picture that does not fit on the disk any more: the picture there keeps
+// its bytes, no temporary file stays, and the run names the issue and step.
+// A small picture waits whole in the write buffer until the file is closed.
+TEST_F(WebRunTest, AFullDiskKeepsTheOldPictureAndNamesTheIssueAndStep) {
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* file;
+    QByteArray bytes;  // served for the picture
+    const char* step;
+  } cases[] = {
+      {"a small cover", "tibi", "1810tibi.jpg", JpegBytes(5000), "TiBi R/W"},
+      {"a large cover", "tibi", "1810tibi.jpg", JpegBytes(60000), "TiBi R/W"},
+      {"an illustration", "illu", "1810illu000.jpg", JpegBytes(5000, 'i'), "Illu R/W"},
+  };
+  const QByteArray old = JpegBytes(3000, 'a');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString kind = QString::fromUtf8(c.kind);
+    const bool cover = kind == kPictureCover;
+    ServeIssue(WebIssue{.nr = 1810});
+    wiki.serve(cover ? QStringLiteral("/bilder/PR1810.jpg") : QStringLiteral("/bilder/PR1810Illu.jpg"), c.bytes, 200,
+               "image/jpeg");
+    const QString folder = env.dataFolder() + QLatin1Char('/') + kind + QStringLiteral("s/Perry Rhodan (Heftromane)");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile picture(folder + QLatin1Char('/') + QString::fromUtf8(c.file));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly) && picture.write(old) == old.size());
+    picture.close();
+    {
+      // Room for the two exchange files' first lines, none for the picture.
+      const FileSizeLimit full(4096);
+      ASSERT_TRUE(full.active());
+      RunWeb(1810, 1810, cover, !cover);
+    }
+    EXPECT_EQ(importer->txt_fehler->text(),
+              QStringLiteral("Probleme beim Netz-Import für #1810 (") + QString::fromUtf8(c.step) + QStringLiteral(")!"));
+    EXPECT_EQ(StatusText(), QStringLiteral("Fertig mit Fehlern."));
+    EXPECT_EQ(Picture(kind, QString::fromUtf8(c.file)), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(c.file)});
+    EXPECT_EQ(FileLines(ListFile(1810, 1810)), QStringList{QStringLiteral("[Perry Rhodan Heftromane]")});
+  }
 }
 
 TEST_F(WebRunTest, APageOfExactlyTheShortestSizePasses) {

@@ -241,8 +241,11 @@ bool FilterQueryBuilder::BuildRow(FilterCriterion& c, Built& out) {
     }
     case G::YesNo: {
       SetTextOperators();
-      out.condition = column + SqlOperators[op] + (c.yesNo == 0 ? QStringLiteral("-1 ") : QStringLiteral("0 "));
-      out.description = c.yesNo == 0 ? QStringLiteral("Ja ") : QStringLiteral("Nein ");
+      // Any value but 0 means yes: files from elsewhere hold 255 or 1 where
+      // ours hold -1, and the list shows them all as yes.
+      const bool yes = c.yesNo == 0;
+      out.condition = column + (yes ? QStringLiteral("<>0 ") : QStringLiteral("=0 "));
+      out.description = yes ? QStringLiteral("Ja ") : QStringLiteral("Nein ");
       break;
     }
     case G::FirstAppearance: {

@@ -101,6 +101,16 @@ const QueryCase kCases[] = {
      nullptr},
     {"KaufpreisKleiner", {{fKaufpreis, KLEINER, "6"}}, {1}, nullptr, nullptr, nullptr},
     {"WertGroesserReadsCommaAndPoint", {{fWert, GROESSER, "12"}}, {1, 2}, nullptr, "Wert größer als 12 € ", nullptr},
+    // An amount is typed with a decimal comma or point.
+    {"KaufpreisWithADecimalComma",
+     {{fKaufpreis, IST, "5,5"}},
+     {1},
+     "h.Nr IN (SELECT s.Nr FROM Status s WHERE s.ENum=5 AND s.StatusWert<>'' AND "
+     "CAST(REPLACE(s.StatusWert, ',', '.') AS REAL)=5.5)",
+     "Kaufpreis = 5,5 € ",
+     "5,5"},
+    {"WertGroesserWithDecimals", {{fWert, GROESSER, "12,4"}}, {1, 2}, nullptr, "Wert größer als 12,4 € ", nullptr},
+    {"WertKleinerWithADecimalPoint", {{fWert, KLEINER, "12.4"}}, {}, nullptr, nullptr, nullptr},
     {"ExemplareIst", {{fExemplare, IST, "2"}}, {1}, nullptr, "Exemplare = 2 ", nullptr},
     {"ExemplareUngleich", {{fExemplare, UNGLEICH, "2"}}, {5}, nullptr, nullptr, nullptr},
     {"ExemplareNineDigitsCompareWhole", {{fExemplare, KLEINER, "100000002"}}, {1, 5}, nullptr, nullptr, nullptr},

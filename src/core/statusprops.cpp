@@ -51,20 +51,32 @@ bool IsStatusNumber(int k) {
   return k == kStatusCopies || k == kStatusPrice || k == kStatusValue || k == kStatusPages;
 }
 
+bool IsStatusAmount(int k) { return k == kStatusPrice || k == kStatusValue; }
+
+bool IsDecimalPointKey(int keyAscii) { return keyAscii == '.' || keyAscii == ','; }
+
+QString WithDecimalPoint(const QString& text) {
+  QString t = text;
+  return t.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
 bool StatusKeyAllowed(int k, int keyAscii) {
   if (!IsStatusNumber(k)) return true;
   if (platform::IsNumberFieldKey(keyAscii)) return true;
-  return keyAscii == '.' && (k == kStatusPrice || k == kStatusValue);
+  return IsStatusAmount(k) && IsDecimalPointKey(keyAscii);
 }
 
-QString StatusNumberShown(const QString& stored) {
+std::optional<QString> LeadingStatusNumber(const QString& text) {
   static const QRegularExpression leading(QStringLiteral("^\\s*(\\d*)(?:\\.(\\d*))?"));
-  const QRegularExpressionMatch m = leading.match(stored);
+  const QRegularExpressionMatch m = leading.match(text);
+  if (m.captured(1).isEmpty() && m.captured(2).isEmpty()) return std::nullopt;
   return ShortestNumber(m.captured(1), m.captured(2));
 }
 
+QString StatusNumberShown(const QString& stored) { return LeadingStatusNumber(stored).value_or(QStringLiteral("0")); }
+
 std::optional<QString> NormaliseStatusNumber(const QString& value) {
-  const QString v = value.trimmed();
+  const QString v = WithDecimalPoint(value.trimmed());
   if (v.isEmpty()) return QString();
   static const QRegularExpression number(QStringLiteral("^(\\d*)(?:\\.(\\d*))?$"));
   const QRegularExpressionMatch m = number.match(v);

@@ -101,6 +101,13 @@ qint64 LeadingWholeNumber(const QString& text) {
   return n;
 }
 
+// The number a status number row compares with: an amount keeps its
+// decimals, typed with a comma or a point; the others are whole numbers.
+QString NumberOfRow(int k, const QString& typed) {
+  if (IsStatusAmount(k)) return LeadingStatusNumber(WithDecimalPoint(typed)).value_or(QStringLiteral("0"));
+  return QString::number(LeadingWholeNumber(typed));
+}
+
 // Each status row tests a row of Status of its own, so two status rows
 // joined by AND can hold for two properties of one entry. A property
 // without a row has no value, as one with an empty value. The subquery
@@ -225,11 +232,9 @@ bool FilterQueryBuilder::BuildRow(FilterCriterion& c, Built& out) {
       else if (k == 8)  // the ISBN is a text and compares as one
         inner = column + SqlOperators[op] + Quoted(v) + QStringLiteral("AND s.StatusWert<>''");
       else
-        inner = QStringLiteral("s.StatusWert<>'' AND ") + kStatusNumberValue + SqlOperators[op] +
-                QString::number(LeadingWholeNumber(v));
+        inner = QStringLiteral("s.StatusWert<>'' AND ") + kStatusNumberValue + SqlOperators[op] + NumberOfRow(k, v);
       out.condition = StatusCondition(k, inner, v.isEmpty() && op == filterop::kIs);
-      const bool euro = k == kStatusPrice || k == kStatusValue;
-      out.description = c.text + (euro ? QStringLiteral(" € ") : QStringLiteral(" "));
+      out.description = c.text + (IsStatusAmount(k) ? QStringLiteral(" € ") : QStringLiteral(" "));
       break;
     }
     case G::Edition: {
@@ -241,8 +246,11 @@ bool FilterQueryBuilder::BuildRow(FilterCriterion& c, Built& out) {
     }
     case G::YesNo: {
       SetTextOperators();
-      out.condition = column + SqlOperators[op] + (c.yesNo == 0 ? QStringLiteral("-1 ") : QStringLiteral("0 "));
-      out.description = c.yesNo == 0 ? QStringLiteral("Ja ") : QStringLiteral("Nein ");
+      // Any value but 0 means yes: files from elsewhere hold 255 or 1 where
+      // ours hold -1, and the list shows them all as yes.
+      const bool yes = c.yesNo == 0;
+      out.condition = column + (yes ? QStringLiteral("<>0 ") : QStringLiteral("=0 "));
+      out.description = yes ? QStringLiteral("Ja ") : QStringLiteral("Nein ");
       break;
     }
     case G::FirstAppearance: {

@@ -7,6 +7,7 @@
 #include "core/databases.h"
 #include "core/globals.h"
 #include "core/roman.h"
+#include "core/statusprops.h"
 #include "core/sysmenu.h"
 #include "filter/filterquery.h"
 #include "listgrids/listgrids.h"
@@ -377,9 +378,10 @@ void frm_filter::txt_1_GotFocus(int row) { platform::SelectAllSoon(txt_1[row]); 
 void frm_filter::txt_1_KeyPress(int row, int& keyAscii) {
   const int key = keyAscii;
   const bool numberKey = platform::IsDigitKey(key) || key == kBackspace || key == kEnter;
-  switch (FilterFieldAt(FieldOf(row)).kind) {
+  const FilterField& field = FilterFieldAt(FieldOf(row));
+  switch (field.kind) {
     case FilterKind::Number:
-      if (!numberKey) keyAscii = 0;
+      if (!numberKey && !(IsStatusAmount(field.status) && IsDecimalPointKey(key))) keyAscii = 0;
       break;
     case FilterKind::Cycle:
       if (!IsRomanKey(static_cast<int16_t>(key)) && !numberKey) keyAscii = 0;

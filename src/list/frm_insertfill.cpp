@@ -32,7 +32,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -258,7 +257,7 @@ void frm_insertfill::txt_1_KeyPress(int& keyAscii) {
       pass = platform::IsDigitKey(key) || edit;
       break;
     case KeyRule::Decimal:
-      pass = platform::IsDigitKey(key) || key == '.' || edit;
+      pass = platform::IsDigitKey(key) || IsDecimalPointKey(key) || edit;
       break;
     case KeyRule::Every:
     case KeyRule::None:
@@ -371,21 +370,14 @@ bool frm_insertfill::CheckCycle() {
 }
 
 QString frm_insertfill::NumberValue() {
-  // Digits with "." as the decimal point; the number the text begins with.
-  static const QRegularExpression leading(QStringLiteral("^(\\d*)(?:\\.(\\d*))?"));
-  const QRegularExpressionMatch m = leading.match(txt_1->text().trimmed());
-  QString whole = m.captured(1);
-  QString fraction = m.captured(2);
-  if (whole.isEmpty() && fraction.isEmpty()) {
+  // The number the text begins with; an amount's decimal comma is its point.
+  const std::optional<QString> shortest = LeadingStatusNumber(WithDecimalPoint(txt_1->text().trimmed()));
+  if (!shortest) {
     txt_1->clear();
     return QString();
   }
-  while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
-  if (whole.isEmpty()) whole = QStringLiteral("0");
-  while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-  const QString shortest = fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
-  txt_1->setText(shortest);
-  return StatusNumberStored(shortest);
+  txt_1->setText(*shortest);
+  return StatusNumberStored(*shortest);
 }
 
 void frm_insertfill::btn_ok_Click() {

@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
@@ -120,6 +121,14 @@ struct FittedValues {
   bool upright = false;
 };
 
+// A label over a bar of this colour stands out; one beside its bar stands
+// on the wall, whatever colour it was given for the bar.
+const QColor kLabelBesideBar = Qt::black;
+constexpr double kLabelMargin = 2;  // pixels between a label and its bar's edge
+
+// v, or the nearer bound; lo when the bounds cross.
+double Within(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
+
 FittedValues FitValues(const std::vector<QString>& texts, QFont font, double slot) {
   const double room = slot - 2;
   for (double points = 9; points >= 6; points -= 0.5) {
@@ -156,6 +165,8 @@ Chart::Chart(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
+  // The labels follow their bars when the plot area moves or resizes.
+  connect(chart_, &QChart::plotAreaChanged, this, [this] { placeValueLabels(); });
   applyLook();
   changed();
 }
@@ -278,6 +289,15 @@ void Chart::setSeriesStyle(int series, const SeriesStyle& style) {
   changed();
 }
 
+std::vector<Chart::ValueLabel> Chart::valueLabels() {
+  refresh();
+  std::vector<ValueLabel> out;
+  for (const PlacedLabel& l : placedLabels_)
+    out.push_back({l.item->text(), l.item->mapRectToParent(l.item->boundingRect()), l.item->brush().color(),
+                   l.item->font(), l.upright});
+  return out;
+}
+
 QChart* Chart::qtChart() {
   refresh();
   return chart_;
@@ -306,6 +326,66 @@ int Chart::builtCategories() const { return seriesInRow_ ? cols_ : rows_; }
 double Chart::builtValue(int s, int k) const { return seriesInRow_ ? cellAt(s + 1, k + 1) : cellAt(k + 1, s + 1); }
 
 QString Chart::builtLabel(int k) const { return seriesInRow_ ? labels_.at(k) : QString(); }
+
+QString Chart::valueText(double value) const {
+  return chart_->localizeNumbers() ? chart_->locale().toString(value, 'g', 6) : QString::number(value, 'g', 6);
+}
+
+void Chart::addValueLabels() {
+  const int nSeries = builtSeries();
+  const int nCategories = builtCategories();
+  std::vector<QString> texts;
+  for (int s = 0; s < nSeries; ++s)
+    for (int k = 0; k < nCategories; ++k) texts.push_back(valueText(builtValue(s, k)));
+  const double plotWidth = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : width() - 80.0;
+  const double slot = plotWidth / std::max(1, nCategories) / std::max(1, nSeries);
+  const FittedValues fitted = FitValues(texts, LabelFont(seriesStyle(1), font()), slot);
+  for (int s = 0; s < nSeries; ++s) {
+    const SeriesStyle st = seriesStyle(s + 1);
+    if (st.labelLocation == kLabelNone) continue;
+    QFont labelFont = fitted.font;
+    labelFont.setBold(st.labelFontStyle == kFontBold);
+    for (int k = 0; k < nCategories; ++k) {
+      auto* item = new QGraphicsSimpleTextItem(texts[size_t(s) * size_t(nCategories) + size_t(k)], chart_);
+      item->setFont(labelFont);
+      item->setPen(Qt::NoPen);
+      item->setRotation(fitted.upright ? -90 : 0);
+      item->setZValue(1000);  // over the bars
+      placedLabels_.push_back({item, s, k, builtValue(s, k), st.labelColor, fitted.upright});
+    }
+  }
+  placeValueLabels();
+}
+
+void Chart::placeValueLabels() {
+  if (!bars_) return;
+  const QRectF plot = chart_->plotArea();
+  const int sets = std::max(1, int(bars_->count()));
+  const double barWidth = bars_->barWidth();
+  for (const PlacedLabel& l : placedLabels_) {
+    // The bar as the series draws it: the category's share of the bar width,
+    // from 0 (which the value axis always holds) to the value.
+    const double left = l.category - barWidth / 2 + barWidth * l.set / sets;
+    const QRectF bar = QRectF(chart_->mapToPosition(QPointF(left, l.value), bars_),
+                              chart_->mapToPosition(QPointF(left + barWidth / sets, 0), bars_))
+                           .normalized();
+    const QSizeF text = l.item->boundingRect().size();
+    const QSizeF size = l.upright ? text.transposed() : text;
+    // The width was fitted with the font; only the height decides.
+    const bool fits = bar.height() >= size.height() + 2 * kLabelMargin;
+    QPointF centre = bar.center();
+    if (!fits)
+      centre.ry() = l.value >= 0 ? bar.top() - kLabelMargin - size.height() / 2
+                                 : bar.bottom() + kLabelMargin + size.height() / 2;
+    // Whole, and off the axes.
+    centre.rx() = Within(centre.x(), plot.left() + size.width() / 2, plot.right() - size.width() / 2);
+    centre.ry() = Within(centre.y(), plot.top() + size.height() / 2, plot.bottom() - size.height() / 2);
+    l.item->setBrush(fits ? l.color : kLabelBesideBar);
+    // Turned upright, the text runs up from its origin.
+    l.item->setPos(l.upright ? QPointF(centre.x() - size.width() / 2, centre.y() + size.height() / 2)
+                             : centre - QPointF(size.width() / 2, size.height() / 2));
+  }
+}
 
 void Chart::applyLook() {
   chart_->legend()->setVisible(showLegend_);
@@ -343,6 +423,9 @@ void Chart::applyLook() {
 void Chart::build() {
   dirty_ = false;
   view_->viewport()->update();
+  for (const PlacedLabel& l : placedLabels_) delete l.item;
+  placedLabels_.clear();
+  bars_ = nullptr;
   chart_->removeAllSeries();
   for (QAbstractAxis* axis : chart_->axes()) {
     chart_->removeAxis(axis);
@@ -414,11 +497,6 @@ void Chart::build() {
     }
     bars->setBarWidth(0.8);
     chart_->addSeries(bars);
-    const SeriesStyle first = seriesStyle(1);
-    std::vector<QString> texts;
-    for (int s = 0; s < nSeries; ++s)
-      for (int k = 0; k < nCategories; ++k) texts.push_back(QString::number(builtValue(s, k), 'g', 6));
-    const FittedValues fitted = FitValues(texts, LabelFont(first, font()), slot / std::max(1, nSeries));
     // Colours after adding: the chart's theme colours the sets as they come.
     const QList<QBarSet*> sets = bars->barSets();
     for (int s = 0; s < sets.size(); ++s) {
@@ -427,17 +505,11 @@ void Chart::build() {
         sets[s]->setBrush(st.brushStyle == kBrushNull ? QBrush(Qt::NoBrush) : QBrush(st.fillColor));
         sets[s]->setBorderColor(st.fillColor);
       }
-      sets[s]->setLabelColor(st.labelColor);
-      QFont labelFont = fitted.font;
-      labelFont.setBold(st.labelFontStyle == kFontBold);
-      sets[s]->setLabelFont(labelFont);
     }
-    bars->setLabelsAngle(fitted.upright ? -90 : 0);
-    bars->setLabelsVisible(first.labelLocation != kLabelNone);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
-    bars->setLabelsFormat(QStringLiteral("@value"));
     bars->attachAxis(x);
     bars->attachAxis(y);
+    bars_ = bars;
+    addValueLabels();
   } else {
     for (int s = 0; s < nSeries; ++s) {
       auto* line = new QLineSeries;

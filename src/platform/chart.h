@@ -8,6 +8,8 @@
 // stays until it is changed; the chart redraws itself after changes.
 
 #include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -15,8 +17,10 @@
 #include <map>
 #include <vector>
 
+class QBarSeries;
 class QChart;
 class QChartView;
+class QGraphicsSimpleTextItem;
 
 namespace platform {
 
@@ -135,6 +139,17 @@ class Chart : public QWidget {
   SeriesStyle seriesStyle(int series) const;
   void setSeriesStyle(int series, const SeriesStyle& style);
 
+  // The value labels of the bars as they stand: each over its bar, or
+  // above a bar too short to hold it, and always within the plot area.
+  struct ValueLabel {
+    QString text;
+    QRectF rect;  // in the Qt chart's coordinates
+    QColor color;
+    QFont font;
+    bool upright = false;
+  };
+  std::vector<ValueLabel> valueLabels();
+
   // The Qt chart as built from the grid and the settings (pending changes
   // are built first).
   QChart* qtChart();
@@ -153,6 +168,9 @@ class Chart : public QWidget {
   int builtCategories() const;
   double builtValue(int s, int k) const;
   QString builtLabel(int k) const;
+  QString valueText(double value) const;
+  void addValueLabels();
+  void placeValueLabels();
 
   int type_ = kBar2d;
   int rows_ = 1;
@@ -170,6 +188,19 @@ class Chart : public QWidget {
   Wall wall_;
   Backdrop legendBackdrop_;
   std::map<int, SeriesStyle> styles_;
+
+  // Our own value labels: Qt centres them on their bars whatever the bar's
+  // height and cuts what falls below the plot area.
+  struct PlacedLabel {
+    QGraphicsSimpleTextItem* item;
+    int set;
+    int category;
+    double value;
+    QColor color;  // on the bar
+    bool upright;
+  };
+  std::vector<PlacedLabel> placedLabels_;
+  QBarSeries* bars_ = nullptr;
 
   QChartView* view_ = nullptr;
   QChart* chart_ = nullptr;

@@ -16,11 +16,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A stored amount: a decimal number with "." as its point and nothing else.
+// A stored amount: a decimal number and nothing else. Its point is "." as
+// the program writes it, or the "," that an imported details file brings.
 bool StoredAmount(const QVariant& value, double* amount) {
   if (value.isNull()) return false;
   static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-  const QString text = value.toString().trimmed();
+  const QString text = WithDecimalPoint(value.toString().trimmed());
   if (!number.match(text).hasMatch()) return false;
   bool ok = false;
   *amount = LeadingNumber(text, &ok);

@@ -68,6 +68,9 @@ TEST(StatusProps, NormaliseTypedNumber) {
       {" 42 ", "42"},       {"0", "0"},         {"0.0", "0"},       {"000", "0"},
       {".5", "0.5"},        {"5.", "5"},        {"1234567", "1234567"},
       {".", std::nullopt},  {"1.2.3", std::nullopt}, {"1a", std::nullopt}, {"a", std::nullopt},
+      // A decimal comma is the point.
+      {"3,50", "3.5"},      {",5", "0.5"},      {"12,", "12"},
+      {",", std::nullopt},  {"1,2.3", std::nullopt}, {"1,2,3", std::nullopt},
   };
   for (const auto& c : cases) {
     const std::optional<QString> got = NormaliseStatusNumber(QString::fromLatin1(c.typed));
@@ -123,8 +126,8 @@ TEST(StatusProps, EditorKeys) {
   } cases[] = {
       {2, "0123456789\b", ".,-+ ae"},
       {10, "0123456789\b", ".,-+ ae"},
-      {5, "0123456789\b.", ",-+ ae"},
-      {6, "0123456789\b.", ",-+ ae"},
+      {5, "0123456789\b.,", "-+ ae"},
+      {6, "0123456789\b.,", "-+ ae"},
       {4, "0123456789\b.,-+ ae?", ""},
       {18, "0123456789.-/ Montag", ""},
       {3, "Zustand: gut!", ""},

@@ -225,6 +225,32 @@ TEST_F(DetailStatusTest, EnterStoresTheValidatedValue) {
   }
 }
 
+TEST_F(DetailStatusTest, AnAmountTypedWithADecimalCommaIsStoredWithItsPoint) {
+  const struct {
+    int k;
+    const char* typed;
+    const char* shown;   // null: rejected
+    const char* stored;  // after the save
+  } cases[] = {
+      {5, "3,50", "3.5", "00003.5"},
+      {6, ",75", "0.75", "0000.75"},
+      {6, "1,2.5", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RunSql(QStringLiteral("DELETE FROM Status;"));
+    OpenStatus();
+    Edit(c.k);
+    ASSERT_TRUE(detail->txt_float->isVisible());
+    TypeKeys(QString::fromLatin1(c.typed));
+    EXPECT_EQ(detail->txt_float->text(), QString::fromLatin1(c.typed));
+    SendKey(Qt::Key_Return);
+    EXPECT_EQ(Value(c.k), c.shown ? QString::fromLatin1(c.shown) : QString());
+    detail->btn_ok->click();
+    EXPECT_EQ(StoredStatus(7)[c.k - 1], QString::fromLatin1(c.stored));
+  }
+}
+
 TEST_F(DetailStatusTest, KnownValuesAreDistinctTrimmedAndWithoutBlanks) {
   InsertStatus(7, 7, QStringLiteral("Dachboden"));
   InsertStatus(3, 7, QStringLiteral("Keller"));

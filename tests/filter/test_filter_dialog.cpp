@@ -254,7 +254,8 @@ TEST_F(FilterDialogTest, TextBoxesTakeOnlyWhatTheFieldHolds) {
     } cases[] = {
         {fNr, "1a2-3", "123", "4 5x6", "456"},
         {fZyklus, "xXa7v-", "xX7v", "x1-Yv9", "x1v9"},
-        {fKaufpreis, "12,50", "1250", "5.5 €", "55"},
+        {fKaufpreis, "12,50", "12,50", "5.5 €", "5.5"},
+        {fExemplare, "12,5", "125", "5.5", "55"},
         {fLinkZu, "7b", "7", "Nr. 9", "9"},
         {fTitel, "Kirk's [*?#] Ä", "Kirk's [*?#] Ä", "Zeile 1\r\nZeile 2", "Zeile 1Zeile 2"},
     };

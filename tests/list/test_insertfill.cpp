@@ -164,8 +164,8 @@ TEST_F(FillDialogTest, FieldChoiceSetsValueControlLimitAndKeys) {
       {Dialog::kZyklus, 8, "ab-c.DiLm7v9x", "cDiLm7v9", "x1-Yv9", "x1v9"},
       {Dialog::kBemerkung, 64, "O'Neil & Co. 7", "O'Neil & Co. 7", "Zeile 1\r\nZeile 2", "Zeile 1Zeile 2"},
       {Dialog::kExemplare, 5, "1a2.3-456", "12345", "7x8.9", "789"},
-      {Dialog::kPreis, 7, "12,50.7a99", "1250.79", "1.5 €", "1.5"},
-      {Dialog::kWert, 7, "x0.5", "0.5", "3,-", "3"},
+      {Dialog::kPreis, 7, "12,50.7a99", "12,50.7", "1.5 €", "1.5"},
+      {Dialog::kWert, 7, "x0.5", "0.5", "3,-", "3,"},
       {Dialog::kSeitenzahl, 5, "s.120", "120", "99 Seiten", "99"},
   };
   WithDialog([&](Dialog* d) {
@@ -452,6 +452,7 @@ TEST_F(FillDialogTest, StatusPropertiesLeaveOneRowPerEntry) {
     const char* textAfter;  // txt_1 after the run; nullptr for a suggestion field
   } cases[] = {
       {Dialog::kPreis, 5, "12.50", "00012.5", "12.5"},
+      {Dialog::kPreis, 5, "3,50", "00003.5", "3.5"},  // the decimal comma is the point
       {Dialog::kWert, 6, "0012.0", "0000012", "12"},
       {Dialog::kWert, 6, ".5", "00000.5", "0.5"},
       {Dialog::kExemplare, 2, "3", "0000003", "3"},

@@ -7,6 +7,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLegend>
 #include <QLineSeries>
@@ -95,10 +96,13 @@ TEST(ChartTest, BarChartBuildsOneSetPerRowWithItsStyle) {
   EXPECT_EQ(set->at(0), 5);
   EXPECT_EQ(set->at(2), 12);
   EXPECT_EQ(set->color(), QColor(200, 0, 0));
-  EXPECT_EQ(set->labelColor(), QColor(Qt::white));
-  EXPECT_TRUE(set->labelFont().bold());
-  EXPECT_TRUE(bars->isLabelsVisible());
-  EXPECT_EQ(bars->labelsPosition(), QAbstractBarSeries::LabelsCenter);
+  // Each bar writes its value, bold.
+  const std::vector<Chart::ValueLabel> labels = chart.valueLabels();
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].text, QStringLiteral("5"));
+  EXPECT_EQ(labels[1].text, QStringLiteral("0"));
+  EXPECT_EQ(labels[2].text, QStringLiteral("12"));
+  for (const Chart::ValueLabel& label : labels) EXPECT_TRUE(label.font.bold());
   auto* categories = qobject_cast<QBarCategoryAxis*>(Axis(chart.qtChart(), Qt::Horizontal));
   ASSERT_NE(categories, nullptr);
   ASSERT_EQ(categories->count(), 3);
@@ -109,7 +113,7 @@ TEST(ChartTest, BarChartBuildsOneSetPerRowWithItsStyle) {
   // Without a label location the values are not written.
   style.labelLocation = Chart::kLabelNone;
   chart.setSeriesStyle(1, style);
-  EXPECT_FALSE(OnlySeries<QBarSeries>(chart.qtChart())->isLabelsVisible());
+  EXPECT_TRUE(chart.valueLabels().empty());
 }
 
 TEST(ChartTest, LineChartDrawsEachRowAndDashesWhereAsked) {
@@ -285,16 +289,79 @@ TEST(ChartTest, ValueLabelsFitBesideEachOther) {
     style.labelLocation = Chart::kLabelCenter;
     style.labelFontStyle = Chart::kFontBold;
     chart.setSeriesStyle(1, style);
-    auto* bars = OnlySeries<QBarSeries>(chart.qtChart());
-    ASSERT_NE(bars, nullptr);
-    const QFont font = bars->barSets().front()->labelFont();
+    const std::vector<Chart::ValueLabel> labels = chart.valueLabels();
+    ASSERT_EQ(labels.size(), 28u);
+    const QFont font = labels.front().font;
     EXPECT_TRUE(font.bold());
     const QFontMetricsF fm(font);
     const double slot = (chart.width() - 80.0) / 28;
-    if (bars->labelsAngle() == 0)
+    if (!labels.front().upright)
       EXPECT_LE(fm.horizontalAdvance(QString::fromLatin1(value)), slot) << value;
     else
       EXPECT_LE(fm.height(), slot) << value;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The chart laid out on the screen, as the statistics window shows it.
+void ShowLaidOut(Chart& chart) {
+  chart.resize(641, 255);
+  chart.show();
+  for (int i = 0; i < 100 && chart.qtChart()->plotArea().height() < 100; ++i) QCoreApplication::processEvents();
+  ASSERT_GE(chart.qtChart()->plotArea().height(), 100);
+}
+
+// Whole and readable: every value label stands inside the plot area, off
+// the axis, on its own bar in the bar's label colour, or just above a bar
+// too short to hold it, black on the wall.
+TEST(ChartTest, ValueLabelsStandWholeInsideThePlotArea) {
+  std::vector<QString> many;
+  for (int i = 0; i < 28; ++i) many.push_back(i % 2 ? QStringLiteral("1") : QStringLiteral("123456"));
+  const std::vector<QString> cases[] = {{"293", "2", "2"}, {"2", "293"}, {"0", "1", "0"}, many};
+  for (const std::vector<QString>& values : cases) {
+    SCOPED_TRACE(values.front().toStdString() + " " + values.back().toStdString());
+    Chart chart;
+    chart.setDataSeriesInRow(true);
+    chart.setColumnCount(int(values.size()));
+    Fill(chart, 1, values);
+    Chart::SeriesStyle style;
+    style.fillColor = QColor(0, 0, 225);
+    style.labelLocation = Chart::kLabelCenter;
+    style.labelColor = Qt::white;
+    style.labelFontStyle = Chart::kFontBold;
+    chart.setSeriesStyle(1, style);
+    ShowLaidOut(chart);
+    QChart* qt = chart.qtChart();
+    QAbstractSeries* bars = qt->series().front();
+    const QRectF plot = qt->plotArea();
+    const std::vector<Chart::ValueLabel> labels = chart.valueLabels();
+    ASSERT_EQ(labels.size(), values.size());
+    const double slot = plot.width() / double(values.size());
+    for (size_t k = 0; k < values.size(); ++k) {
+      const Chart::ValueLabel& label = labels[k];
+      SCOPED_TRACE(k);
+      EXPECT_EQ(label.text, values[k]);
+      EXPECT_TRUE(plot.contains(label.rect))
+          << ::testing::PrintToString(label.rect.toRect()) << " in " << ::testing::PrintToString(plot.toRect());
+      EXPECT_LT(label.rect.bottom(), plot.bottom());  // the axis line
+      const double top = qt->mapToPosition(QPointF(double(k), values[k].toDouble()), bars).y();
+      const double bottom = qt->mapToPosition(QPointF(double(k), 0), bars).y();
+      EXPECT_NEAR(label.rect.center().x(), plot.left() + slot * (double(k) + 0.5), slot * 0.4);
+      if (label.rect.top() >= top && label.rect.bottom() <= bottom) {
+        EXPECT_EQ(label.color, QColor(Qt::white));
+      } else {
+        EXPECT_LE(label.rect.bottom(), top);
+        EXPECT_EQ(label.color, QColor(Qt::black));
+      }
+    }
+    // The tallest bar holds its label, and the "2" beside 293 stands above its bar.
+    if (values.size() == 3 && values[0] == QStringLiteral("293")) {
+      EXPECT_EQ(labels[0].color, QColor(Qt::white));
+      EXPECT_EQ(labels[1].color, QColor(Qt::black));
+    }
   }
 }
 

@@ -82,7 +82,7 @@ TEST_F(StatTest, CountChartsOfTheKinds) {
   ASSERT_NE(bars, nullptr);
   EXPECT_EQ(bars->barSets().front()->count(), 3);
   EXPECT_EQ(bars->barSets().front()->color(), QColor(0, 0, 225));
-  EXPECT_TRUE(bars->isLabelsVisible());
+  EXPECT_EQ(chart()->valueLabels().size(), 3u);
 }
 
 TEST_F(StatTest, EditionChartShowsEveryEditionUpToTheHighest) {
@@ -267,9 +267,8 @@ TEST_F(StatTest, NoDataCharts) {
   EXPECT_EQ(ChartRow(1), std::vector<double>({0}));
   EXPECT_EQ(ChartLabels(), QStringList({kNoData}));
   EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelNone);
-  auto* bars = qobject_cast<QBarSeries*>(chart()->qtChart()->series().value(0));
-  ASSERT_NE(bars, nullptr);
-  EXPECT_FALSE(bars->isLabelsVisible());
+  ASSERT_NE(qobject_cast<QBarSeries*>(chart()->qtChart()->series().value(0)), nullptr);
+  EXPECT_TRUE(chart()->valueLabels().empty());
 
   // Neither prices nor values.
   RunSql(QStringLiteral("DELETE FROM Status;"));

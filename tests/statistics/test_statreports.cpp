@@ -256,6 +256,40 @@ TEST_F(StatTest, PriceAndValueReport) {
   EXPECT_DOUBLE_EQ(stat->m_AvgPrice, 9.33);
 }
 
+TEST_F(StatTest, AnAmountStoredWithADecimalCommaCountsAsWithAPoint) {
+  // An imported details file brings its amounts as they stand, "12,50".
+  const struct {
+    int nr;
+    int k;
+    const char* amount;
+  } rows[] = {{1, 5, "12.50"}, {2, 5, "3"}, {3, 5, "0001.25"}, {1, 6, "20.00"}, {6, 6, "0.5"}};
+  Open(SixEntries());
+  QStringList reports;
+  for (const QChar point : {QLatin1Char('.'), QLatin1Char(',')}) {
+    RunSql(QStringLiteral("DELETE FROM Status;"));
+    for (const auto& r : rows)
+      RunSql(QStringLiteral("INSERT INTO Status VALUES (%1, %2, '%3');")
+                 .arg(r.nr)
+                 .arg(r.k)
+                 .arg(QString::fromLatin1(r.amount).replace(QLatin1Char('.'), point)));
+    Choose(frm_stat::kPriceValue);
+    reports << Report();
+  }
+  EXPECT_EQ(reports[0], Joined({
+                            "Anzahl der Heftromane mit Preisinfo:       3",
+                            "Maximaler Preis der Heftromane     :      12,50 [#1]",
+                            "Minimaler Preis der Heftromane     :       1,25 [#3]",
+                            "Summe der Preise der Heftromane    :      16,75",
+                            "Durchschnitts Preis der Heftromane :       5,58",
+                            "Anzahl der Heftromane mit Wertinfo :       2",
+                            "Maximaler Wert der Heftromane      :      20,00 [#1]",
+                            "Minimaler Wert der Heftromane      :       0,50 [#6]",
+                            "Summe der Werte der Heftromane     :      20,50",
+                            "Durchschnitts Wert der Heftromane  :      10,25",
+                        }));
+  EXPECT_EQ(reports[1], reports[0]);
+}
+
 TEST_F(StatTest, PriceReportWithoutPricesOrValues) {
   Open(SixEntries(), {"INSERT INTO Status VALUES (1, 6, '0020.00');"});
   Choose(frm_stat::kPriceValue);

@@ -28,7 +28,9 @@ void frm_detail::LoadStatus() {
       const QVariant value = rs->value(2);
       if (k < 1 || k > kStatusCount || value.isNull()) continue;
       const QString text = value.toString();
-      liv_status->setText(k - 1, 0, IsStatusNumber(k) && !text.isEmpty() ? StatusNumberShown(text) : text);
+      // An imported amount may carry a decimal comma: it shows with its decimals.
+      const QString number = IsStatusAmount(k) ? WithDecimalPoint(text) : text;
+      liv_status->setText(k - 1, 0, IsStatusNumber(k) && !text.isEmpty() ? StatusNumberShown(number) : text);
     }
     rs->close();
   } catch (const platform::DbError&) {

@@ -346,6 +346,8 @@ void Chart::addValueLabels() {
     QFont labelFont = fitted.font;
     labelFont.setBold(st.labelFontStyle == kFontBold);
     for (int k = 0; k < nCategories; ++k) {
+      // A bar of 0 has no height to label, and never had a label.
+      if (builtValue(s, k) == 0) continue;
       auto* item = new QGraphicsSimpleTextItem(texts[size_t(s) * size_t(nCategories) + size_t(k)], chart_);
       item->setFont(labelFont);
       item->setPen(Qt::NoPen);

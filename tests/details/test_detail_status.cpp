@@ -251,6 +251,22 @@ TEST_F(DetailStatusTest, AnAmountTypedWithADecimalCommaIsStoredWithItsPoint) {
   }
 }
 
+// An import takes "12,50" as it stands: the window shows the amount with its
+// decimals, and a save writes it back in the program's own form.
+TEST_F(DetailStatusTest, AnAmountStoredWithADecimalCommaKeepsItsDecimals) {
+  InsertStatus(7, 5, QStringLiteral("12,50"));
+  InsertStatus(7, 6, QStringLiteral("0,5"));
+  OpenStatus();
+  EXPECT_EQ(Value(5), QStringLiteral("12.5"));
+  EXPECT_EQ(Value(6), QStringLiteral("0.5"));
+  Edit(3);
+  TypeKeys(QStringLiteral("gut"));
+  SendKey(Qt::Key_Return);
+  detail->btn_ok->click();
+  EXPECT_EQ(StoredStatus(7)[4], QStringLiteral("00012.5"));
+  EXPECT_EQ(StoredStatus(7)[5], QStringLiteral("00000.5"));
+}
+
 TEST_F(DetailStatusTest, KnownValuesAreDistinctTrimmedAndWithoutBlanks) {
   InsertStatus(7, 7, QStringLiteral("Dachboden"));
   InsertStatus(3, 7, QStringLiteral("Keller"));

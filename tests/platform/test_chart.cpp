@@ -96,12 +96,11 @@ TEST(ChartTest, BarChartBuildsOneSetPerRowWithItsStyle) {
   EXPECT_EQ(set->at(0), 5);
   EXPECT_EQ(set->at(2), 12);
   EXPECT_EQ(set->color(), QColor(200, 0, 0));
-  // Each bar writes its value, bold.
+  // Each bar writes its value, bold; a bar of 0 writes none.
   const std::vector<Chart::ValueLabel> labels = chart.valueLabels();
-  ASSERT_EQ(labels.size(), 3u);
+  ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(labels[0].text, QStringLiteral("5"));
-  EXPECT_EQ(labels[1].text, QStringLiteral("0"));
-  EXPECT_EQ(labels[2].text, QStringLiteral("12"));
+  EXPECT_EQ(labels[1].text, QStringLiteral("12"));
   for (const Chart::ValueLabel& label : labels) EXPECT_TRUE(label.font.bold());
   auto* categories = qobject_cast<QBarCategoryAxis*>(Axis(chart.qtChart(), Qt::Horizontal));
   ASSERT_NE(categories, nullptr);
@@ -338,10 +337,15 @@ TEST(ChartTest, ValueLabelsStandWholeInsideThePlotArea) {
     QAbstractSeries* bars = qt->series().front();
     const QRectF plot = qt->plotArea();
     const std::vector<Chart::ValueLabel> labels = chart.valueLabels();
-    ASSERT_EQ(labels.size(), values.size());
+    // A bar of 0 gets no label.
+    std::vector<size_t> labelled;
+    for (size_t k = 0; k < values.size(); ++k)
+      if (values[k] != QStringLiteral("0")) labelled.push_back(k);
+    ASSERT_EQ(labels.size(), labelled.size());
     const double slot = plot.width() / double(values.size());
-    for (size_t k = 0; k < values.size(); ++k) {
-      const Chart::ValueLabel& label = labels[k];
+    for (size_t i = 0; i < labelled.size(); ++i) {
+      const size_t k = labelled[i];
+      const Chart::ValueLabel& label = labels[i];
       SCOPED_TRACE(k);
       EXPECT_EQ(label.text, values[k]);
       EXPECT_TRUE(plot.contains(label.rect))

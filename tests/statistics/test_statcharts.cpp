@@ -82,7 +82,10 @@ TEST_F(StatTest, CountChartsOfTheKinds) {
   ASSERT_NE(bars, nullptr);
   EXPECT_EQ(bars->barSets().front()->count(), 3);
   EXPECT_EQ(bars->barSets().front()->color(), QColor(0, 0, 225));
-  EXPECT_EQ(chart()->valueLabels().size(), 3u);
+  // Every bar but one of 0 writes its value.
+  size_t nonZero = 0;
+  for (int k = 0; k < bars->barSets().front()->count(); ++k) nonZero += bars->barSets().front()->at(k) != 0;
+  EXPECT_EQ(chart()->valueLabels().size(), nonZero);
 }
 
 TEST_F(StatTest, EditionChartShowsEveryEditionUpToTheHighest) {

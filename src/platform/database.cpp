@@ -62,6 +62,11 @@ int Utf8Length(const unsigned char* p, int n) {
   return chars;
 }
 
+DbError NoTransaction() {
+  return DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
+                                                       "rückgängig zu machen, ohne zuvor eine zu beginnen."));
+}
+
 // How long opening waits for a file that another program may be about to let go.
 constexpr qint64 kLockPatienceMs = 250;
 
@@ -250,6 +255,7 @@ void Database::close() {
     db_ = nullptr;
   }
   depth_ = 0;
+  lost_.reset();
   tables_.clear();
   lastTable_ = nullptr;
 }
@@ -266,9 +272,25 @@ void Database::raise(const DbError& error) {
 void Database::fail(int rc, const QString& sql) {
   const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
   const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-  // Some failures end the whole transaction.
-  if (db_ && depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
-  raise(Translate((extended & 0xFF) == (rc & 0xFF) ? extended : rc, msg, sql, path_));
+  const DbError error = Translate((extended & 0xFF) == (rc & 0xFF) ? extended : rc, msg, sql, path_);
+  noticeLostTransaction(error);  // some failures end the whole transaction
+  raise(error);
+}
+
+void Database::noticeLostTransaction(const DbError& why) {
+  if (lost_ || depth_ == 0 || !db_ || !sqlite3_get_autocommit(db_)) return;
+  lost_ = why;
+  if (schemaChangedInTransaction_) {
+    schemaChangedInTransaction_ = false;
+    try {
+      refreshSchema();  // tables made or changed inside went back
+    } catch (const DbError&) {
+    }
+  }
+}
+
+void Database::closeLostLevel() {
+  if (--depth_ == 0) lost_.reset();
 }
 
 void Database::exec(const char* sql) {
@@ -313,6 +335,16 @@ int Database::execute(const QString& sql) {
   const QByteArray key = text.toUtf8();
   sqlite3_stmt* stmt = cacheable ? writeStatements_.take(key) : nullptr;
   if (!stmt) stmt = prepareOne(text, key);
+  // Once the engine has ended the transaction, a change would stand alone:
+  // the units still open expect it to go with theirs.
+  if (depth_ > 0) noticeLostTransaction(NoTransaction());
+  if (lost_ && !sqlite3_stmt_readonly(stmt)) {
+    if (cacheable)
+      writeStatements_.keep(key, stmt);
+    else
+      sqlite3_finalize(stmt);
+    raise(*lost_);
+  }
   if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
@@ -366,7 +398,7 @@ int Database::execute(const QString& sql) {
     fixes_.clear();
   }
   if (error) {
-    if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;  // the engine ended the transaction
+    noticeLostTransaction(*error);
     raise(*error);
   }
   if (ChangesSchema(kind)) {
@@ -567,7 +599,9 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
       const int extended = sqlite3_extended_errcode(db_);
       const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
       sqlite3_finalize(stmt);
-      raise(Translate(extended, msg, sql, path_));
+      const DbError error = Translate(extended, msg, sql, path_);
+      noticeLostTransaction(error);
+      raise(error);
     }
     sqlite3_finalize(stmt);
     rs->reached_ = rs->rows_;
@@ -596,6 +630,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
 
 void Database::beginTransaction() {
   requireOpen();
+  if (depth_ > 0) noticeLostTransaction(NoTransaction());
+  if (lost_) raise(*lost_);
   startWritingQuietly();
   if (depth_ == 0)
     runText(QByteArrayLiteral("BEGIN"));
@@ -607,10 +643,12 @@ void Database::beginTransaction() {
 
 void Database::commit() {
   requireOpen();
-  if (depth_ == 0 || sqlite3_get_autocommit(db_)) {
-    depth_ = 0;
-    raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
-                                                        "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
+  if (depth_ == 0) raise(NoTransaction());
+  noticeLostTransaction(NoTransaction());
+  if (lost_) {
+    const DbError why = *lost_;
+    closeLostLevel();
+    raise(why);
   }
   const int level = depth_;
   try {
@@ -619,7 +657,7 @@ void Database::commit() {
     else
       runText("RELEASE sp" + QByteArray::number(level - 1));
   } catch (const DbError& e) {
-    undoFailedCommit(level);
+    undoFailedCommit(level, e);
     raise(e);
   }
   --depth_;
@@ -629,17 +667,20 @@ void Database::commit() {
 
 // A commit that failed leaves its transaction open (or SQLite has rolled it
 // back already); what it was to commit goes, so the file is as before the unit.
-void Database::undoFailedCommit(int level) {
-  if (depth_ == level && !sqlite3_get_autocommit(db_)) {
+// The level is closed either way; when SQLite ended the whole transaction,
+// the levels around it are lost.
+void Database::undoFailedCommit(int level, const DbError& why) {
+  if (!sqlite3_get_autocommit(db_)) {
     if (level == 1) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
       const QByteArray sp = QStringLiteral("sp%1").arg(level - 1).toUtf8();
       sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
     }
-    depth_ = level - 1;
   }
-  if (sqlite3_get_autocommit(db_)) depth_ = 0;
+  noticeLostTransaction(why);
+  depth_ = level;
+  closeLostLevel();
   if (schemaChangedInTransaction_) {
     try {
       refreshSchema();
@@ -651,17 +692,26 @@ void Database::undoFailedCommit(int level) {
 
 void Database::rollback() {
   requireOpen();
-  if (depth_ == 0 || sqlite3_get_autocommit(db_)) {
-    depth_ = 0;
-    raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
-                                                        "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
+  if (depth_ == 0) raise(NoTransaction());
+  noticeLostTransaction(NoTransaction());
+  if (!lost_) {
+    try {
+      if (depth_ == 1) {
+        runText(QByteArrayLiteral("ROLLBACK"));
+      } else {
+        const QByteArray sp = "sp" + QByteArray::number(depth_ - 1);
+        runText("ROLLBACK TO " + sp);
+        runText("RELEASE " + sp);
+      }
+    } catch (const DbError&) {
+      if (!lost_) throw;
+    }
   }
-  if (depth_ == 1) {
-    runText(QByteArrayLiteral("ROLLBACK"));
-  } else {
-    const QByteArray sp = "sp" + QByteArray::number(depth_ - 1);
-    runText("ROLLBACK TO " + sp);
-    runText("RELEASE " + sp);
+  // The engine has undone a lost level already.
+  if (lost_) {
+    closeLostLevel();
+    errors_.clear();
+    return;
   }
   --depth_;
   if (schemaChangedInTransaction_) {
@@ -680,8 +730,11 @@ Transaction::Transaction(Database& db) : db_(db) {
     open_ = true;
   } catch (const DbError& e) {
     error_ = e;
+    beganLost_ = db_.transactionLost();
   }
 }
+
+bool Transaction::lost() const { return open_ ? db_.transactionLost() : beganLost_; }
 
 Transaction::~Transaction() { rollback(); }
 

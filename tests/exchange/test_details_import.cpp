@@ -195,6 +195,25 @@ TEST_F(DetailsImportTest, UpdateAllReplacesEverything) {
   EXPECT_EQ(LinksOf(20), QStringList());
 }
 
+// Mode 1 for an entry without details: a date that does not convert fails
+// the insert, and the update after it finds no row to change. The record
+// fails and leaves nothing, its artwork, status and links included.
+TEST_F(DetailsImportTest, UpdateAllOfANewEntryFailsWholeOnADateThatDoesNotConvert) {
+  const QString twelve = Everything(12);
+  for (const char* date : {"", "kein Datum", "1961-13-45"}) {
+    SCOPED_TRACE(date);
+    Details d(QStringLiteral("12"));
+    d.date = QString::fromUtf8(date);
+    d.status = Status({{2, "zwei"}});
+    d.links = {{"3", "Eins", "PR"}};
+    ImportDetails({d}, kAll);
+    EXPECT_EQ(Report(), QStringLiteral("Es konnten keine Datensätze in die DB importiert werden."));
+    ASSERT_EQ(ErrorLines().size(), 1);
+    EXPECT_TRUE(ErrorLines()[0].startsWith(QStringLiteral("DB-InsUpd 1    12 ")));
+    EXPECT_EQ(Everything(12), twelve);
+  }
+}
+
 // A statement that fails inside a record undoes the whole record: mode 1
 // must not lose the entry's status rows when the new ones do not go in.
 TEST_F(DetailsImportTest, UpdateAllKeepsTheOldRowsWhenANewOneFails) {

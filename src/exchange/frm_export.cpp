@@ -163,7 +163,8 @@ void frm_export::RunExport() {
   const QFileInfo info(chosen);
   const QString extension = cdl_export.defaultExt();
   const QString name = info.fileName();
-  // Every other file is named after what is left.
+  // Only an extension that is there goes: every other file is named after
+  // what is left.
   ExportBaseName = NameLessExtension(name, extension);
   DetailFolderName = ExportBaseName + QStringLiteral("_Details/");
   ExportFolder = info.absolutePath();

@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "platform/database.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -145,6 +146,17 @@ ExchangeKind ExchangeKindOf(const QString& headerLine) {
 }
 
 QString DetailsFileOf(const QString& listFile) { return listFile.left(listFile.size() - 4) + QStringLiteral("_Details.dat"); }
+
+QString NameLessExtension(const QString& name, const QString& extension) {
+  return name.endsWith(extension, Qt::CaseInsensitive) ? name.chopped(extension.size()) : name;
+}
+
+QString DetailsFileToImport(const QString& listFile) {
+  const QString byRule = DetailsFileOf(listFile);
+  if (QFileInfo::exists(byRule)) return byRule;
+  const QString exported = NameLessExtension(listFile, QStringLiteral(".dat")) + QStringLiteral("_Details.dat");
+  return QFileInfo::exists(exported) ? exported : byRule;
+}
 
 QString CycleExportFile() {
   // The series name comes from the opened file: it names a file in the

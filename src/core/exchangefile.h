@@ -28,6 +28,14 @@ ExchangeKind ExchangeKindOf(const QString& headerLine);
 // The file name of the details file of a list file: its last four
 // characters (".dat") replaced by "_Details.dat".
 QString DetailsFileOf(const QString& listFile);
+// A file name less an extension: only one that is there goes, in whatever
+// letter case it stands. The export names its files after what is left.
+QString NameLessExtension(const QString& name, const QString& extension);
+// The details file the import reads with a list file: DetailsFileOf's when
+// there is one; else the one the export writes beside a list file whose
+// name does not end in ".dat" (that whole name followed by "_Details.dat").
+// For a ".dat" name both are the same.
+QString DetailsFileToImport(const QString& listFile);
 // The cycle file of the open series in the data folder's export folder; "/"
 // and "\" of the series name become "_".
 QString CycleExportFile();

@@ -93,6 +93,17 @@ QString UpdateSql(const char* table, const QString& nr, const std::vector<Column
          QLatin1Char(';');
 }
 
+// Mode 1's way with an entry's Details or Gestaltung row: a new one goes in,
+// an existing one is updated. An update that finds no row means the insert
+// failed on a value (a date that does not convert), not on a row already
+// there: its failure stands.
+int InsertOrUpdate(const char* table, const QString& nr, const std::vector<Column>& columns) {
+  const int inserted = Run(InsertSql(table, nr, columns));
+  if (inserted == 0) return 0;
+  if (const int updated = Run(UpdateSql(table, nr, columns, false)); updated != 0) return updated;
+  return LastChangedRows() == 0 ? inserted : 0;
+}
+
 // The positions (ENum) of the entry's rows in Status and in Links, in one query.
 struct Existing {
   QSet<int> status;
@@ -267,9 +278,8 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       return result;
     }
     default: {
-      if (Run(InsertSql("Details", nrText, details)) != 0) result += Run(UpdateSql("Details", nrText, details, false));
-      if (Run(InsertSql("Gestaltung", nrText, artwork)) != 0)
-        result += Run(UpdateSql("Gestaltung", nrText, artwork, false));
+      result += InsertOrUpdate("Details", nrText, details);
+      result += InsertOrUpdate("Gestaltung", nrText, artwork);
       if (!record.hasStatusPart) return result;
       // The old rows go only together with the new ones coming in; a delete
       // that fails would leave them beside the new ones, so it counts too.

@@ -51,6 +51,7 @@ ExchangeKind frm_import::ImportExchangeFile() {
   txt_fehler->clear();
   txt_bericht->clear();
   outcomes_.clear();
+  runStopped_.clear();
   mode_ = SelectedMode();
   platform::DoEvents();
 
@@ -107,13 +108,22 @@ bool frm_import::ReadRecords(ExchangeFileReader& reader, platform::Database& db,
   while (reader.nextRecord(&text)) {
     outcomes_.push_back(store(++dataLine, text));
     if (progress) progress->setValue(int(std::min<qint64>(reader.position() + 1, maximum)));
+    // The engine gave the run's transaction up (a full disk): the records
+    // read went with it, and any further one would fail the same way.
+    if (run && run->lost()) break;
     events.poll();
     if (AbortImport) break;
   }
   if (!run) return true;
+  const bool lost = run->lost();
   if (run->commit() == 0) return true;
   // Nothing of the run is stored: no record may say it was.
   WriteLog(run->error().number(), run->error().description());
+  if (lost)
+    runStopped_ = QStringLiteral("Import nach Datenzeile %1 abgebrochen: Fehler %2 (%3)")
+                      .arg(dataLine)
+                      .arg(run->error().number())
+                      .arg(run->error().description());
   for (Outcome& o : outcomes_)
     if (o.kind == Outcome::Stored) o.kind = Outcome::Failed;
   run.reset();
@@ -135,6 +145,7 @@ void frm_import::ShowOutcomes(const QString& header) {
   txt_bericht->setText(report);
   txt_fehler->setText(errors);
   ShowImportSummary(ok, failed, header + kCrLf);
+  if (!runStopped_.isEmpty()) txt_fehler->setText(txt_fehler->text() + kCrLf + kCrLf + runStopped_);
 }
 
 void frm_import::ShowImportSummary(int ok, int failed, const QString& header) {

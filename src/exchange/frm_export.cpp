@@ -1,5 +1,6 @@
 #include "exchange/frm_export.h"
 
+#include "core/exchangefile.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/status.h"
@@ -162,9 +163,9 @@ void frm_export::RunExport() {
   const QFileInfo info(chosen);
   const QString extension = cdl_export.defaultExt();
   const QString name = info.fileName();
-  // Only an extension that is there goes, in whatever letter case it was
-  // typed: every other file is named after what is left.
-  ExportBaseName = name.endsWith(extension, Qt::CaseInsensitive) ? name.chopped(extension.size()) : name;
+  // Only an extension that is there goes: every other file is named after
+  // what is left.
+  ExportBaseName = NameLessExtension(name, extension);
   DetailFolderName = ExportBaseName + QStringLiteral("_Details/");
   ExportFolder = info.absolutePath();
   if (!ExportFolder.endsWith(QLatin1Char('/'))) ExportFolder += QLatin1Char('/');

@@ -157,7 +157,7 @@ void frm_import::ChooseAndImport() {
   ImportFolder = QFileInfo(chosen).absolutePath();
   if (ImportExchangeFile() != ExchangeKind::List || !chk_mitDetails->isChecked()) return;
 
-  cdl_import.setFileName(DetailsFileOf(chosen));
+  cdl_import.setFileName(DetailsFileToImport(chosen));
   const QString listErrors = txt_fehler->text();
   const QString listReport = txt_bericht->text();
   ImportExchangeFile();

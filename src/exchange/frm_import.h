@@ -102,7 +102,8 @@ class frm_import : public QDialog {
   int SelectedMode() const;
 
   // The record loop of one file kind; store turns a line into an outcome.
-  // False when its commit failed: then nothing of the run is stored.
+  // False when its commit failed: then nothing of the run is stored. It
+  // stops after a record whose unit found the run's transaction gone.
   bool ReadRecords(ExchangeFileReader& reader, platform::Database& db,
                    const std::function<Outcome(int, const QString&)>& store);
   // The report and error list of the run, and its summary.
@@ -123,6 +124,9 @@ class frm_import : public QDialog {
   bool WebAddressesReady();
 
   std::vector<Outcome> outcomes_;
+  // Why the run ended before the end of its file, for the error list; empty
+  // when it read to the end or Esc stopped it.
+  QString runStopped_;
   int mode_ = kInsertOnly;  // of the run, read once at its start
   bool webImportOffered_ = false;
   // The whole list's rows by entry number during a list import.

@@ -1,4 +1,4 @@
-// The database engine: opening a file, one statement at a time, transactions, row checks, schema.
+// The database engine: opening a file, one statement at a time, row checks, schema (transactions: dbtransaction.cpp).
 
 #include "platform/database.h"
 #include "platform/dbinternal.h"
@@ -250,6 +250,7 @@ void Database::close() {
     db_ = nullptr;
   }
   depth_ = 0;
+  lost_.reset();
   tables_.clear();
   lastTable_ = nullptr;
 }
@@ -266,9 +267,9 @@ void Database::raise(const DbError& error) {
 void Database::fail(int rc, const QString& sql) {
   const int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
   const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-  // Some failures end the whole transaction.
-  if (db_ && depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;
-  raise(Translate((extended & 0xFF) == (rc & 0xFF) ? extended : rc, msg, sql, path_));
+  const DbError error = Translate((extended & 0xFF) == (rc & 0xFF) ? extended : rc, msg, sql, path_);
+  noticeLostTransaction(error);  // some failures end the whole transaction
+  raise(error);
 }
 
 void Database::exec(const char* sql) {
@@ -313,6 +314,16 @@ int Database::execute(const QString& sql) {
   const QByteArray key = text.toUtf8();
   sqlite3_stmt* stmt = cacheable ? writeStatements_.take(key) : nullptr;
   if (!stmt) stmt = prepareOne(text, key);
+  // Once the engine has ended the transaction, a change would stand alone:
+  // the units still open expect it to go with theirs.
+  if (depth_ > 0) noticeLostTransaction(NoTransaction());
+  if (lost_ && !sqlite3_stmt_readonly(stmt)) {
+    if (cacheable)
+      writeStatements_.keep(key, stmt);
+    else
+      sqlite3_finalize(stmt);
+    raise(*lost_);
+  }
   if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
@@ -366,7 +377,7 @@ int Database::execute(const QString& sql) {
     fixes_.clear();
   }
   if (error) {
-    if (depth_ > 0 && sqlite3_get_autocommit(db_)) depth_ = 0;  // the engine ended the transaction
+    noticeLostTransaction(*error);
     raise(*error);
   }
   if (ChangesSchema(kind)) {
@@ -567,7 +578,9 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
       const int extended = sqlite3_extended_errcode(db_);
       const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
       sqlite3_finalize(stmt);
-      raise(Translate(extended, msg, sql, path_));
+      const DbError error = Translate(extended, msg, sql, path_);
+      noticeLostTransaction(error);
+      raise(error);
     }
     sqlite3_finalize(stmt);
     rs->reached_ = rs->rows_;
@@ -592,118 +605,6 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
   }
   errors_.clear();
   return rs;
-}
-
-void Database::beginTransaction() {
-  requireOpen();
-  startWritingQuietly();
-  if (depth_ == 0)
-    runText(QByteArrayLiteral("BEGIN"));
-  else
-    runText("SAVEPOINT sp" + QByteArray::number(depth_));
-  ++depth_;
-  errors_.clear();
-}
-
-void Database::commit() {
-  requireOpen();
-  if (depth_ == 0 || sqlite3_get_autocommit(db_)) {
-    depth_ = 0;
-    raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
-                                                        "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
-  }
-  const int level = depth_;
-  try {
-    if (level == 1)
-      runText(QByteArrayLiteral("COMMIT"));
-    else
-      runText("RELEASE sp" + QByteArray::number(level - 1));
-  } catch (const DbError& e) {
-    undoFailedCommit(level);
-    raise(e);
-  }
-  --depth_;
-  if (depth_ == 0) schemaChangedInTransaction_ = false;
-  errors_.clear();
-}
-
-// A commit that failed leaves its transaction open (or SQLite has rolled it
-// back already); what it was to commit goes, so the file is as before the unit.
-void Database::undoFailedCommit(int level) {
-  if (depth_ == level && !sqlite3_get_autocommit(db_)) {
-    if (level == 1) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else {
-      const QByteArray sp = QStringLiteral("sp%1").arg(level - 1).toUtf8();
-      sqlite3_exec(db_, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
-    }
-    depth_ = level - 1;
-  }
-  if (sqlite3_get_autocommit(db_)) depth_ = 0;
-  if (schemaChangedInTransaction_) {
-    try {
-      refreshSchema();
-    } catch (const DbError&) {
-    }
-    if (depth_ == 0) schemaChangedInTransaction_ = false;
-  }
-}
-
-void Database::rollback() {
-  requireOpen();
-  if (depth_ == 0 || sqlite3_get_autocommit(db_)) {
-    depth_ = 0;
-    raise(DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
-                                                        "rückgängig zu machen, ohne zuvor eine zu beginnen.")));
-  }
-  if (depth_ == 1) {
-    runText(QByteArrayLiteral("ROLLBACK"));
-  } else {
-    const QByteArray sp = "sp" + QByteArray::number(depth_ - 1);
-    runText("ROLLBACK TO " + sp);
-    runText("RELEASE " + sp);
-  }
-  --depth_;
-  if (schemaChangedInTransaction_) {
-    refreshSchema();  // tables made or changed inside went back
-    if (depth_ == 0) schemaChangedInTransaction_ = false;
-  }
-  errors_.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Transaction
-
-Transaction::Transaction(Database& db) : db_(db) {
-  try {
-    db_.beginTransaction();
-    open_ = true;
-  } catch (const DbError& e) {
-    error_ = e;
-  }
-}
-
-Transaction::~Transaction() { rollback(); }
-
-int Transaction::commit() {
-  if (!open_) return error_.number() != 0 ? error_.number() : dberr::kNoTransaction;
-  open_ = false;
-  try {
-    db_.commit();
-    return 0;
-  } catch (const DbError& e) {
-    error_ = e;
-    return e.number() != 0 ? e.number() : dberr::kEngine;
-  }
-}
-
-void Transaction::rollback() {
-  if (!open_) return;
-  open_ = false;
-  try {
-    db_.rollback();
-  } catch (const DbError&) {
-  }
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -191,10 +192,15 @@ class Database {
   // Transactions nest: the outermost one is a transaction, inner ones are
   // savepoints. Commit or roll back in reverse order of beginning. A commit
   // that fails (a full disk) rolls back what it was to commit and throws.
+  // When the engine ends the transaction by itself (a full or failing disk,
+  // a trigger's ROLLBACK) it is lost: the levels stay open, and until the
+  // outermost is closed every change, every new level and every commit
+  // throws the error that ended it; rolling a level back closes it quietly.
   void beginTransaction();
   void commit();
   void rollback();
   int transactionDepth() const { return depth_; }
+  bool transactionLost() const { return lost_.has_value(); }
 
   // All errors of the last failure, in order (the engine's error list).
   const std::vector<DbError>& errors() const { return errors_; }
@@ -236,7 +242,7 @@ class Database {
   static std::unique_ptr<Database> connect(const QString& path, bool create);
   static std::unique_ptr<Database> connectOnce(const QString& path, bool create);
   void startWritingQuietly();
-  void undoFailedCommit(int level);
+  void undoFailedCommit(int level, const DbError& why);
   void configure();
   void refreshSchema();
   static void RowChanging(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldRowid,
@@ -257,6 +263,10 @@ class Database {
     std::vector<std::pair<QByteArray, sqlite3_stmt*>> entries;
     size_t capacity;
   };
+  // Notes that the engine ended the open transaction, for the reason given.
+  void noticeLostTransaction(const DbError& why);
+  // Closes one level of a lost transaction; the last one clears the loss.
+  void closeLostLevel();
   [[noreturn]] void fail(int rc, const QString& sql);
   [[noreturn]] void raise(const DbError& error);
   void requireOpen() const;
@@ -268,6 +278,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   int depth_ = 0;
+  std::optional<DbError> lost_;  // why the engine ended the open transaction
   bool writing_ = false;  // the file has its write-ahead log
   bool schemaChangedInTransaction_ = false;
   std::vector<DbError> errors_;
@@ -300,12 +311,17 @@ class Transaction {
   void rollback();
   // Why the unit could not begin or commit; number 0 while nothing failed.
   const DbError& error() const { return error_; }
+  // True when the engine ended the transaction the unit belongs to (its own
+  // or an outer one's): nothing of it stays, and nothing more can be done in
+  // it. A run of units stops there.
+  bool lost() const;
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
  private:
   Database& db_;
   bool open_ = false;
+  bool beganLost_ = false;  // it could not begin: the transaction around it was lost
   DbError error_{0, QString()};
 };
 

@@ -222,6 +222,7 @@ void Recordset::stepForward() {
                                 QString::fromUtf8(sqlite3_sql(stmt_)), db_ ? db_->path_ : QString());
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    if (db_) db_->noticeLostTransaction(e);
     throw e;
   }
   sqlite3_finalize(stmt_);

@@ -1,9 +1,13 @@
 // Details files into Details, Gestaltung, Status and Links, in the three
 // overwrite modes; each record stored whole or not at all.
 
+#include "faultydisk.h"
 #include "import_fixture.h"
+#include "platform/events.h"
 
 #include <QGroupBox>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -191,6 +195,25 @@ TEST_F(DetailsImportTest, UpdateAllReplacesEverything) {
   EXPECT_EQ(LinksOf(20), QStringList());
 }
 
+// Mode 1 for an entry without details: a date that does not convert fails
+// the insert, and the update after it finds no row to change. The record
+// fails and leaves nothing, its artwork, status and links included.
+TEST_F(DetailsImportTest, UpdateAllOfANewEntryFailsWholeOnADateThatDoesNotConvert) {
+  const QString twelve = Everything(12);
+  for (const char* date : {"", "kein Datum", "1961-13-45"}) {
+    SCOPED_TRACE(date);
+    Details d(QStringLiteral("12"));
+    d.date = QString::fromUtf8(date);
+    d.status = Status({{2, "zwei"}});
+    d.links = {{"3", "Eins", "PR"}};
+    ImportDetails({d}, kAll);
+    EXPECT_EQ(Report(), QStringLiteral("Es konnten keine Datensätze in die DB importiert werden."));
+    ASSERT_EQ(ErrorLines().size(), 1);
+    EXPECT_TRUE(ErrorLines()[0].startsWith(QStringLiteral("DB-InsUpd 1    12 ")));
+    EXPECT_EQ(Everything(12), twelve);
+  }
+}
+
 // A statement that fails inside a record undoes the whole record: mode 1
 // must not lose the entry's status rows when the new ones do not go in.
 TEST_F(DetailsImportTest, UpdateAllKeepsTheOldRowsWhenANewOneFails) {
@@ -286,6 +309,89 @@ TEST_F(DetailsImportTest, NumbersThatAreNoEntryNumbersFailBeforeAnyStatement) {
     EXPECT_EQ(int(env.logLines().size()), logLines);
   }
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Details;")), 0);
+}
+
+// A disk that fails in the middle of a details file. The engine gives up
+// the run's transaction then; the run stops there and says so, and the
+// collection holds exactly the records the report counts as stored, each
+// with all its rows.
+class DetailsImportOnAFailingDiskTest : public DetailsImportTest {
+ protected:
+  // Numbers that have a row in any of the four tables.
+  static QSet<int> NumbersWithRows() {
+    QSet<int> numbers;
+    auto rs = g_CollectionDb->openRecordset(QStringLiteral(
+        "SELECT Nr FROM Details UNION SELECT Nr FROM Gestaltung UNION SELECT Nr FROM Status UNION SELECT Nr FROM Links;"));
+    for (; !rs->eof(); rs->moveNext()) numbers.insert(rs->value(0).toInt());
+    return numbers;
+  }
+  // The entry numbers in the report's record lines.
+  QSet<int> NumbersReported() const {
+    QSet<int> numbers;
+    for (const QString& line : ReportLines()) numbers.insert(line.mid(5, 6).trimmed().toInt());
+    return numbers;
+  }
+
+  FaultyDisk disk;  // before the collection opens, so that its writes go through it
+};
+
+TEST_F(DetailsImportOnAFailingDiskTest, RunStopsAndKeepsOnlyWholeRecordsItReports) {
+  QList<Details> records;
+  for (int nr = 101; nr <= 130; ++nr) {
+    Details d(QString::number(nr));
+    d.content = QString(200, QLatin1Char('x'));
+    d.status = Status({{2, "zwei"}, {19, "neunzehn"}});
+    d.links = {{"3", "Eins", "PR"}, {"20", "Zwei", "PR"}};
+    records << d;
+  }
+  const struct {
+    const char* name;
+    FaultyDisk::Fault fault;
+    int number;
+    const char* description;
+  } faults[] = {
+      {"disk full", FaultyDisk::Fault::Full, 3026, "Nicht genügend Speicherplatz auf dem Datenträger."},
+      {"I/O error", FaultyDisk::Fault::IoError, 3043, "Datenträger- oder Netzwerkfehler."},
+  };
+  for (const int mode : {kIns, kAll, kGiven}) {
+    for (const auto& f : faults) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << f.name);
+      for (const char* table : {"Details", "Gestaltung", "Status", "Links"})
+        RunSql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+      // A small cache: pages go to the disk while the run's transaction is open.
+      g_CollectionDb->execute(QStringLiteral("PRAGMA cache_size = 10;"));
+      // The disk fails after record 5; once a write has failed, the engine's
+      // rollback leaves room again.
+      bool failed = false;
+      platform::ProcessEventsTestHook events([&](int call) {
+        if (call == 5) disk.fail(f.fault);
+        if (call > 5 && disk.failedWrites() > 0) {
+          failed = true;
+          disk.heal();
+        }
+      });
+      ImportDetails(records, mode);
+      failed = failed || disk.failedWrites() > 0;
+      disk.heal();
+      ASSERT_TRUE(failed);
+      EXPECT_EQ(NumbersWithRows(), NumbersReported());
+      for (const int nr : NumbersWithRows()) {
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Details WHERE Nr=%1;").arg(nr)), 1) << nr;
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Gestaltung WHERE Nr=%1;").arg(nr)), 1) << nr;
+        EXPECT_EQ(StatusOf(nr).size(), mode == kGiven ? 2 : 19) << nr;
+        EXPECT_EQ(LinksOf(nr).size(), 2) << nr;
+      }
+      // The run read no further than the record that met the failure.
+      const int read = int(ReportLines().size() + ErrorLines().filter(QRegularExpression("^DB-InsUpd ")).size());
+      EXPECT_GT(read, 5);
+      EXPECT_LT(read, records.size());
+      EXPECT_TRUE(Errors().endsWith(QStringLiteral("\r\n\r\nImport nach Datenzeile %1 abgebrochen: Fehler %2 (%3)")
+                                        .arg(read)
+                                        .arg(f.number)
+                                        .arg(QString::fromUtf8(f.description))))
+          << Errors().right(200).toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -241,21 +241,26 @@ TEST_F(ExportIntegrityTest, ExportedPairImportsBackIntoAnEmptyCollection) {
 
   Options o;
   o.details = true;
-  Export(QStringLiteral("Rund.dat"), o);
-  for (const char* table : {"HEFTLIST", "Details", "Gestaltung", "Status", "Links"})
-    RunSql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
-  Reload();
+  // A list file not named ".dat" has its details file beside it under its whole name.
+  for (const char* name : {"Rund.dat", "Kreis.csv"}) {
+    SCOPED_TRACE(name);
+    const QString chosen = Out(QString::fromLatin1(name));
+    Export(chosen, o);
+    for (const char* table : {"HEFTLIST", "Details", "Gestaltung", "Status", "Links"})
+      RunSql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+    Reload();
 
-  frm_import importer(win());
-  importer.Form_Load();
-  importer.cmb_whatlist->setCurrentIndex(frm_import::kInsertOnly);
-  importer.chk_mitDetails->setChecked(true);
-  files.queue(Out("Rund.dat"));
-  importer.btn_choose_Click();
-  EXPECT_EQ(importer.txt_fehler->text().count(QStringLiteral("Es sind keine Fehler aufgetreten.")), 2)
-      << importer.txt_fehler->text().toStdString();
-  EXPECT_EQ(Collection(), before);
-  EXPECT_EQ(Column(0), (QStringList{"1", "2", "3", "40"}));
+    frm_import importer(win());
+    importer.Form_Load();
+    importer.cmb_whatlist->setCurrentIndex(frm_import::kInsertOnly);
+    importer.chk_mitDetails->setChecked(true);
+    files.queue(chosen);
+    importer.btn_choose_Click();
+    EXPECT_EQ(importer.txt_fehler->text().count(QStringLiteral("Es sind keine Fehler aufgetreten.")), 2)
+        << importer.txt_fehler->text().toStdString();
+    EXPECT_EQ(Collection(), before);
+    EXPECT_EQ(Column(0), (QStringList{"1", "2", "3", "40"}));
+  }
 }
 
 }  // namespace

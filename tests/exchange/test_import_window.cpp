@@ -147,6 +147,28 @@ TEST_F(ImportWindowTest, MissingDetailsFileIsReportedInItsHalf) {
                                 QStringLiteral(" ist keine gültige Importdatei.")));
 }
 
+// A list file not named ".dat": its details file by the rule of ".dat" names
+// (the last four characters replaced) when there is one, else the one the
+// export writes beside it (the whole name followed by "_Details.dat").
+TEST_F(ImportWindowTest, DetailsFileOfAListFileNotNamedDat) {
+  auto details = [this](const char* name, const char* subtitle) {
+    QStringList values{"30", "1961-09-08", QString::fromUtf8(subtitle)};
+    for (int i = 0; i < 15; ++i) values << QString();
+    return WriteFile(QString::fromUtf8(name), ExchangeKind::Details, {values});
+  };
+  const QString list = WriteFile("Liste.csv", ExchangeKind::List, {ListRecord(30, "A", "T")});
+  const QString exported = details("Liste.csv_Details.dat", "Exportiert");
+  Import(list, frm_import::kUpdateAll, true);
+  EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht über Perry Rhodan Heftromane + Details Import"));
+  EXPECT_EQ(importer->cdl_import.fileName(), exported);
+  EXPECT_EQ(Stored(QStringLiteral("SELECT Untertitel FROM Details WHERE Nr=30;")), QStringLiteral("Exportiert"));
+
+  const QString byRule = details("Liste_Details.dat", "Nach Regel");
+  Import(list, frm_import::kUpdateAll, true);
+  EXPECT_EQ(importer->cdl_import.fileName(), byRule);
+  EXPECT_EQ(Stored(QStringLiteral("SELECT Untertitel FROM Details WHERE Nr=30;")), QStringLiteral("Nach Regel"));
+}
+
 TEST_F(ImportWindowTest, OnlyAListFileBringsItsDetailsFileAlong) {
   const struct {
     const char* name;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -556,6 +557,93 @@ TEST(DiskFailureTest, FailuresOfTheDiskCarryTheEngineNumberAndText) {
   db.reset();
   auto again = Database::open(folder.file(QStringLiteral("Velmora.mdb")));
   EXPECT_EQ(Scalar(*again, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")).toInt(), 2);
+}
+
+// The engine ends a whole transaction by itself on some failures: a full or
+// failing disk while it writes pages out before the commit, a trigger's
+// ROLLBACK. The units still open keep their places, so nothing runs outside
+// a transaction meanwhile: every change, every new unit and every commit
+// fails with the error that ended it, until the outermost unit is closed.
+TEST(LostTransactionTest, UnitsOfALostTransactionFailUntilTheOutermostCloses) {
+  FaultyDisk disk;
+  TempFolder folder;
+  auto db = Database::create(folder.file(QStringLiteral("Velmora.mdb")));
+  db->execute(QString::fromUtf8(kCollectionSchema[0]));
+  db->execute(QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'Autor Eins', 'Titel Eins', 1, 'I', 0, NULL);"));
+  db->execute(QStringLiteral("CREATE TRIGGER Zurueck BEFORE INSERT ON HEFTLIST WHEN NEW.Nr = 999 "
+                             "BEGIN SELECT RAISE(ROLLBACK, 'zurück'); END;"));
+  // A small cache: the transaction's pages go to the disk while it runs.
+  db->execute(QStringLiteral("PRAGMA cache_size = 10;"));
+  const QString count = QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;");
+  const struct {
+    const char* cause;
+    FaultyDisk::Fault fault;
+    bool commitOutermost;  // else it is rolled back
+  } causes[] = {
+      {"disk full", FaultyDisk::Fault::Full, true},
+      {"I/O error", FaultyDisk::Fault::IoError, false},
+      {"trigger", FaultyDisk::Fault::None, true},
+  };
+  for (const auto& c : causes) {
+    SCOPED_TRACE(c.cause);
+    std::optional<platform::Transaction> run(std::in_place, *db);
+    platform::Transaction unit(*db);
+    disk.fail(c.fault);
+    int number = 0;
+    for (int nr = 100; nr < 5000 && number == 0; ++nr) {
+      const int written = c.fault == FaultyDisk::Fault::None && nr == 150 ? 999 : nr;
+      try {
+        db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Bemerkung) VALUES (%1, 'A', 'T', '%2');")
+                        .arg(written)
+                        .arg(Repeat(QStringLiteral("x"), 60)));
+      } catch (const DbError& e) {
+        number = e.number();
+      }
+    }
+    disk.heal();
+    ASSERT_NE(number, 0);
+    EXPECT_TRUE(unit.lost());
+    EXPECT_TRUE(run->lost());
+    EXPECT_EQ(db->transactionDepth(), 2);
+    // Nothing changes outside the lost transaction; reads see the file.
+    for (const char* sql : {"INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, 'A', 'T');",
+                            "UPDATE HEFTLIST SET Titel='Neu' WHERE Nr=1;", "DELETE FROM HEFTLIST;"})
+      EXPECT_EQ(ErrorOf([&] { db->execute(QString::fromUtf8(sql)); }).number(), number) << sql;
+    EXPECT_EQ(Scalar(*db, count).toInt(), 1);
+    {
+      platform::Transaction inner(*db);
+      EXPECT_EQ(inner.error().number(), number);
+      EXPECT_TRUE(inner.lost());
+      EXPECT_EQ(inner.commit(), number);
+    }
+    EXPECT_EQ(db->transactionDepth(), 2);
+    EXPECT_EQ(unit.commit(), number);
+    EXPECT_EQ(db->transactionDepth(), 1);
+    EXPECT_TRUE(run->lost());
+    if (c.commitOutermost)
+      EXPECT_EQ(run->commit(), number);
+    else
+      run.reset();
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(Scalar(*db, count).toInt(), 1);
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Titel='Titel Eins';")).toInt(), 1);
+    // The file works on as before.
+    platform::Transaction again(*db);
+    EXPECT_FALSE(again.lost());
+    db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (2, 'A', 'T');"));
+    EXPECT_EQ(again.commit(), 0);
+    EXPECT_EQ(Scalar(*db, count).toInt(), 2);
+    db->execute(QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=2;"));
+  }
+  // A single unit that loses its transaction fails its commit as any other.
+  platform::Transaction single(*db);
+  EXPECT_NE(ErrorOf([&] { db->execute(QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (999, 'A', 'T');")); })
+                .number(),
+            0);
+  EXPECT_TRUE(single.lost());
+  EXPECT_NE(single.commit(), 0);
+  EXPECT_EQ(db->transactionDepth(), 0);
+  EXPECT_EQ(Scalar(*db, count).toInt(), 1);
 }
 
 // A table a running read holds cannot be changed: a lock of the engine,

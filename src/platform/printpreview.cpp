@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -73,6 +74,15 @@ QRectF KeepProportions(const QRectF& box, QSizeF size) {
   if (size.isEmpty()) return box;
   size.scale(box.size(), Qt::KeepAspectRatio);
   return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
+}
+
+// The preview and the printer choice stand in front of their owner without
+// being its children: the owner is disabled while they are up, and Qt
+// disables the children of a disabled window, windows among them.
+void StandInFrontOf(QDialog& dialog, QWidget* owner) {
+  if (!owner) return;
+  dialog.winId();
+  if (QWindow* parent = owner->window()->windowHandle()) dialog.windowHandle()->setTransientParent(parent);
 }
 
 }  // namespace
@@ -436,7 +446,8 @@ void PrintPreview::ReportFailure(const QString& what) {
 }
 
 void PrintPreview::Preview() {
-  QPrintPreviewDialog dialog(printer_.get(), owner_);
+  QPrintPreviewDialog dialog(printer_.get());
+  StandInFrontOf(dialog, owner_);
   dialog.setWindowTitle(title_.isEmpty() ? QStringLiteral("Druckvorschau") : title_);
   // Most of the screen, so that a page can be read.
   if (const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen()) {
@@ -475,7 +486,8 @@ bool PrintPreview::PrintDocument() {
     return ok;
   }
   if (setupOption_ == 1) {
-    QPrintDialog dialog(printer_.get(), owner_);
+    QPrintDialog dialog(printer_.get());
+    StandInFrontOf(dialog, owner_);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
     Report(2);
     const int answer = ShowModal(&dialog);

@@ -2,6 +2,7 @@
 // windows, no print test hook unless a case asks for one.
 
 #include "print_fixture.h"
+#include "testenv.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -155,6 +159,99 @@ TEST_F(PrintWindowsTest, ThePrinterChoiceTakesInputAndPrintsIntoTheChosenFile) {
     EXPECT_EQ(PdfTitle(pdf), d->ppDoc->Title());
   }
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"list.pdf", "matrix.pdf"}));
+}
+
+TEST_F(PrintWindowsTest, ThePreviewsOwnPrintButtonPrintsTheWholeDocument) {
+  frm_print* d = OpenOnThreeBlocks(frm_print::kMatrix);
+  const QString pdf = OutputFolder() + QStringLiteral("/vorschau.pdf");
+  d->ppDoc->printer().setOutputFileName(pdf);
+  bool choiceShown = false;
+  bool previewClosed = false;
+  modal.queue([&](QDialog* preview) {
+    QCoreApplication::processEvents();
+    // The printer choice comes up in front of the preview and prints.
+    modal.queue([&](QDialog* choice) {
+      choiceShown = qobject_cast<QPrintDialog*>(choice) != nullptr;
+      if (QPushButton* ok = ChoiceButton(choice, QDialogButtonBox::Ok)) ok->click();
+    });
+    ToolButton(preview, QStringLiteral("Print"))->click();
+    previewClosed = !preview->isVisible();
+  });
+  d->btn_preview->click();
+  Settle();
+  EXPECT_TRUE(choiceShown);
+  EXPECT_TRUE(previewClosed);
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+  EXPECT_TRUE(env.boxes.shown().empty());
+  ExpectTheDialogIsBack(d);
+}
+
+// A disk that fills up while a PDF is written: every road that writes one
+// reports it and leaves an earlier file of the name as it was.
+TEST_F(PrintWindowsTest, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
+  frm_print* d = OpenOnThreeBlocks(frm_print::kList);
+  const QString folder = OutputFolder();
+  const QString pdf = folder + QStringLiteral("/druck.pdf");
+  const QByteArray earlier = "%PDF-1.4 der Ausdruck von gestern\n";
+  auto acceptChoice = [this] {
+    modal.queue([](QDialog* choice) {
+      // Past Qt's own question whether to replace the file, as a yes does.
+      choice->accept();
+    });
+  };
+  struct Road {
+    const char* what;
+    std::function<void()> print;
+  } roads[] = {
+      {"test hook", [&] {
+         platform::PrintTestHook hook;
+         hook.queuePdf(pdf);
+         d->btn_print->click();
+       }},
+      {"printer choice", [&] {
+         acceptChoice();
+         d->btn_print->click();
+       }},
+      {"preview's print button", [&] {
+         modal.queue([&](QDialog* preview) {
+           acceptChoice();
+           ToolButton(preview, QStringLiteral("Print"))->click();
+         });
+         d->btn_preview->click();
+       }},
+  };
+  d->ppDoc->printer().setOutputFileName(pdf);
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    env.boxes.clear();
+    QFile::remove(pdf);
+    env.temp.write(QStringLiteral("ausdruck/druck.pdf"), earlier);
+    {
+      FileSizeLimit full(4096);
+      ASSERT_TRUE(full.active());
+      road.print();
+      Settle();
+    }
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Drucken"));
+    EXPECT_EQ(env.boxes.shown()[0].text, QStringLiteral("Der Ausdruck ist fehlgeschlagen:\r\n"
+                                                        "Die Datei \"%1\" kann nicht geschrieben werden.")
+                                             .arg(pdf));
+    EXPECT_EQ(ReadBytes(pdf), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"druck.pdf"}));
+    ExpectTheDialogIsBack(d);
+  }
+
+  // With room on the disk the new file takes the earlier one's place.
+  env.boxes.clear();
+  platform::PrintTestHook hook;
+  hook.queuePdf(pdf);
+  d->btn_print->click();
+  Settle();
+  EXPECT_TRUE(env.boxes.shown().empty());
+  EXPECT_EQ(PdfTitle(pdf), QStringLiteral("Perry Rhodan Heftromane -Gesamtliste-"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"druck.pdf"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/testhook.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -467,15 +468,11 @@ bool PrintPreview::PrintPdfFile(QPrinter& target) {
   return ok;
 }
 
-bool PrintPreview::PrintInto(QPrinter& target) {
-  if (target.outputFormat() == QPrinter::PdfFormat) {
-    if (PrintPdfFile(target)) return true;
-    ReportFailure(CannotWrite(target.outputFileName()));
-    return false;
-  }
-  if (PrintOn(target)) return true;
-  ReportFailure(QStringLiteral("Der Drucker \"%1\" nimmt den Ausdruck nicht an.").arg(target.printerName()));
-  return false;
+QString PrintPreview::PrintInto(QPrinter& target) {
+  if (target.outputFormat() == QPrinter::PdfFormat)
+    return PrintPdfFile(target) ? QString() : CannotWrite(target.outputFileName());
+  if (PrintOn(target)) return QString();
+  return QStringLiteral("Der Drucker \"%1\" nimmt den Ausdruck nicht an.").arg(target.printerName());
 }
 
 bool PrintPreview::WritePdf(const QString& path) {
@@ -543,12 +540,8 @@ bool PrintPreview::ChooseAndPrint(QWidget* over) {
     s_printHook->queued_.erase(s_printHook->queued_.begin());
     Report(1);
     const bool ok = WritePdf(path);
-    if (ok)
-      s_printHook->printed_ << path;
-    else
-      ReportFailure(CannotWrite(path));
-    Report(0);
-    return ok;
+    if (ok) s_printHook->printed_ << path;
+    return EndPrint(ok ? QString() : CannotWrite(path));
   }
   if (setupOption_ == 1) {
     QPrintDialog dialog(printer_.get());
@@ -564,9 +557,17 @@ bool PrintPreview::ChooseAndPrint(QWidget* over) {
     setOrientation(orientation_);
   }
   Report(1);
-  const bool ok = PrintInto(*printer_);
+  return EndPrint(PrintInto(*printer_));
+}
+
+bool PrintPreview::EndPrint(const QString& failure) {
   Report(0);
-  return ok;
+  if (failure.isEmpty()) return true;
+  // The owner is back before the message says why: a message box standing
+  // over a disabled owner would be disabled with it.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  ReportFailure(failure);
+  return false;
 }
 
 }  // namespace platform

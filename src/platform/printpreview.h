@@ -152,10 +152,12 @@ class PrintPreview : public QObject {
   void Replay(QPainter& painter, QPrinter& target, int firstPage, int lastPage);
   bool PrintOn(QPrinter& target);
   bool PrintPdfFile(QPrinter& target);
-  // Prints on the target; a failure is reported in a message box.
-  bool PrintInto(QPrinter& target);
+  // Prints on the target; what failed, empty when it printed.
+  QString PrintInto(QPrinter& target);
   // The printer choice in front of `over` (as the set-up asks), then the print.
   bool ChooseAndPrint(QWidget* over);
+  // State 0, then the message of a failure; whether it printed.
+  bool EndPrint(const QString& failure);
   void Report(int state);
   void ReportFailure(const QString& what);
 

@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QToolButton>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -227,6 +227,13 @@ TEST_F(PrintWindowsTest, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
     env.boxes.clear();
     QFile::remove(pdf);
     env.temp.write(QStringLiteral("ausdruck/druck.pdf"), earlier);
+    // The window the message stands over takes input: the print dialog is
+    // back first, or the preview is still up.
+    bool usableUnderTheMessage = false;
+    env.boxes.queue(platform::mb::kOk, [&] {
+      QWidget* under = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : d;
+      usableUnderTheMessage = under->isVisible() && under->isEnabled();
+    });
     {
       FileSizeLimit full(4096);
       ASSERT_TRUE(full.active());
@@ -238,6 +245,7 @@ TEST_F(PrintWindowsTest, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
     EXPECT_EQ(env.boxes.shown()[0].text, QStringLiteral("Der Ausdruck ist fehlgeschlagen:\r\n"
                                                         "Die Datei \"%1\" kann nicht geschrieben werden.")
                                              .arg(pdf));
+    EXPECT_TRUE(usableUnderTheMessage);
     EXPECT_EQ(ReadBytes(pdf), earlier);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"druck.pdf"}));
     ExpectTheDialogIsBack(d);

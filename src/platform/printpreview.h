@@ -113,7 +113,9 @@ class PrintPreview : public QObject {
  signals:
   // 0 idle again, 1 while pages go to the printer, 2 while the printer
   // choice is open, 3 while the preview window is open. Each report arrives
-  // through the event loop, after the call that caused it.
+  // through the event loop, after the call that caused it; a failed print's
+  // arrive before its message shows. A print from the open preview reports
+  // nothing of its own.
   void StateChange(int state);
 
  private:

@@ -56,7 +56,7 @@ class PrintWindowsTest : public PrintDialogTest {
     for (QWidget* w : std::initializer_list<QWidget*>{d->btn_print, d->btn_preview, d->cmb_liste, d->chk_landscape})
       EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
   }
-  // Back to the user once the output is over: shown, enabled, in front.
+  // Back to the user once the output is over: shown and taking input.
   static void ExpectTheDialogIsBack(frm_print* d) {
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->isEnabled());

@@ -6,8 +6,11 @@
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/replacefile.h"
 #include "platform/testhook.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -20,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -73,6 +77,38 @@ QRectF KeepProportions(const QRectF& box, QSizeF size) {
   if (size.isEmpty()) return box;
   size.scale(box.size(), Qt::KeepAspectRatio);
   return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
+}
+
+// The preview and the printer choice stand in front of their owner without
+// being its children: the owner is disabled while they are up, and Qt
+// disables the children of a disabled window, windows among them.
+void StandInFrontOf(QDialog& dialog, QWidget* owner) {
+  if (!owner) return;
+  dialog.winId();
+  if (QWindow* parent = owner->window()->windowHandle()) dialog.windowHandle()->setTransientParent(parent);
+}
+
+// Whether a PDF the engine wrote ends in its trailer, and the trailer's
+// offset lands on the cross-reference table: a failed write leaves only the
+// front of what was produced.
+bool IsWholePdf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = file.size();
+  const qint64 tailSize = std::min<qint64>(size, 64);
+  if (!file.seek(size - tailSize)) return false;
+  const QByteArray tail = file.read(tailSize);
+  static const QByteArray kMark = "startxref\n", kEnd = "\n%%EOF\n";
+  const qsizetype mark = tail.lastIndexOf(kMark);
+  if (!tail.endsWith(kEnd) || mark < 0) return false;
+  const qsizetype digits = mark + kMark.size();
+  bool isNumber = false;
+  const qint64 table = tail.mid(digits, tail.size() - kEnd.size() - digits).toLongLong(&isNumber);
+  return isNumber && table >= 0 && table < size && file.seek(table) && file.read(5) == "xref\n";
+}
+
+QString CannotWrite(const QString& path) {
+  return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path);
 }
 
 }  // namespace
@@ -417,16 +453,41 @@ bool PrintPreview::PrintOn(QPrinter& target) {
   return painter.end();
 }
 
+// The PDF engine's painter ends well after failed writes: the file is
+// written beside its target and put in place only once it is whole, so that
+// an earlier file of that name keeps its bytes.
+bool PrintPreview::PrintPdfFile(QPrinter& target) {
+  const QString path = target.outputFileName();
+  const QString temporary = CreateFileBeside(path);
+  if (temporary.isEmpty()) return false;
+  target.setOutputFileName(temporary);
+  bool ok = PrintOn(target);
+  target.setOutputFileName(path);
+  ok = ok && IsWholePdf(temporary) && PutInPlace(temporary, path);
+  if (!ok) QFile::remove(temporary);
+  return ok;
+}
+
+QString PrintPreview::PrintInto(QPrinter& target) {
+  if (target.outputFormat() == QPrinter::PdfFormat)
+    return PrintPdfFile(target) ? QString() : CannotWrite(target.outputFileName());
+  if (PrintOn(target)) return QString();
+  return QStringLiteral("Der Drucker \"%1\" nimmt den Ausdruck nicht an.").arg(target.printerName());
+}
+
 bool PrintPreview::WritePdf(const QString& path) {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   pdf.setOutputFileName(path);
   pdf.setFullPage(true);
   pdf.setPageLayout(printer_->pageLayout());
-  return PrintOn(pdf);
+  return PrintPdfFile(pdf);
 }
 
 void PrintPreview::Report(int state) {
+  // The open preview stands for the whole output: a print from its own
+  // button reports no states of its own.
+  if (previewing_) return;
   QMetaObject::invokeMethod(this, [this, state] { emit StateChange(state); }, Qt::QueuedConnection);
 }
 
@@ -436,7 +497,8 @@ void PrintPreview::ReportFailure(const QString& what) {
 }
 
 void PrintPreview::Preview() {
-  QPrintPreviewDialog dialog(printer_.get(), owner_);
+  QPrintPreviewDialog dialog(printer_.get());
+  StandInFrontOf(dialog, owner_);
   dialog.setWindowTitle(title_.isEmpty() ? QStringLiteral("Druckvorschau") : title_);
   // Most of the screen, so that a page can be read.
   if (const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen()) {
@@ -452,12 +514,23 @@ void PrintPreview::Preview() {
     Replay(painter, *target, 0, PageCount() - 1);
     painter.end();
   });
+  // Its own print button takes the road of PrintDocument, over the preview.
+  for (QAction* action : dialog.findChildren<QAction*>()) {
+    if (!QObject::disconnect(action, SIGNAL(triggered(bool)), &dialog, SLOT(_q_print()))) continue;
+    connect(action, &QAction::triggered, &dialog, [this, &dialog] {
+      if (ChooseAndPrint(&dialog)) dialog.accept();
+    });
+  }
   Report(3);
+  previewing_ = true;
   ShowModal(&dialog);
+  previewing_ = false;
   Report(0);
 }
 
-bool PrintPreview::PrintDocument() {
+bool PrintPreview::PrintDocument() { return ChooseAndPrint(owner_); }
+
+bool PrintPreview::ChooseAndPrint(QWidget* over) {
   if (s_printHook) {
     if (s_printHook->queued_.empty()) {
       ++s_printHook->cancelled_;
@@ -467,15 +540,12 @@ bool PrintPreview::PrintDocument() {
     s_printHook->queued_.erase(s_printHook->queued_.begin());
     Report(1);
     const bool ok = WritePdf(path);
-    if (ok)
-      s_printHook->printed_ << path;
-    else
-      ReportFailure(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
-    Report(0);
-    return ok;
+    if (ok) s_printHook->printed_ << path;
+    return EndPrint(ok ? QString() : CannotWrite(path));
   }
   if (setupOption_ == 1) {
-    QPrintDialog dialog(printer_.get(), owner_);
+    QPrintDialog dialog(printer_.get());
+    StandInFrontOf(dialog, over);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
     Report(2);
     const int answer = ShowModal(&dialog);
@@ -487,13 +557,17 @@ bool PrintPreview::PrintDocument() {
     setOrientation(orientation_);
   }
   Report(1);
-  const bool ok = PrintOn(*printer_);
-  if (!ok) {
-    const QString name = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : printer_->printerName();
-    ReportFailure(QStringLiteral("Der Drucker \"%1\" nimmt den Ausdruck nicht an.").arg(name));
-  }
+  return EndPrint(PrintInto(*printer_));
+}
+
+bool PrintPreview::EndPrint(const QString& failure) {
   Report(0);
-  return ok;
+  if (failure.isEmpty()) return true;
+  // The owner is back before the message says why: a message box standing
+  // over a disabled owner would be disabled with it.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  ReportFailure(failure);
+  return false;
 }
 
 }  // namespace platform

@@ -97,12 +97,14 @@ class PrintPreview : public QObject {
   void DrawPicture(int handle, int x1, int y1, int x2, int y2, int mode);
 
   // Opens the preview window (modal, through ShowModal); its own print
-  // button prints too.
+  // button prints as PrintDocument does.
   void Preview();
   // Prints the document; false when nothing was printed (the choice was
-  // cancelled or the printer failed, which a message box reports).
+  // cancelled or the printer failed, which a message box reports). A PDF
+  // file is put in place only when it was written whole.
   bool PrintDocument();
-  // Writes the document to a PDF file on the document's page set-up.
+  // Writes the document to a PDF file on the document's page set-up; false,
+  // with an earlier file of that name as it was, when it cannot be written.
   bool WritePdf(const QString& path);
 
   // The printer the document is laid out for.
@@ -111,7 +113,9 @@ class PrintPreview : public QObject {
  signals:
   // 0 idle again, 1 while pages go to the printer, 2 while the printer
   // choice is open, 3 while the preview window is open. Each report arrives
-  // through the event loop, after the call that caused it.
+  // through the event loop, after the call that caused it; a failed print's
+  // arrive before its message shows. A print from the open preview reports
+  // nothing of its own.
   void StateChange(int state);
 
  private:
@@ -149,6 +153,13 @@ class PrintPreview : public QObject {
   void Record(Op&& op);
   void Replay(QPainter& painter, QPrinter& target, int firstPage, int lastPage);
   bool PrintOn(QPrinter& target);
+  bool PrintPdfFile(QPrinter& target);
+  // Prints on the target; what failed, empty when it printed.
+  QString PrintInto(QPrinter& target);
+  // The printer choice in front of `over` (as the set-up asks), then the print.
+  bool ChooseAndPrint(QWidget* over);
+  // State 0, then the message of a failure; whether it printed.
+  bool EndPrint(const QString& failure);
   void Report(int state);
   void ReportFailure(const QString& what);
 
@@ -158,6 +169,7 @@ class PrintPreview : public QObject {
   int mappingMode_ = 2;
   int setupOption_ = 0;
   QPointer<QWidget> owner_;
+  bool previewing_ = false;
   QString title_;
   std::vector<std::vector<Op>> pages_;
   int current_ = 0;

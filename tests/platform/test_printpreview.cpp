@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -257,6 +258,24 @@ TEST_F(PrintPreviewTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Drucken"));
   EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Der Ausdruck ist fehlgeschlagen:")));
   EXPECT_TRUE(hook.printed().isEmpty());
+}
+
+TEST_F(PrintPreviewTest, APdfCutByAFullDiskDoesNotReplaceTheEarlierFile) {
+  doc.SetFont(QStringLiteral("Arial"), 200, 0, 0);
+  doc.TextOut(200, 200, QStringLiteral("Neu"));
+  const QByteArray earlier = "%PDF-1.4 alt\n";
+  const QString pdf = temp.write(QStringLiteral("aus/doc.pdf"), earlier);
+  {
+    FileSizeLimit full(2048);
+    ASSERT_TRUE(full.active());
+    EXPECT_FALSE(doc.WritePdf(pdf));
+  }
+  EXPECT_EQ(ReadBytes(pdf), earlier);
+  EXPECT_EQ(QDir(temp.file(QStringLiteral("aus"))).entryList(QDir::Files | QDir::Hidden), QStringList({"doc.pdf"}));
+
+  EXPECT_TRUE(doc.WritePdf(pdf));
+  EXPECT_EQ(PdfLayoutPages(pdf).value(0).trimmed(), QStringLiteral("Neu"));
+  EXPECT_EQ(QDir(temp.file(QStringLiteral("aus"))).entryList(QDir::Files | QDir::Hidden), QStringList({"doc.pdf"}));
 }
 
 TEST_F(PrintPreviewTest, PreviewShowsEveryPageWhileItReportsThree) {

@@ -8,14 +8,14 @@
 #include <QPageLayout>
 #include <QPrinter>
 
-frm_print* PrintTest::Open() {
+frm_print* PrintDialogTest::Open() {
   win()->mnu_print_Click();
   frm_print* d = frm_print::instance();
   EXPECT_NE(d, nullptr);
   return d;
 }
 
-void PrintTest::CloseDialog() {
+void PrintDialogTest::CloseDialog() {
   frm_print::CloseDialog();
   Settle();
 }
@@ -28,7 +28,7 @@ QString PrintTest::PrintToPdf(frm_print* d, const QString& name) {
   return path;
 }
 
-void PrintTest::SetLinesPerPage(frm_print* d, int lines) {
+void PrintDialogTest::SetLinesPerPage(frm_print* d, int lines) {
   platform::PrintPreview measure;
   measure.SetFont(QStringLiteral("Courier New"), 80, 20, 0);
   int w = 0, h = 0;
@@ -40,7 +40,7 @@ void PrintTest::SetLinesPerPage(frm_print* d, int lines) {
   d->ppDoc->printer().setPageMargins(QMarginsF(10, 20, 10, bottom), QPageLayout::Millimeter);
 }
 
-void PrintTest::ShowFilter(const std::vector<int>& numbers) {
+void PrintDialogTest::ShowFilter(const std::vector<int>& numbers) {
   platform::FlexGrid* filter = win()->fg_filter;
   g_CurrentGrid = filter;
   filter->setRows(int(std::max<size_t>(numbers.size(), 1)) + 1);
@@ -56,7 +56,7 @@ void PrintTest::ShowFilter(const std::vector<int>& numbers) {
   ShowFilterGrid(true);
 }
 
-void PrintTest::Settle() {
+void PrintDialogTest::Settle() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

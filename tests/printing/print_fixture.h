@@ -12,14 +12,13 @@
 
 #include <vector>
 
-class PrintTest : public MainWindowTest {
+// The dialog with the real preview and printer choice.
+class PrintDialogTest : public MainWindowTest {
  protected:
   // The dialog as the print command opens it.
   frm_print* Open();
   // Closes the open dialog and lets it go.
   void CloseDialog();
-  // "&Drucken" into a PDF file of the test's folder; its path.
-  QString PrintToPdf(frm_print* d, const QString& name = QStringLiteral("druck.pdf"));
   // The printer's margins set so that list pages hold this many lines
   // (in the orientation the dialog's landscape box asks for).
   void SetLinesPerPage(frm_print* d, int lines);
@@ -28,6 +27,13 @@ class PrintTest : public MainWindowTest {
   void ShowFilter(const std::vector<int>& numbers);
   // Lets queued reports and deferred deletions through.
   static void Settle();
+};
+
+// ... and each print answered by the test, into a PDF file.
+class PrintTest : public PrintDialogTest {
+ protected:
+  // "&Drucken" into a PDF file of the test's folder; its path.
+  QString PrintToPdf(frm_print* d, const QString& name = QStringLiteral("druck.pdf"));
 
   platform::PrintTestHook prints;
 };

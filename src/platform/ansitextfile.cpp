@@ -1,7 +1,8 @@
 #include "platform/ansitextfile.h"
 
+#include "platform/replacefile.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -105,16 +106,10 @@ bool WriteAnsiFile(const QString& path, const QStringList& lines) {
 
 bool ReplaceAnsiFile(const QString& path, const QStringList& lines) {
   const QByteArray bytes = EncodeLines(lines);
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = true;
+  const QString temporary = CreateFileBeside(path);
+  if (temporary.isEmpty()) return false;
+  const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  bool ok = fd >= 0;
   for (qsizetype done = 0; ok && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
     if (n > 0)
@@ -124,9 +119,9 @@ bool ReplaceAnsiFile(const QString& path, const QStringList& lines) {
     else
       ok = false;
   }
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temporary.constData(), target.constData()) == 0) return true;
-  ::unlink(temporary.constData());
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  if (ok && PutInPlace(temporary, path, Sync::Skip)) return true;
+  QFile::remove(temporary);
   return false;
 }
 

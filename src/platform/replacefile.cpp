@@ -37,13 +37,15 @@ QString CreateFileBeside(const QString& target) {
   return {};
 }
 
-bool PutInPlace(const QString& written, const QString& target) {
+bool PutInPlace(const QString& written, const QString& target, Sync sync) {
   const QString destination = Resolved(target);
   const QByteArray from = QFile::encodeName(written);
-  const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !synced) return false;
+  if (sync == Sync::First) {
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced) return false;
+  }
   if (QFileInfo::exists(destination) && !QFile::setPermissions(written, QFile::permissions(destination))) return false;
   return std::rename(from.constData(), QFile::encodeName(destination).constData()) == 0;
 }

@@ -14,7 +14,9 @@ QString CreateFileBeside(const QString& target);
 
 // Puts the written file on the disk and in place of the target (keeping an
 // earlier target's permissions); false when it could not, with the written
-// file left to the caller.
-bool PutInPlace(const QString& written, const QString& target);
+// file left to the caller. Many small files of one run (the HTML export's
+// pages) go in place without waiting for the disk each.
+enum class Sync { First, Skip };
+bool PutInPlace(const QString& written, const QString& target, Sync sync = Sync::First);
 
 }  // namespace platform

@@ -1,0 +1,6 @@
+#include "jobs/jobprogress.h"
+
+JobProgress& NoProgress() {
+  static JobProgress none;
+  return none;
+}

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/knownvalues.h"
 #include "core/log.h"
+#include "core/sqlexec.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 
@@ -51,7 +52,7 @@ void CloseDatabases() {
 QStringList ReadValueList(const QString& sql) {
   QStringList values;
   try {
-    auto rs = g_CollectionDb->openRecordset(sql);
+    auto rs = OpenRecordset(*g_CollectionDb, sql);
     for (; !rs->eof(); rs->moveNext()) {
       const QVariant v = rs->value(0);
       const QString text = v.isNull() ? QString() : v.toString().trimmed();

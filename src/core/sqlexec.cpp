@@ -32,10 +32,10 @@ QString FieldPartOf(const QString& description) {
 
 // The duplicate-number question; true for Yes.
 bool AskOverwrite() {
-  BuildSelectEntrySql(g_NewEntry.Nr);
   QString title;
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+    g_Recordset =
+        OpenRecordset(*g_CollectionDb, BuildSelectEntrySql(g_NewEntry.Nr), platform::Recordset::Type::ForwardOnly);
     if (!g_Recordset->eof()) title = g_Recordset->value(QStringLiteral("Titel")).toString();
   } catch (const platform::DbError&) {
   }
@@ -98,7 +98,8 @@ bool ExecSqlIsSilent() {
          caption.left(13) == QStringLiteral("Spalte füllen");
 }
 
-int ExecSql() {
+int ExecSql(const QString& sql) {
+  g_SqlText = sql;
   QString description;
   const int rc = RunStatement(g_CollectionDb.get(), g_SqlText, &description);
   if (rc == 0) return 0;
@@ -145,13 +146,23 @@ int CommitExecUnit(platform::Transaction& unit) {
   return rc;
 }
 
-int ExecSqlQuiet() {
+int ExecSqlQuiet(const QString& sql) {
+  g_SqlText = sql;
   const int rc = RunStatement(g_CollectionDb.get(), g_SqlText);
   g_SqlText.clear();
   return rc;
 }
 
-int ExecCycleSql() { return RunStatement(g_CycleDb.get(), g_SqlText); }
+int ExecCycleSql(const QString& sql) {
+  g_SqlText = sql;
+  return RunStatement(g_CycleDb.get(), g_SqlText);
+}
+
+std::unique_ptr<platform::Recordset> OpenRecordset(platform::Database& db, const QString& sql,
+                                                   platform::Recordset::Type type) {
+  g_SqlText = sql;
+  return db.openRecordset(g_SqlText, type);
+}
 
 QString SqlText(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
 

@@ -132,9 +132,8 @@ void frm_zyklus::Form_Load() {
   adjustSize();
   RemoveSizeMenuItem(this);
 
-  g_SqlText = QStringLiteral("SELECT * FROM ZyklusListe ORDER BY NrVon;");
   try {
-    g_Recordset = g_CycleDb->openRecordset(g_SqlText);
+    g_Recordset = OpenRecordset(*g_CycleDb, QStringLiteral("SELECT * FROM ZyklusListe ORDER BY NrVon;"));
   } catch (const platform::DbError&) {
     g_Recordset.reset();
     g_DialogOk = false;
@@ -271,9 +270,8 @@ void frm_zyklus::zmnu_delete_Click() {
                                       QStringLiteral("Rückfrage Löschen"));
   if (answer == platform::mb::kYes) {
     // The code is the key; compared binary it selects exactly the grid's row.
-    g_SqlText = QStringLiteral("DELETE FROM ZyklusListe WHERE Zyklus='") + SqlQuote(code) +
-                QStringLiteral("' COLLATE BINARY;");
-    if (ExecCycleSql() == 0) {
+    if (ExecCycleSql(QStringLiteral("DELETE FROM ZyklusListe WHERE Zyklus='") + SqlQuote(code) +
+                     QStringLiteral("' COLLATE BINARY;")) == 0) {
       fg_zyklus->setRows(last);
       UpdateDeleteCommand();
     } else {

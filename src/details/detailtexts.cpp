@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/knownvalues.h"
+#include "core/sqlexec.h"
 #include "details/frm_detail.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
@@ -79,9 +80,9 @@ void frm_detail::LoadDetailsRecord() {
 
 void frm_detail::SuggestReleaseDate() {
   QDate proposal = QDate::currentDate();
-  g_SqlText = QStringLiteral("SELECT Ersterscheinung FROM Details WHERE Nr=%1;").arg(nr_ - 1);
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+    g_Recordset = OpenRecordset(*g_CollectionDb,
+                                QStringLiteral("SELECT Ersterscheinung FROM Details WHERE Nr=%1;").arg(nr_ - 1));
     if (!g_Recordset->eof()) {
       const QDate previous = g_Recordset->value(0).toDate();
       if (previous.isValid() && previous > kNoDate) proposal = previous.addDays(7);

@@ -1,6 +1,7 @@
 #include "details/frm_detail.h"
 
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/statusprops.h"
 #include "core/sysmenu.h"
@@ -353,9 +354,8 @@ void frm_detail::Form_Load() {
     SetModeReadOnly();
 
   // Reads of the details and the artwork: a failure leaves the design state.
-  g_SqlText = QStringLiteral("SELECT * FROM Details WHERE Nr=%1;").arg(nr_);
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+    g_Recordset = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Details WHERE Nr=%1;").arg(nr_));
     if (!g_Recordset->eof()) {
       LoadDetailsRecord();
     } else {
@@ -369,9 +369,8 @@ void frm_detail::Form_Load() {
   while (liv_personen->count() < kPersonRows) AddPersonRow(QString());
   if (cal_erst->date() == kNoDate) SuggestReleaseDate();
 
-  g_SqlText = QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_);
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+    g_Recordset = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_));
     if (!g_Recordset->eof()) LoadGestaltungRecord();
     if (g_Recordset) g_Recordset->close();
   } catch (const platform::DbError&) {

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/log.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "filter/filterquery.h"
 #include "filter/frm_filter.h"
@@ -110,10 +111,9 @@ bool frm_filter::RunFilter() {
     return false;
   }
 
-  g_SqlText = query.sql;
   int count = 0;
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+    g_Recordset = OpenRecordset(*g_CollectionDb, query.sql);
     count = g_Recordset->recordCount();
   } catch (const platform::DbError& e) {
     g_Recordset.reset();

@@ -2,6 +2,7 @@
 // a header line on every page and one footer under the last line of each.
 
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
@@ -83,8 +84,8 @@ void frm_print::DrawListPage(int first, int last) {
 
   int n = last;
   if (ListSource == 1) {
-    g_SqlText = QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2;").arg(first).arg(last);
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+    g_Recordset = OpenRecordset(
+        *g_CollectionDb, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2;").arg(first).arg(last));
     n = g_Recordset->eof() ? 0 : g_Recordset->value(0).toInt();
     g_Recordset->close();
   }
@@ -109,8 +110,9 @@ void frm_print::DrawListPage(int first, int last) {
   // while the job lets events run.
   std::unique_ptr<platform::Recordset> rs;
   if (ListSource == 1) {
-    g_SqlText = QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;").arg(first).arg(last);
-    rs = g_CollectionDb->openRecordset(g_SqlText);
+    rs = OpenRecordset(
+        *g_CollectionDb,
+        QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;").arg(first).arg(last));
   }
   const QPointer<QProgressBar> bar = ListProgressBar();
   auto drawLine = [&](const QString& line) {

@@ -294,8 +294,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   RunSql(QStringLiteral("INSERT INTO HEFTLIST VALUES (5, 'Neu', 'Neuer', 0, NULL, -1, NULL);"));
   AppendGridRow(5);
   EXPECT_EQ(list()->rows(), 6);
-  BuildSelectEntrySql(5);
-  RefreshGridRow(false);
+  RefreshGridRow(BuildSelectEntrySql(5), false);
   EXPECT_EQ(Column(0), QStringList({"3", "5", "7", "12", "20"}));
   EXPECT_EQ(list()->row(), 2);
   EXPECT_EQ(list()->textMatrix(2, 3), QString());
@@ -306,8 +305,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   // A changed entry is written anew; a remark that became null shows empty.
   RunSql(QStringLiteral("UPDATE HEFTLIST SET Nr=99, Auflage=4, GL=0, Bemerkung=NULL WHERE Nr=7;"));
   ASSERT_EQ(FindRowByNr(7), 3);
-  BuildSelectEntrySql(99);
-  RefreshGridRow(false);
+  RefreshGridRow(BuildSelectEntrySql(99), false);
   EXPECT_EQ(Column(0).last(), QStringLiteral("99"));
   EXPECT_EQ(list()->textMatrix(5, 3), QStringLiteral("4"));
   EXPECT_EQ(list()->textMatrix(5, 5), QString());
@@ -315,8 +313,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   EXPECT_EQ(g_MaxNr, 99);
 
   // A query without a row changes nothing.
-  BuildSelectEntrySql(4242);
-  RefreshGridRow(false);
+  RefreshGridRow(BuildSelectEntrySql(4242), false);
   EXPECT_EQ(list()->rows(), 6);
   EXPECT_EQ(g_MaxNr, 99);
 }

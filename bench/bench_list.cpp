@@ -124,20 +124,21 @@ struct Loaded {
 void BM_FillGridFromRecordset(benchmark::State& state) {
   Loaded loaded(Entries(state));
   platform::FlexGrid* grid = loaded.window.fg_heftliste;
+  std::unique_ptr<platform::Recordset> wholeList;
   RunInterleaved(
       state,
       [&](bool programTurn) {
         if (!programTurn) return;
-        g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-        g_Recordset->moveLast();
+        wholeList = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        wholeList->moveLast();
         g_CurrentGrid = grid;
         grid->setRows(1);
-        grid->setRows(g_Recordset->recordCount() + 1);
+        grid->setRows(wholeList->recordCount() + 1);
         SetupListGrid();
-        BeginProgress(g_Recordset->recordCount());
+        BeginProgress(wholeList->recordCount());
       },
       [&] {
-        FillGridFromRecordset();
+        FillGridFromRecordset(*wholeList);
         EndProgress(250);
       },
       [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;")); });

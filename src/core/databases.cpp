@@ -63,3 +63,14 @@ QStringList ReadValueList(const QString& sql) {
   }
   return values;
 }
+
+void OpenWholeList() {
+  static const QStringList fields = {QStringLiteral("Nr"),      QStringLiteral("Autor"),  QStringLiteral("Titel"),
+                                     QStringLiteral("Auflage"), QStringLiteral("Zyklus"), QStringLiteral("GL"),
+                                     QStringLiteral("Bemerkung")};
+  g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+  g_Recordset->requireFields(fields);
+  // Left on its last record, as the start has always left it (a snapshot
+  // has counted its records already).
+  if (g_Recordset->recordCount() > 0) g_Recordset->moveLast();
+}

@@ -27,3 +27,9 @@ void CloseDatabases();
 // statement goes into g_SqlText. An error ends the reading; what was read
 // until then is kept.
 QStringList ReadValueList(const QString& sql);
+
+// The whole list in number order as a snapshot into the shared record set,
+// on its last record; it must have the columns the program reads by name.
+// Nothing here lets events run: the main window takes the record set over
+// before its loading lets them run. Throws platform::DbError.
+void OpenWholeList();

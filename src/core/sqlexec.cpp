@@ -39,6 +39,8 @@ bool AskOverwrite() {
     if (!g_Recordset->eof()) title = g_Recordset->value(QStringLiteral("Titel")).toString();
   } catch (const platform::DbError&) {
   }
+  // The shared record set is done with before the question lets events run.
+  if (g_Recordset) g_Recordset->close();
   const QString text = QStringLiteral("Der Eintrag Nummer %1:\r\n\r\n'%2'\r\n\r\n"
                                       "ist bereits in der Datenbank vorhanden.\r\n"
                                       "Möchtest Du den Datensatz ändern?")
@@ -46,7 +48,6 @@ bool AskOverwrite() {
                            .arg(title);
   const int answer = platform::MsgBox(text, platform::mb::kYesNo | platform::mb::kQuestion,
                                       QStringLiteral("Vorhandenen Eintrag überschreiben"));
-  if (g_Recordset) g_Recordset->close();
   return answer == platform::mb::kYes;
 }
 

@@ -355,14 +355,14 @@ void frm_detail::Form_Load() {
 
   // Reads of the details and the artwork: a failure leaves the design state.
   try {
-    g_Recordset = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Details WHERE Nr=%1;").arg(nr_));
-    if (!g_Recordset->eof()) {
-      LoadDetailsRecord();
+    auto details = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Details WHERE Nr=%1;").arg(nr_));
+    if (!details->eof()) {
+      LoadDetailsRecord(*details);
     } else {
       SuggestReleaseDate();
       InitPersonRows();
     }
-    if (g_Recordset) g_Recordset->close();
+    details->close();
   } catch (const platform::DbError&) {
   }
   // The list always has its nine rows, also after a failed read.
@@ -370,9 +370,9 @@ void frm_detail::Form_Load() {
   if (cal_erst->date() == kNoDate) SuggestReleaseDate();
 
   try {
-    g_Recordset = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_));
-    if (!g_Recordset->eof()) LoadGestaltungRecord();
-    if (g_Recordset) g_Recordset->close();
+    auto artwork = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_));
+    if (!artwork->eof()) LoadGestaltungRecord(*artwork);
+    artwork->close();
   } catch (const platform::DbError&) {
   }
   FillArtistCombos();

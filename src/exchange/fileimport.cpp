@@ -260,15 +260,17 @@ frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& tex
 
 void frm_import::ReloadWholeList() {
   if (!grid_ || !g_CollectionDb) return;
+  // Of its own: the fill lets events run.
+  std::unique_ptr<platform::Recordset> list;
   try {
-    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+    list = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
   } catch (const platform::DbError&) {
     return;
   }
   // Fresh rows: the fill writes only the cells that hold something.
   grid_->setRows(1);
-  grid_->setRows(std::max(g_Recordset->recordCount(), 1) + 1);
-  FillGridFromRecordset(grid_);
+  grid_->setRows(std::max(list->recordCount(), 1) + 1);
+  FillGridFromRecordset(grid_, *list);
   try {
     GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
   } catch (const platform::DbError&) {

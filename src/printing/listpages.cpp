@@ -84,10 +84,11 @@ void frm_print::DrawListPage(int first, int last) {
 
   int n = last;
   if (ListSource == 1) {
-    g_Recordset = OpenRecordset(
+    // Of the job's own, as the entries below: the job lets events run.
+    auto count = OpenRecordset(
         *g_CollectionDb, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2;").arg(first).arg(last));
-    n = g_Recordset->eof() ? 0 : g_Recordset->value(0).toInt();
-    g_Recordset->close();
+    n = count->eof() ? 0 : count->value(0).toInt();
+    count->close();
   }
   if (n <= 0) {
     const QString where = ListSource == 1 ? QStringLiteral("Im Nummernbereich %1 bis %2 sind").arg(first).arg(last)

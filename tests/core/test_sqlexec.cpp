@@ -78,6 +78,16 @@ TEST_F(ExecSqlTest, InsertingTakenNumberAsksAndYesClearsDependents) {
   EXPECT_EQ(Dependents(8), 4);
 }
 
+// The question lets events run: the shared record set that found the
+// stored title is closed by then, free for any read an event makes.
+TEST_F(ExecSqlTest, TheQuestionFindsTheSharedRecordSetClosed) {
+  Insert(7);
+  bool openWhileAsked = true;
+  env.boxes.queue(kNo, [&openWhileAsked] { openWhileAsked = g_Recordset && g_Recordset->isOpen(); });
+  EXPECT_EQ(ExecSql(g_SqlText), kExecDeclined);
+  EXPECT_FALSE(openWhileAsked);
+}
+
 TEST_F(ExecSqlTest, DecliningChangesNothing) {
   Insert(7);
   env.boxes.queue(kNo);

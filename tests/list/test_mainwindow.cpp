@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/frm_splash.h"
 #include "core/log.h"
 #include "core/sqlexec.h"
@@ -657,10 +658,9 @@ TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
   EXPECT_FALSE(list()->inputBlocked());
 }
 
-// The load fills the grid from the shared record set with events running:
-// a command then would replace that record set under it, a close would
-// close the databases under it. Commands are not taken; the close waits
-// until the list stands.
+// The load fills the grid with events running: a command then would start
+// on a list that is not complete, a close would close the databases under
+// it. Commands are not taken; the close waits until the list stands.
 TEST_F(MainWindowTest, WhileTheListLoadsCommandsAreNotTakenAndClosingWaits) {
   std::vector<TestEntry> many;
   for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "A", "T", 0, "I", false, nullptr});
@@ -685,6 +685,29 @@ TEST_F(MainWindowTest, WhileTheListLoadsCommandsAreNotTakenAndClosingWaits) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(win()->isVisible());
   EXPECT_FALSE(g_CollectionDb);
+}
+
+// Another read of the shared record set while the list loads with events
+// running (here the parameters' read, which ends before it returns) leaves
+// the loading list whole: the fill reads a record set of its own.
+TEST_F(MainWindowTest, ASharedReadWhileTheListLoadsLeavesTheListWhole) {
+  std::vector<TestEntry> many;
+  for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "Autor", "Titel", 0, "I", false, nullptr});
+  int reads = 0;
+  platform::ProcessEventsTestHook events([&](int call) {
+    if (call % 40 != 0 || !win() || !list()->inputBlocked()) return;
+    ReadParameters();
+    ++reads;
+  });
+  StartWith(many);
+  EXPECT_GT(reads, 0);
+  QStringList numbers, titles;
+  for (int nr = 1; nr <= 200; ++nr) {
+    numbers << QString::number(nr);
+    titles << QStringLiteral("Titel");
+  }
+  EXPECT_EQ(Column(0), numbers);
+  EXPECT_EQ(Column(2), titles);
 }
 
 }  // namespace

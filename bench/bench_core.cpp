@@ -167,15 +167,17 @@ void BM_ExecSqlUpdates(benchmark::State& state) {
       },
       [&] {
         for (int nr = 1; nr <= entries; ++nr) {
-          g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
-          if (ExecSql() != 0) state.SkipWithError("update failed");
+          const QString sql =
+              QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
+          if (ExecSql(sql) != 0) state.SkipWithError("update failed");
         }
         g_CollectionDb.reset();
       },
       [&] {
         sqlite3* db = OpenBare(bare);
         for (int nr = 1; nr <= entries; ++nr) {
-          const QString sql = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
+          const QString sql =
+              QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
           if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             state.SkipWithError("update failed");
         }
@@ -198,8 +200,8 @@ void BM_ExecSqlUpdatesInATransaction(benchmark::State& state) {
       [&] {
         platform::Transaction all(*g_CollectionDb);
         for (int nr = 1; nr <= entries; ++nr) {
-          g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Satz %1' WHERE Nr=%1;").arg(nr);
-          if (ExecSql() != 0) state.SkipWithError("update failed");
+          const QString sql = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Satz %1' WHERE Nr=%1;").arg(nr);
+          if (ExecSql(sql) != 0) state.SkipWithError("update failed");
         }
         if (all.commit() != 0) state.SkipWithError("commit failed");
         g_CollectionDb.reset();

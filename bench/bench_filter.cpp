@@ -189,19 +189,18 @@ void RunGridFill(benchmark::State& state, const FilterCase& c) {
     state.PauseTiming();
     QElapsedTimer clock;
     clock.start();
-    g_Recordset = g_CollectionDb->openRecordset(sql);
+    auto result = g_CollectionDb->openRecordset(sql);
     select += clock.nsecsElapsed() / 1e6;
     grid->clear();
-    grid->setRows(g_Recordset->recordCount() + 1);
+    grid->setRows(result->recordCount() + 1);
     if (asInRun) BeginProgress(grid->rows());
     state.ResumeTiming();
     SetupListGrid(grid);
-    FillGridFromRecordset(grid);
+    FillGridFromRecordset(grid, *result);
     state.PauseTiming();
     if (asInRun) EndProgress(0);
     state.ResumeTiming();
   }
-  g_Recordset.reset();
   state.counters["engine_select_ms"] = benchmark::Counter(select, benchmark::Counter::kAvgIterations);
   state.counters["rows"] = grid->rows() - 1;
 }

@@ -124,20 +124,21 @@ struct Loaded {
 void BM_FillGridFromRecordset(benchmark::State& state) {
   Loaded loaded(Entries(state));
   platform::FlexGrid* grid = loaded.window.fg_heftliste;
+  std::unique_ptr<platform::Recordset> wholeList;
   RunInterleaved(
       state,
       [&](bool programTurn) {
         if (!programTurn) return;
-        g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-        g_Recordset->moveLast();
+        wholeList = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        wholeList->moveLast();
         g_CurrentGrid = grid;
         grid->setRows(1);
-        grid->setRows(g_Recordset->recordCount() + 1);
+        grid->setRows(wholeList->recordCount() + 1);
         SetupListGrid();
-        BeginProgress(g_Recordset->recordCount());
+        BeginProgress(wholeList->recordCount());
       },
       [&] {
-        FillGridFromRecordset();
+        FillGridFromRecordset(*wholeList);
         EndProgress(250);
       },
       [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;")); });
@@ -166,14 +167,14 @@ BENCHMARK(BM_FindRowByNrLast)->Apply(CollectionSizes)->Unit(benchmark::kMicrosec
 void BM_RefreshGridRowLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
   const std::string select = "SELECT * FROM HEFTLIST WHERE Nr=" + std::to_string(loaded.entries) + ";";
+  const QString query = QString::fromStdString(select);
   RunInterleaved(
       state,
       [&](bool programTurn) {
         if (!programTurn) return;
         FindRowByNr(loaded.entries);  // the caller makes the row current first
-        BuildSelectEntrySql(loaded.entries);
       },
-      [&] { RefreshGridRow(false); },
+      [&] { RefreshGridRow(query, false); },
       [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, select.c_str())); });
 }
 BENCHMARK(BM_RefreshGridRowLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);

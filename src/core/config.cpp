@@ -108,8 +108,7 @@ const char* const kUpgradeStatements[kUpgradeStatementCount] = {
 void UpgradeSchema() {
   for (const char* statement : kUpgradeStatements) {
     // A statement whose table or index exists fails and changes nothing.
-    g_SqlText = QString::fromLatin1(statement);
-    ExecSqlQuiet();
+    ExecSqlQuiet(QString::fromLatin1(statement));
   }
   AddPlannerStatistics();
 }
@@ -120,11 +119,9 @@ const char* const kCycleKeyStatement =
     "CREATE UNIQUE INDEX IF NOT EXISTS ZyklusCode ON ZyklusListe (Zyklus COLLATE BINARY);";
 
 void UpgradeCycleSchema() {
-  g_SqlText = QString::fromLatin1(kCycleKeyStatement);
-  QString description;
-  const int rc = RunStatement(g_CycleDb.get(), g_SqlText, &description);
+  const int rc = ExecCycleSql(QString::fromLatin1(kCycleKeyStatement));
   if (rc == 0) return;
-  QString detail = description;
+  QString detail = LastErrorDescription();
   if (rc == platform::dberr::kDuplicateKey) {
     QStringList codes;
     try {
@@ -165,16 +162,12 @@ void AddPlannerStatistics() {
   } catch (const platform::DbError&) {
     // no statistics table yet
   }
-  g_SqlText = QStringLiteral("ANALYZE sqlite_schema;");  // makes the statistics table when missing
-  ExecSqlQuiet();
-  g_SqlText = QStringLiteral("DELETE FROM sqlite_stat1 WHERE ") + outdated + QLatin1Char(';');
-  ExecSqlQuiet();
+  ExecSqlQuiet(QStringLiteral("ANALYZE sqlite_schema;"));  // makes the statistics table when missing
+  ExecSqlQuiet(QStringLiteral("DELETE FROM sqlite_stat1 WHERE ") + outdated + QLatin1Char(';'));
   for (const Stat& st : stats) {
-    g_SqlText = QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) SELECT '%1', '%2', '%3' "
-                               "WHERE NOT EXISTS (SELECT 1 FROM sqlite_stat1 WHERE tbl='%1' AND idx='%2');")
-                    .arg(QLatin1String(st.table), QLatin1String(st.index), QLatin1String(st.figures));
-    ExecSqlQuiet();
+    ExecSqlQuiet(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) SELECT '%1', '%2', '%3' "
+                                "WHERE NOT EXISTS (SELECT 1 FROM sqlite_stat1 WHERE tbl='%1' AND idx='%2');")
+                     .arg(QLatin1String(st.table), QLatin1String(st.index), QLatin1String(st.figures)));
   }
-  g_SqlText = QStringLiteral("ANALYZE sqlite_schema;");  // the planner reads them again
-  ExecSqlQuiet();
+  ExecSqlQuiet(QStringLiteral("ANALYZE sqlite_schema;"));  // the planner reads them again
 }

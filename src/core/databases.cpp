@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/knownvalues.h"
 #include "core/log.h"
+#include "core/sqlexec.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 
@@ -51,7 +52,7 @@ void CloseDatabases() {
 QStringList ReadValueList(const QString& sql) {
   QStringList values;
   try {
-    auto rs = g_CollectionDb->openRecordset(sql);
+    auto rs = OpenRecordset(*g_CollectionDb, sql);
     for (; !rs->eof(); rs->moveNext()) {
       const QVariant v = rs->value(0);
       const QString text = v.isNull() ? QString() : v.toString().trimmed();
@@ -61,4 +62,15 @@ QStringList ReadValueList(const QString& sql) {
   } catch (const platform::DbError&) {
   }
   return values;
+}
+
+void OpenWholeList() {
+  static const QStringList fields = {QStringLiteral("Nr"),      QStringLiteral("Autor"),  QStringLiteral("Titel"),
+                                     QStringLiteral("Auflage"), QStringLiteral("Zyklus"), QStringLiteral("GL"),
+                                     QStringLiteral("Bemerkung")};
+  g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+  g_Recordset->requireFields(fields);
+  // Left on its last record, as the start has always left it (a snapshot
+  // has counted its records already).
+  if (g_Recordset->recordCount() > 0) g_Recordset->moveLast();
 }

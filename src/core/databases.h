@@ -23,6 +23,13 @@ void OpenCollectionDb(const QString& path);
 void CloseDatabases();
 
 // The first column of a read query on the collection, each value trimmed,
-// empty and missing values left out: the value lists of the windows. An
-// error ends the reading; what was read until then is kept.
+// empty and missing values left out: the value lists of the windows. The
+// statement goes into g_SqlText. An error ends the reading; what was read
+// until then is kept.
 QStringList ReadValueList(const QString& sql);
+
+// The whole list in number order as a snapshot into the shared record set,
+// on its last record; it must have the columns the program reads by name.
+// Nothing here lets events run: the main window takes the record set over
+// before its loading lets them run. Throws platform::DbError.
+void OpenWholeList();

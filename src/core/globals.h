@@ -17,8 +17,15 @@ class FlexGrid;
 extern QString g_DataFolder;  // without trailing separator
 extern std::unique_ptr<platform::Database> g_CollectionDb;
 extern std::unique_ptr<platform::Database> g_CycleDb;  // null when it failed to open
+// The shared record set serves only reads that finish before any event
+// runs. A loop that lets events run (platform::EventPump, DoEvents, a modal
+// window) reads a record set of its own: an event could open another query
+// into this one under it.
 extern std::unique_ptr<platform::Recordset> g_Recordset;
-extern QString g_SqlText;  // the statement the execution helpers run and the log repeats
+// The statement the log repeats with an error record. Only the core puts it
+// here: the statement goes into the call that runs or opens it (ExecSql,
+// ExecSqlQuiet, ExecCycleSql, OpenRecordset).
+extern QString g_SqlText;
 
 // Configuration from the collection database.
 extern QString g_SeriesName;

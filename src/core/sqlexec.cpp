@@ -32,13 +32,15 @@ QString FieldPartOf(const QString& description) {
 
 // The duplicate-number question; true for Yes.
 bool AskOverwrite() {
-  BuildSelectEntrySql(g_NewEntry.Nr);
   QString title;
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+    g_Recordset =
+        OpenRecordset(*g_CollectionDb, BuildSelectEntrySql(g_NewEntry.Nr), platform::Recordset::Type::ForwardOnly);
     if (!g_Recordset->eof()) title = g_Recordset->value(QStringLiteral("Titel")).toString();
   } catch (const platform::DbError&) {
   }
+  // The shared record set is done with before the question lets events run.
+  if (g_Recordset) g_Recordset->close();
   const QString text = QStringLiteral("Der Eintrag Nummer %1:\r\n\r\n'%2'\r\n\r\n"
                                       "ist bereits in der Datenbank vorhanden.\r\n"
                                       "Möchtest Du den Datensatz ändern?")
@@ -46,7 +48,6 @@ bool AskOverwrite() {
                            .arg(title);
   const int answer = platform::MsgBox(text, platform::mb::kYesNo | platform::mb::kQuestion,
                                       QStringLiteral("Vorhandenen Eintrag überschreiben"));
-  if (g_Recordset) g_Recordset->close();
   return answer == platform::mb::kYes;
 }
 
@@ -98,7 +99,8 @@ bool ExecSqlIsSilent() {
          caption.left(13) == QStringLiteral("Spalte füllen");
 }
 
-int ExecSql() {
+int ExecSql(const QString& sql) {
+  g_SqlText = sql;
   QString description;
   const int rc = RunStatement(g_CollectionDb.get(), g_SqlText, &description);
   if (rc == 0) return 0;
@@ -145,13 +147,23 @@ int CommitExecUnit(platform::Transaction& unit) {
   return rc;
 }
 
-int ExecSqlQuiet() {
+int ExecSqlQuiet(const QString& sql) {
+  g_SqlText = sql;
   const int rc = RunStatement(g_CollectionDb.get(), g_SqlText);
   g_SqlText.clear();
   return rc;
 }
 
-int ExecCycleSql() { return RunStatement(g_CycleDb.get(), g_SqlText); }
+int ExecCycleSql(const QString& sql) {
+  g_SqlText = sql;
+  return RunStatement(g_CycleDb.get(), g_SqlText);
+}
+
+std::unique_ptr<platform::Recordset> OpenRecordset(platform::Database& db, const QString& sql,
+                                                   platform::Recordset::Type type) {
+  g_SqlText = sql;
+  return db.openRecordset(g_SqlText, type);
+}
 
 QString SqlText(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
 
 #include <functional>
-
-namespace platform {
-class Database;
-class Transaction;
-}
+#include <memory>
 
 // Results of ExecSql besides 0 (ran) and the engine's error numbers.
 constexpr int kExecKeptNumber = 1;      // duplicate number while editing an entry that kept it
@@ -15,24 +13,34 @@ constexpr int kExecOverwrite = 3022;    // duplicate number; the user agreed to 
 constexpr int kExecDeclined = 4711;     // duplicate number; the user declined
 constexpr int kErrNoObject = 91;        // the database is not open
 
-// Runs g_SqlText on the collection database. Shows messages and logs errors
+// ExecSql, ExecSqlQuiet, ExecCycleSql and OpenRecordset take the statement
+// and put it into g_SqlText first: the log names it with an error recorded
+// afterwards.
+
+// Runs sql on the collection database. Shows messages and logs errors
 // unless one of the import, detail or fill windows is running. On a
 // duplicate number outside those windows it asks whether the stored entry
 // may be overwritten. Works inside an open transaction without ending it.
-int ExecSql();
+int ExecSql(const QString& sql);
 
 // Commits a unit of statements that ran with ExecSql. A commit that fails (a
 // full disk) leaves nothing of the unit and is logged as ExecSql logs a failed
 // statement. Returns 0 or the error number.
 int CommitExecUnit(platform::Transaction& unit);
 
-// Runs g_SqlText on the collection database; shows and logs nothing, and
+// Runs sql on the collection database; shows and logs nothing, and
 // empties g_SqlText. Returns 0 or the error number.
-int ExecSqlQuiet();
+int ExecSqlQuiet(const QString& sql);
 
-// Runs g_SqlText on the cycle database; shows and logs nothing and leaves
-// g_SqlText as it is. Returns 0 or the error number.
-int ExecCycleSql();
+// Runs sql on the cycle database; shows and logs nothing and leaves the
+// statement in g_SqlText. Returns 0 or the error number.
+int ExecCycleSql(const QString& sql);
+
+// Opens a read query on db with the statement in g_SqlText. Throws
+// platform::DbError, for the caller to report.
+std::unique_ptr<platform::Recordset> OpenRecordset(
+    platform::Database& db, const QString& sql,
+    platform::Recordset::Type type = platform::Recordset::Type::Snapshot);
 
 // The text with every single quote doubled, for SQL text literals.
 QString SqlQuote(const QString& text);

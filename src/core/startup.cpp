@@ -25,11 +25,6 @@ const char* const kMarkerFile = "DBs/Velmora.marker";
 
 namespace {
 
-// The list's columns the program reads by name.
-const QStringList kListFields = {QStringLiteral("Nr"),     QStringLiteral("Autor"), QStringLiteral("Titel"),
-                                 QStringLiteral("Auflage"), QStringLiteral("Zyklus"), QStringLiteral("GL"),
-                                 QStringLiteral("Bemerkung")};
-
 bool MarkerPresent() {
   const QFileInfo marker(g_DataFolder + QLatin1Char('/') + QLatin1String(kMarkerFile));
   return marker.isFile() && marker.size() > 0;
@@ -187,8 +182,7 @@ void RunStartupUntilSplash(const QString& argument) {
 
   // Every check that can refuse the file comes before its first change.
   try {
-    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-    g_Recordset->requireFields(kListFields);
+    OpenWholeList();
     g_CollectionDb->startWriting();
   } catch (const platform::DbError& e) {
     ReportDbOpenError(dbName, e);
@@ -200,8 +194,8 @@ void RunStartupUntilSplash(const QString& argument) {
 }
 
 void RunStartupAfterSplash() {
+  // Twice, for the splash window; the whole list stands already.
   platform::DoEvents();
-  if (g_Recordset->recordCount() > 0) g_Recordset->moveLast();
   platform::DoEvents();
 
   g_HelpFile = GetSpecialFolder(platform::kCommonAppData) + QStringLiteral("/Orvanta/Velmora/Velmora.html");

@@ -9,17 +9,12 @@ namespace {
 
 QString ReadFlag(bool read) { return read ? QStringLiteral("255") : QStringLiteral("0"); }
 
-int Run(const QString& sql) {
-  g_SqlText = sql;
-  return ExecSql();
-}
-
 // Runs the three statements on Gestaltung, Status and Links built by make.
 template <typename Make>
 int RunOnAttributeTables(Make make) {
   int first = 0;
   for (const char* table : {"Gestaltung", "Status", "Links"}) {
-    const int rc = Run(make(QLatin1String(table)));
+    const int rc = ExecSql(make(QLatin1String(table)));
     if (first == 0) first = rc;
   }
   return first;
@@ -27,43 +22,42 @@ int RunOnAttributeTables(Make make) {
 
 }  // namespace
 
-void BuildSelectEntrySql(int nr) { g_SqlText = QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr=%1;").arg(nr); }
+QString BuildSelectEntrySql(int nr) {
+  g_SqlText = QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr=%1;").arg(nr);
+  return g_SqlText;
+}
 
-void BuildDeleteEntrySql(int nr) { g_SqlText = QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=%1;").arg(nr); }
+QString BuildDeleteEntrySql(int nr) {
+  g_SqlText = QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=%1;").arg(nr);
+  return g_SqlText;
+}
 
-void BuildInsertEntrySql() {
+QString BuildInsertEntrySql() {
   const EntryRecord& e = g_NewEntry;
   g_SqlText = QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") +
               QString::number(e.Nr) + QStringLiteral(", '") + e.Autor + QStringLiteral("', '") + e.Titel +
               QStringLiteral("', ") + QString::number(e.Auflage) + QStringLiteral(", '") + e.Zyklus +
               QStringLiteral("', ") + ReadFlag(e.GL) + QStringLiteral(", '") + e.Bemerkung + QStringLiteral("');");
+  return g_SqlText;
 }
 
-void BuildUpdateEntrySql() {
+QString BuildUpdateEntrySql() {
   const EntryRecord& e = g_NewEntry;
   g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Nr=") + QString::number(e.Nr) + QStringLiteral(", Autor='") +
               e.Autor + QStringLiteral("', Titel='") + e.Titel + QStringLiteral("', Zyklus='") + e.Zyklus +
               QStringLiteral("', Auflage=") + QString::number(e.Auflage) + QStringLiteral(", GL=") + ReadFlag(e.GL) +
               QStringLiteral(", Bemerkung='") + e.Bemerkung + QStringLiteral("' WHERE Nr=") + QString::number(e.Nr) +
               QStringLiteral(";");
+  return g_SqlText;
 }
 
-int InsertEntryRow() {
-  BuildInsertEntrySql();
-  return ExecSql();
-}
+int InsertEntryRow() { return ExecSql(BuildInsertEntrySql()); }
 
-int UpdateEntryRow() {
-  BuildUpdateEntrySql();
-  return ExecSql();
-}
+int UpdateEntryRow() { return ExecSql(BuildUpdateEntrySql()); }
 
-int DeleteEntryRow(int nr) {
-  BuildDeleteEntrySql(nr);
-  return ExecSql();
-}
+int DeleteEntryRow(int nr) { return ExecSql(BuildDeleteEntrySql(nr)); }
 
-int DeleteEntryDetails(int nr) { return Run(QStringLiteral("DELETE FROM Details WHERE Nr=%1;").arg(nr)); }
+int DeleteEntryDetails(int nr) { return ExecSql(QStringLiteral("DELETE FROM Details WHERE Nr=%1;").arg(nr)); }
 
 int DeleteEntryAttributes(int nr) {
   return RunOnAttributeTables(
@@ -81,7 +75,7 @@ int DeleteEntry(int nr) {
 }
 
 int RenumberEntryDetails(int oldNr, int newNr) {
-  return Run(QStringLiteral("UPDATE Details SET Nr=%1 WHERE Nr=%2;").arg(newNr).arg(oldNr));
+  return ExecSql(QStringLiteral("UPDATE Details SET Nr=%1 WHERE Nr=%2;").arg(newNr).arg(oldNr));
 }
 
 int RenumberEntryAttributes(int oldNr, int newNr) {
@@ -112,9 +106,10 @@ void StampLastChange(int nr) {
   if (!g_CollectionDb) return;
   // As one unit, so a failed insert keeps the old stamp.
   platform::Transaction unit(*g_CollectionDb);
-  g_SqlText = QStringLiteral("DELETE FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr);
-  if (ExecSqlQuiet() != 0) return;
-  g_SqlText = QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, 1, '%2');").arg(nr).arg(LastChangeStamp());
-  if (ExecSqlQuiet() != 0) return;
+  if (ExecSqlQuiet(QStringLiteral("DELETE FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr)) != 0) return;
+  if (ExecSqlQuiet(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, 1, '%2');")
+                       .arg(nr)
+                       .arg(LastChangeStamp())) != 0)
+    return;
   (void)unit.commit();  // fails silently: the entry keeps its old stamp
 }

@@ -6,10 +6,11 @@
 // ExecSql (or ExecSqlQuiet) and returns its code. Text fields of g_NewEntry
 // carry their single quotes doubled already.
 
-void BuildSelectEntrySql(int nr);
-void BuildDeleteEntrySql(int nr);
-void BuildInsertEntrySql();
-void BuildUpdateEntrySql();
+// Each builds its statement into g_SqlText and returns it.
+QString BuildSelectEntrySql(int nr);
+QString BuildDeleteEntrySql(int nr);
+QString BuildInsertEntrySql();  // of g_NewEntry
+QString BuildUpdateEntrySql();  // of g_NewEntry
 
 int InsertEntryRow();
 int UpdateEntryRow();

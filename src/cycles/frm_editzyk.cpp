@@ -192,22 +192,23 @@ bool frm_editzyk::Store() {
   const QString code = SqlText(txt_zyklus->text());
   const QString title = SqlText(txt_bez->text());
   const QString group = SqlText(txt_gz->text());
+  QString sql;
   if (editing_) {
     // The code is the key; compared binary it selects exactly this row.
-    g_SqlText = QStringLiteral("UPDATE ZyklusListe SET NrVon=%1, NrBis=%2, ZeitVon=%3, ZeitBis=%4, Bezeichnung=")
-                    .arg(vonNr)
-                    .arg(bisNr)
-                    .arg(vonJahr)
-                    .arg(bisJahr) +
-                title + QStringLiteral(", Zyklusbereich=") + group + QStringLiteral(" WHERE Zyklus=") + code +
-                QStringLiteral(" COLLATE BINARY;");
+    sql = QStringLiteral("UPDATE ZyklusListe SET NrVon=%1, NrBis=%2, ZeitVon=%3, ZeitBis=%4, Bezeichnung=")
+              .arg(vonNr)
+              .arg(bisNr)
+              .arg(vonJahr)
+              .arg(bisJahr) +
+          title + QStringLiteral(", Zyklusbereich=") + group + QStringLiteral(" WHERE Zyklus=") + code +
+          QStringLiteral(" COLLATE BINARY;");
   } else {
-    g_SqlText = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
-                               "Zyklusbereich) VALUES (") +
-                code + QStringLiteral(", %1, %2, %3, %4, ").arg(vonNr).arg(bisNr).arg(vonJahr).arg(bisJahr) + title +
-                QStringLiteral(", ") + group + QStringLiteral(");");
+    sql = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
+                         "Zyklusbereich) VALUES (") +
+          code + QStringLiteral(", %1, %2, %3, %4, ").arg(vonNr).arg(bisNr).arg(vonJahr).arg(bisJahr) + title +
+          QStringLiteral(", ") + group + QStringLiteral(");");
   }
-  const int rc = ExecCycleSql();
+  const int rc = ExecCycleSql(sql);
   if (rc == 0 && LastChangedRows() > 0) return true;
   const QString reason = rc != 0 ? LastErrorDescription()
                                  : QStringLiteral("Der Zyklus '") + txt_zyklus->text() +

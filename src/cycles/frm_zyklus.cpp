@@ -132,22 +132,23 @@ void frm_zyklus::Form_Load() {
   adjustSize();
   RemoveSizeMenuItem(this);
 
-  g_SqlText = QStringLiteral("SELECT * FROM ZyklusListe ORDER BY NrVon;");
+  // A record set of its own: the shared one is not for a window whose
+  // loops let events run.
+  std::unique_ptr<platform::Recordset> cycles;
   try {
-    g_Recordset = g_CycleDb->openRecordset(g_SqlText);
+    cycles = OpenRecordset(*g_CycleDb, QStringLiteral("SELECT * FROM ZyklusListe ORDER BY NrVon;"));
   } catch (const platform::DbError&) {
-    g_Recordset.reset();
     g_DialogOk = false;
     platform::MsgBox(QStringLiteral("Die Zyklus Datenbank\rkonnte nicht gelesen werden!"),
                      platform::mb::kOkOnly | platform::mb::kCritical, kDbTitleRead);
     return;
   }
   SetStatus(kPanelStatus, QStringLiteral("Lese Zyklus Informationen ..."));
-  const int count = g_Recordset->recordCount();
+  const int count = cycles->recordCount();
   BeginProgress(count);
   SetupCycleGrid(count);
-  SelectCycleRow(FillCycleGrid());
-  g_Recordset->close();
+  SelectCycleRow(FillCycleGrid(*cycles));
+  cycles->close();
   UpdateDeleteCommand();
   fg_zyklus->setScrollBars(FlexGrid::kScrollVertical);
   if (parentWidget()) platform::CenterOver(this, parentWidget());
@@ -176,7 +177,7 @@ void frm_zyklus::SetCycleGridColumn(int column, int width, int headerAlignment, 
   fg_zyklus->setColAlignment(column, cellAlignment);
 }
 
-int frm_zyklus::FillCycleGrid() {
+int frm_zyklus::FillCycleGrid(platform::Recordset& cycles) {
   // The cycle of the entry selected in the shown list, exactly as it stands.
   QString selectedCycle;
   FlexGrid* list = g_CurrentGrid;
@@ -185,13 +186,13 @@ int frm_zyklus::FillCycleGrid() {
   QProgressBar* progress = ListProgressBar();
   int select = 1;
   int i = 1;
-  for (; !g_Recordset->eof(); g_Recordset->moveNext(), ++i) {
+  for (; !cycles.eof(); cycles.moveNext(), ++i) {
     if (progress) progress->setValue(i);
     fg_zyklus->setTextMatrix(i, 0, QString::number(i));
-    const QString code = CellText(g_Recordset->value(0));
+    const QString code = CellText(cycles.value(0));
     fg_zyklus->setTextMatrix(i, 1, code);
     if (selected && code == selectedCycle) select = i;
-    for (int c = 2; c <= 7; ++c) fg_zyklus->setTextMatrix(i, c, CellText(g_Recordset->value(c - 1)));
+    for (int c = 2; c <= 7; ++c) fg_zyklus->setTextMatrix(i, c, CellText(cycles.value(c - 1)));
   }
   return select;
 }
@@ -271,9 +272,8 @@ void frm_zyklus::zmnu_delete_Click() {
                                       QStringLiteral("Rückfrage Löschen"));
   if (answer == platform::mb::kYes) {
     // The code is the key; compared binary it selects exactly the grid's row.
-    g_SqlText = QStringLiteral("DELETE FROM ZyklusListe WHERE Zyklus='") + SqlQuote(code) +
-                QStringLiteral("' COLLATE BINARY;");
-    if (ExecCycleSql() == 0) {
+    if (ExecCycleSql(QStringLiteral("DELETE FROM ZyklusListe WHERE Zyklus='") + SqlQuote(code) +
+                     QStringLiteral("' COLLATE BINARY;")) == 0) {
       fg_zyklus->setRows(last);
       UpdateDeleteCommand();
     } else {

@@ -13,6 +13,7 @@ class QMenu;
 
 namespace platform {
 class FlexGrid;
+class Recordset;
 }
 
 class frm_zyklus : public QMainWindow {
@@ -62,7 +63,7 @@ class frm_zyklus : public QMainWindow {
   explicit frm_zyklus(QWidget* owner);
   void SetupCycleGrid(int records);
   void SetCycleGridColumn(int column, int width, int headerAlignment, int cellAlignment);
-  int FillCycleGrid();
+  int FillCycleGrid(platform::Recordset& cycles);
   void SelectCycleRow(int row);
   // "Letzten &Löschen" needs two cycles: the last one is never deleted.
   void UpdateDeleteCommand();

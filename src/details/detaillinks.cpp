@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/numbertext.h"
+#include "core/sqlexec.h"
 #include "details/frm_detail.h"
 #include "details/frm_editlink.h"
 #include "listgrids/gridrows.h"
@@ -13,9 +14,8 @@
 
 void frm_detail::LoadLinks() {
   liv_links->clearRows();
-  g_SqlText = QStringLiteral("SELECT * FROM Links WHERE Nr=%1 ORDER BY ENum;").arg(nr_);
   try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Links WHERE Nr=%1 ORDER BY ENum;").arg(nr_));
     for (; !rs->eof(); rs->moveNext()) {
       // A missing text or list shows empty; the link itself is kept.
       const QVariant target = rs->value(2);

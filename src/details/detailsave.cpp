@@ -24,20 +24,11 @@
 
 namespace {
 
-// Runs g_SqlText; on a taken number runs the update instead.
+// Runs the insert; on a taken number runs the update instead.
 int InsertOrUpdate(const QString& insert, const QString& update) {
-  g_SqlText = insert;
-  int rc = ExecSql();
-  if (rc == platform::dberr::kDuplicateKey) {
-    g_SqlText = update;
-    rc = ExecSql();
-  }
+  int rc = ExecSql(insert);
+  if (rc == platform::dberr::kDuplicateKey) rc = ExecSql(update);
   return rc;
-}
-
-int Run(const QString& sql) {
-  g_SqlText = sql;
-  return ExecSql();
 }
 
 }  // namespace
@@ -74,14 +65,16 @@ int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, con
            QStringLiteral(", RiZeZeichner=") + SqlText(rize) + QStringLiteral(" WHERE Nr=") + nr + QLatin1Char(';');
   if (const int rc = InsertOrUpdate(insert, update)) return rc;
 
-  if (const int rc = Run(QStringLiteral("DELETE FROM Status WHERE Nr=") + nr)) return rc;
+  if (const int rc = ExecSql(QStringLiteral("DELETE FROM Status WHERE Nr=") + nr)) return rc;
   for (int k = 1; k <= kStatusCount; ++k) {
-    if (const int rc = Run(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, ").arg(nr).arg(k) +
-                           SqlText(StoredStatusValue(k)) + QStringLiteral(");")))
+    if (const int rc = ExecSql(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, ")
+                                   .arg(nr)
+                                   .arg(k) +
+                               SqlText(StoredStatusValue(k)) + QStringLiteral(");")))
       return rc;
   }
 
-  if (const int rc = Run(QStringLiteral("DELETE FROM Links WHERE Nr=") + nr)) return rc;
+  if (const int rc = ExecSql(QStringLiteral("DELETE FROM Links WHERE Nr=") + nr)) return rc;
   for (int r = 0; r < liv_links->count(); ++r) {
     const QString sql = QStringLiteral("INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES (%1, %2, %3, ")
                             .arg(nr)
@@ -89,7 +82,7 @@ int frm_detail::SaveDetailRows(const QString& date, const QString& subtitle, con
                             .arg(LeadingDigits(liv_links->text(r, 0).trimmed())) +
                         SqlText(liv_links->text(r, 1)) + QStringLiteral(", ") + SqlText(liv_links->text(r, 2)) +
                         QStringLiteral(");");
-    if (const int rc = Run(sql)) return rc;
+    if (const int rc = ExecSql(sql)) return rc;
   }
   StampLastChange(nr_);
   return 0;
@@ -159,9 +152,9 @@ QString frm_detail::StoredStatusValue(int k) const {
 }
 
 void frm_detail::RefreshLastChange() {
-  g_SqlText = QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr_);
   try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs = OpenRecordset(*g_CollectionDb,
+                            QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr_));
     if (rs->recordCount() == 1) liv_status->setText(0, 0, rs->value(0).toString());
     rs->close();
   } catch (const platform::DbError&) {

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/knownvalues.h"
+#include "core/sqlexec.h"
 #include "core/statusprops.h"
 #include "details/frm_detail.h"
 #include "platform/database.h"
@@ -20,9 +21,9 @@
 void frm_detail::LoadStatus() {
   liv_status->clearRows();
   for (int k = 1; k <= kStatusCount; ++k) liv_status->addRow({QString(), StatusCaption(k)});
-  g_SqlText = QStringLiteral("SELECT * FROM Status WHERE Nr=%1 ORDER BY ENum;").arg(nr_);
   try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs =
+        OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Status WHERE Nr=%1 ORDER BY ENum;").arg(nr_));
     for (; !rs->eof(); rs->moveNext()) {
       const int k = rs->value(1).toInt();
       const QVariant value = rs->value(2);

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/knownvalues.h"
+#include "core/sqlexec.h"
 #include "details/frm_detail.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
@@ -30,8 +31,8 @@ QString LongDate(const QDate& date) {
   return QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dddd, d. MMMM yyyy"));
 }
 
-QString TextColumn(int column) {
-  const QVariant v = g_Recordset->value(column);
+QString TextColumn(const platform::Recordset& rs, int column) {
+  const QVariant v = rs.value(column);
   return v.isNull() ? QString() : v.toString();
 }
 
@@ -48,9 +49,9 @@ void FillComboWith(QComboBox* combo, const QStringList& values) {
 
 // --- date, subtitle, content
 
-void frm_detail::LoadDetailsRecord() {
+void frm_detail::LoadDetailsRecord(const platform::Recordset& details) {
   try {
-    const QVariant date = g_Recordset->value(1);
+    const QVariant date = details.value(1);
     if (date.isValid() && !date.isNull()) {
       const QSignalBlocker blocker(cal_erst);
       cal_erst->setDate(date.toDate());
@@ -60,33 +61,33 @@ void frm_detail::LoadDetailsRecord() {
   if (cal_erst->date() == kNoDate) chk_valid->setChecked(false);
   txt_erst->setText(LongDate(cal_erst->date()));
   try {
-    if (!g_Recordset->isNull(2)) txt_utitel->setText(TextColumn(2));
+    if (!details.isNull(2)) txt_utitel->setText(TextColumn(details, 2));
   } catch (const platform::DbError&) {
   }
   for (int k = 0; k < kPersonRows; ++k) {
     QString name;
     try {
-      name = TextColumn(3 + k);
+      name = TextColumn(details, 3 + k);
     } catch (const platform::DbError&) {
     }
     AddPersonRow(name);
   }
   try {
-    if (!g_Recordset->isNull(12)) txt_inhalt->setText(TextColumn(12));
+    if (!details.isNull(12)) txt_inhalt->setText(TextColumn(details, 12));
   } catch (const platform::DbError&) {
   }
 }
 
 void frm_detail::SuggestReleaseDate() {
   QDate proposal = QDate::currentDate();
-  g_SqlText = QStringLiteral("SELECT Ersterscheinung FROM Details WHERE Nr=%1;").arg(nr_ - 1);
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
-    if (!g_Recordset->eof()) {
-      const QDate previous = g_Recordset->value(0).toDate();
+    auto rs = OpenRecordset(*g_CollectionDb,
+                            QStringLiteral("SELECT Ersterscheinung FROM Details WHERE Nr=%1;").arg(nr_ - 1));
+    if (!rs->eof()) {
+      const QDate previous = rs->value(0).toDate();
       if (previous.isValid() && previous > kNoDate) proposal = previous.addDays(7);
     }
-    g_Recordset->close();
+    rs->close();
   } catch (const platform::DbError&) {
   }
   {
@@ -157,27 +158,27 @@ void frm_detail::pic_max_Click() {
 
 // --- artwork
 
-void frm_detail::LoadGestaltungRecord() {
+void frm_detail::LoadGestaltungRecord(const platform::Recordset& artwork) {
   try {
     if (g_DetailEditable) {
-      cmb_tibi->setEditText(TextColumn(1));
-      cmb_illu->setEditText(TextColumn(2));
+      cmb_tibi->setEditText(TextColumn(artwork, 1));
+      cmb_illu->setEditText(TextColumn(artwork, 2));
     } else {
-      txt_tibi->setText(TextColumn(1));
-      txt_illu->setText(TextColumn(2));
+      txt_tibi->setText(TextColumn(artwork, 1));
+      txt_illu->setText(TextColumn(artwork, 2));
     }
-    if (g_Recordset->value(3).toInt() != 0) {
+    if (artwork.value(3).toInt() != 0) {
       chk_rize->setChecked(true);
       if (g_DetailEditable) {
         txt_objekt->setEnabled(true);
         cmb_rize->setEnabled(true);
         SetFieldBackground(txt_objekt, true);
         SetFieldBackground(cmb_rize, true);
-        cmb_rize->setEditText(TextColumn(5));
+        cmb_rize->setEditText(TextColumn(artwork, 5));
       } else {
-        txt_rize->setText(TextColumn(5));
+        txt_rize->setText(TextColumn(artwork, 5));
       }
-      txt_objekt->setText(TextColumn(4));
+      txt_objekt->setText(TextColumn(artwork, 4));
     }
   } catch (const platform::DbError&) {
   }

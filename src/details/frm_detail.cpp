@@ -1,6 +1,7 @@
 #include "details/frm_detail.h"
 
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/statusprops.h"
 #include "core/sysmenu.h"
@@ -353,27 +354,25 @@ void frm_detail::Form_Load() {
     SetModeReadOnly();
 
   // Reads of the details and the artwork: a failure leaves the design state.
-  g_SqlText = QStringLiteral("SELECT * FROM Details WHERE Nr=%1;").arg(nr_);
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
-    if (!g_Recordset->eof()) {
-      LoadDetailsRecord();
+    auto details = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Details WHERE Nr=%1;").arg(nr_));
+    if (!details->eof()) {
+      LoadDetailsRecord(*details);
     } else {
       SuggestReleaseDate();
       InitPersonRows();
     }
-    if (g_Recordset) g_Recordset->close();
+    details->close();
   } catch (const platform::DbError&) {
   }
   // The list always has its nine rows, also after a failed read.
   while (liv_personen->count() < kPersonRows) AddPersonRow(QString());
   if (cal_erst->date() == kNoDate) SuggestReleaseDate();
 
-  g_SqlText = QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_);
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
-    if (!g_Recordset->eof()) LoadGestaltungRecord();
-    if (g_Recordset) g_Recordset->close();
+    auto artwork = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_));
+    if (!artwork->eof()) LoadGestaltungRecord(*artwork);
+    artwork->close();
   } catch (const platform::DbError&) {
   }
   FillArtistCombos();

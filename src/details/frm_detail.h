@@ -25,6 +25,7 @@ class QTabBar;
 
 namespace platform {
 class ListView;
+class Recordset;
 class MultiLineTextBox;
 class TextBox;
 }  // namespace platform
@@ -69,9 +70,9 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   // Status property k as the save stores it.
   QString StoredStatusValue(int k) const;
 
-  // --- texts and artwork
-  void LoadDetailsRecord();
-  void LoadGestaltungRecord();
+  // --- texts and artwork, from the current record of the entry's row
+  void LoadDetailsRecord(const platform::Recordset& details);
+  void LoadGestaltungRecord(const platform::Recordset& artwork);
   void SuggestReleaseDate();
   void FillArtistCombos();
   void chk_valid_Click();

@@ -32,12 +32,6 @@ constexpr int kDrawing = 15;
 constexpr int kDrawingObject = 16;
 constexpr int kDrawingArtist = 17;
 
-
-int Run(const QString& sql) {
-  g_SqlText = sql;
-  return ExecSql();
-}
-
 // The record's values as the statements write them, each with its column.
 struct Column {
   const char* name;
@@ -98,9 +92,9 @@ QString UpdateSql(const char* table, const QString& nr, const std::vector<Column
 // failed on a value (a date that does not convert), not on a row already
 // there: its failure stands.
 int InsertOrUpdate(const char* table, const QString& nr, const std::vector<Column>& columns) {
-  const int inserted = Run(InsertSql(table, nr, columns));
+  const int inserted = ExecSql(InsertSql(table, nr, columns));
   if (inserted == 0) return 0;
-  if (const int updated = Run(UpdateSql(table, nr, columns, false)); updated != 0) return updated;
+  if (const int updated = ExecSql(UpdateSql(table, nr, columns, false)); updated != 0) return updated;
   return LastChangedRows() == 0 ? inserted : 0;
 }
 
@@ -112,10 +106,10 @@ struct Existing {
 
 Existing ExistingPositions(int nr) {
   Existing found;
-  g_SqlText = QStringLiteral("SELECT 0, ENum FROM Status WHERE Nr=%1 UNION ALL SELECT 1, ENum FROM Links WHERE Nr=%1;")
-                  .arg(nr);
+  const QString sql =
+      QStringLiteral("SELECT 0, ENum FROM Status WHERE Nr=%1 UNION ALL SELECT 1, ENum FROM Links WHERE Nr=%1;").arg(nr);
   try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+    auto rs = OpenRecordset(*g_CollectionDb, sql, platform::Recordset::Type::ForwardOnly);
     for (; !rs->eof(); rs->moveNext()) (rs->value(0).toInt() == 0 ? found.status : found.links).insert(rs->value(1).toInt());
   } catch (const platform::DbError&) {
   }
@@ -159,7 +153,7 @@ int InsertStatusRows(int nr, const std::vector<StatusRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
     sql += (i ? QStringLiteral(", (") : QStringLiteral("(")) + QStringLiteral("%1, %2, ").arg(nr).arg(rows[i].k) +
            SqlText(rows[i].value) + QLatin1Char(')');
-  return Run(sql + QLatin1Char(';'));
+  return ExecSql(sql + QLatin1Char(';'));
 }
 
 int InsertLinkRows(int nr, const std::vector<LinkRow>& links) {
@@ -171,7 +165,7 @@ int InsertLinkRows(int nr, const std::vector<LinkRow>& links) {
            QStringLiteral("%1, %2, %3, ").arg(nr).arg(links[i].position).arg(links[i].number) + SqlText(links[i].text) +
            QStringLiteral(", ") + SqlText(links[i].series) + QLatin1Char(')');
   }
-  return Run(sql + QLatin1Char(';'));
+  return ExecSql(sql + QLatin1Char(';'));
 }
 
 // Where a failing row must not take the others with it (they do not
@@ -191,13 +185,13 @@ void InsertLinkRowsEachOnItsOwn(int nr, const std::vector<LinkRow>& links) {
 
 int UpdateLink(int nr, const LinkRow& link) {
   if (!link.valid) return kNotANumber;
-  return Run(QStringLiteral("UPDATE Links SET LinkNum=%1, LinkText=").arg(link.number) + SqlText(link.text) +
+  return ExecSql(QStringLiteral("UPDATE Links SET LinkNum=%1, LinkText=").arg(link.number) + SqlText(link.text) +
              QStringLiteral(", LinkSerie=") + SqlText(link.series) +
              QStringLiteral(" WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(link.position));
 }
 
 int UpdateStatus(int nr, int k, const QString& value) {
-  return Run(QStringLiteral("UPDATE Status SET StatusWert=") + SqlText(value) +
+  return ExecSql(QStringLiteral("UPDATE Status SET StatusWert=") + SqlText(value) +
              QStringLiteral(" WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(k));
 }
 
@@ -235,8 +229,8 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
 
   switch (mode_) {
     case kInsertOnly: {
-      if ((result = Run(InsertSql("Details", nrText, details))) != 0) return result;
-      if ((result = Run(InsertSql("Gestaltung", nrText, artwork))) != 0) return result;
+      if ((result = ExecSql(InsertSql("Details", nrText, details))) != 0) return result;
+      if ((result = ExecSql(InsertSql("Gestaltung", nrText, artwork))) != 0) return result;
       if (!record.hasStatusPart) return 0;
       // Rows the entry has already stay; new ones that fail do not count.
       const Existing existing = ExistingPositions(nr);
@@ -251,10 +245,10 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       return 0;
     }
     case kUpdateGiven: {
-      Run(InsertSql("Details", nrText, {{"Ersterscheinung", SqlText(kNoDate), true}}));  // when it is new
-      result += Run(UpdateSql("Details", nrText, details, true));
-      Run(InsertSql("Gestaltung", nrText, {}));
-      result += Run(UpdateSql("Gestaltung", nrText, artwork, true));
+      ExecSql(InsertSql("Details", nrText, {{"Ersterscheinung", SqlText(kNoDate), true}}));  // when it is new
+      result += ExecSql(UpdateSql("Details", nrText, details, true));
+      ExecSql(InsertSql("Gestaltung", nrText, {}));
+      result += ExecSql(UpdateSql("Gestaltung", nrText, artwork, true));
       if (!record.hasStatusPart) return result;
       const Existing existing = ExistingPositions(nr);
       std::vector<StatusRow> missing;
@@ -283,11 +277,11 @@ int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
       if (!record.hasStatusPart) return result;
       // The old rows go only together with the new ones coming in; a delete
       // that fails would leave them beside the new ones, so it counts too.
-      result += Run(QStringLiteral("DELETE FROM Status WHERE Nr=%1;").arg(nr));
+      result += ExecSql(QStringLiteral("DELETE FROM Status WHERE Nr=%1;").arg(nr));
       std::vector<StatusRow> all;
       for (int k = 1; k <= kStatusValues; ++k) all.push_back({k, record.status[k - 1]});
       result += InsertStatusRows(nr, all);
-      result += Run(QStringLiteral("DELETE FROM Links WHERE Nr=%1;").arg(nr));
+      result += ExecSql(QStringLiteral("DELETE FROM Links WHERE Nr=%1;").arg(nr));
       result += InsertLinkRows(nr, links);
       return result;
     }

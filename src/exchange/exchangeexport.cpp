@@ -4,6 +4,7 @@
 
 #include "core/exchangefile.h"
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "exchange/frm_export.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
@@ -27,8 +28,7 @@ QString StoredText(const QVariant& value) {
 }
 
 std::unique_ptr<platform::Recordset> Query(const QString& sql) {
-  g_SqlText = sql;
-  return g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+  return OpenRecordset(*g_CollectionDb, sql, platform::Recordset::Type::ForwardOnly);
 }
 
 }  // namespace

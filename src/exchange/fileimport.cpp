@@ -223,11 +223,12 @@ frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& tex
   const int edition = given >= 1 && given <= g_MaxEdition ? int(given) : 0;
   const QString nrText = QString::number(nr);
   const QString flag = read ? QStringLiteral("255") : QStringLiteral("0");
+  QString sql;
   if (mode_ == kInsertOnly) {
-    g_SqlText = QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") +
-                nrText + QStringLiteral(", ") + SqlText(v[1]) + QStringLiteral(", ") + SqlText(v[2]) +
-                QStringLiteral(", ") + QString::number(edition) + QStringLiteral(", ") + SqlText(cycle) +
-                QStringLiteral(", ") + flag + QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
+    sql = QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") + nrText +
+          QStringLiteral(", ") + SqlText(v[1]) + QStringLiteral(", ") + SqlText(v[2]) + QStringLiteral(", ") +
+          QString::number(edition) + QStringLiteral(", ") + SqlText(cycle) + QStringLiteral(", ") + flag +
+          QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
   } else {
     const bool all = mode_ == kUpdateAll;
     QString set = QStringLiteral("Nr=") + nrText;
@@ -237,11 +238,11 @@ frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& tex
     if (all || !v[4].isEmpty()) set += QStringLiteral(", Zyklus=") + SqlText(cycle);
     if (all || !v[5].isEmpty()) set += QStringLiteral(", GL=") + flag;
     if (all || !v[6].isEmpty()) set += QStringLiteral(", Bemerkung=") + SqlText(v[6]);
-    g_SqlText = QStringLiteral("UPDATE HEFTLIST SET ") + set + QStringLiteral(" WHERE Nr=") + nrText + QLatin1Char(';');
+    sql = QStringLiteral("UPDATE HEFTLIST SET ") + set + QStringLiteral(" WHERE Nr=") + nrText + QLatin1Char(';');
   }
 
   // One statement: it changes the entry whole or not at all.
-  if (ExecSql() != 0) return {Outcome::Failed, line};
+  if (ExecSql(sql) != 0) return {Outcome::Failed, line};
   // An update that found no entry stored nothing.
   if (mode_ != kInsertOnly && LastChangedRows() == 0) return {Outcome::Failed, line};
   if (grid_) {
@@ -252,23 +253,24 @@ frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& tex
     } else {
       grid_->setRow(row);
     }
-    BuildSelectEntrySql(nr);
-    RefreshGridRow(grid_, true);
+    RefreshGridRow(grid_, BuildSelectEntrySql(nr), true);
   }
   return {Outcome::Stored, line};
 }
 
 void frm_import::ReloadWholeList() {
   if (!grid_ || !g_CollectionDb) return;
+  // Of its own: the fill lets events run.
+  std::unique_ptr<platform::Recordset> list;
   try {
-    g_Recordset = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+    list = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
   } catch (const platform::DbError&) {
     return;
   }
   // Fresh rows: the fill writes only the cells that hold something.
   grid_->setRows(1);
-  grid_->setRows(std::max(g_Recordset->recordCount(), 1) + 1);
-  FillGridFromRecordset(grid_);
+  grid_->setRows(std::max(list->recordCount(), 1) + 1);
+  FillGridFromRecordset(grid_, *list);
   try {
     GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
   } catch (const platform::DbError&) {
@@ -304,12 +306,13 @@ frm_import::Outcome frm_import::StoreCycleRecord(int dataLine, const QString& te
     numbers[i] = QString::number(n);
   }
   const QString code = SqlText(v[0]);
+  QString sql;
   if (mode_ == kInsertOnly) {
-    g_SqlText = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
-                               "Zyklusbereich) VALUES (") +
-                code + QStringLiteral(", ") + numbers[0] + QStringLiteral(", ") + numbers[1] + QStringLiteral(", ") +
-                numbers[2] + QStringLiteral(", ") + numbers[3] + QStringLiteral(", ") + SqlText(v[5]) +
-                QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
+    sql = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
+                         "Zyklusbereich) VALUES (") +
+          code + QStringLiteral(", ") + numbers[0] + QStringLiteral(", ") + numbers[1] + QStringLiteral(", ") +
+          numbers[2] + QStringLiteral(", ") + numbers[3] + QStringLiteral(", ") + SqlText(v[5]) +
+          QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
   } else {
     static const char* const columns[] = {"NrVon", "NrBis", "ZeitVon", "ZeitBis"};
     QString set = QStringLiteral("Zyklus=") + code;
@@ -317,11 +320,11 @@ frm_import::Outcome frm_import::StoreCycleRecord(int dataLine, const QString& te
       if (!numbers[i].isEmpty()) set += QStringLiteral(", ") + QLatin1String(columns[i]) + QLatin1Char('=') + numbers[i];
     if (all || !v[5].isEmpty()) set += QStringLiteral(", Bezeichnung=") + SqlText(v[5]);
     if (all || !v[6].isEmpty()) set += QStringLiteral(", Zyklusbereich=") + SqlText(v[6]);
-    g_SqlText = QStringLiteral("UPDATE ZyklusListe SET ") + set + QStringLiteral(" WHERE Zyklus=") + code +
-                QStringLiteral(" COLLATE BINARY;");
+    sql = QStringLiteral("UPDATE ZyklusListe SET ") + set + QStringLiteral(" WHERE Zyklus=") + code +
+          QStringLiteral(" COLLATE BINARY;");
   }
   // One statement, whole or not at all; an update that finds no cycle
   // stored nothing.
-  if (ExecCycleSql() != 0 || LastChangedRows() == 0) return {Outcome::Failed, line};
+  if (ExecCycleSql(sql) != 0 || LastChangedRows() == 0) return {Outcome::Failed, line};
   return {Outcome::Stored, line};
 }

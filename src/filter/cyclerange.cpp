@@ -30,8 +30,7 @@ CycleTable::~CycleTable() = default;
 void CycleTable::LoadCycleTable() {
   FlexGrid* grid = fg_zyk.get();
   grid->clear();
-  g_SqlText = QStringLiteral("SELECT DISTINCT Zyklus FROM HEFTLIST;");
-  g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+  g_Recordset = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT DISTINCT Zyklus FROM HEFTLIST;"));
   grid->setRows(g_Recordset->recordCount());
   for (int r = 0; !g_Recordset->eof(); ++r, g_Recordset->moveNext()) {
     const QVariant code = g_Recordset->value(0);

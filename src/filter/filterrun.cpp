@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/log.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "filter/filterquery.h"
 #include "filter/frm_filter.h"
@@ -110,21 +111,20 @@ bool frm_filter::RunFilter() {
     return false;
   }
 
-  g_SqlText = query.sql;
+  // A record set of its own: the fill lets events run.
+  std::unique_ptr<platform::Recordset> result;
   int count = 0;
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
-    count = g_Recordset->recordCount();
+    result = OpenRecordset(*g_CollectionDb, query.sql);
+    count = result->recordCount();
   } catch (const platform::DbError& e) {
-    g_Recordset.reset();
     ReportFailedRun(e.number(), e.description());
     return false;
   }
   platform::FlexGrid* filter = FilterGrid();
   platform::FlexGrid* list = WholeListGrid();
   if (count == 0 || !filter || !list) {
-    g_Recordset->close();
-    g_Recordset.reset();
+    result->close();
     if (!filter || !list) return false;  // no main window to show it in
     platform::MsgBox(QStringLiteral("Zu den gegebenen Filter-Kriterien konnten\rin der Datenbank leider keine "
                                     "Einträge\rgefunden werden."),
@@ -143,7 +143,7 @@ bool frm_filter::RunFilter() {
   {
     const CommandsWait wait({frm_such, frm_archiv, cmb_aftype, btn_ausf});
     SetupListGrid(filter);
-    FillGridFromRecordset(filter);
+    FillGridFromRecordset(filter, *result);
     for (int c = 0; c < kListColumns; ++c) filter->setColWidth(c, list->colWidth(c));
     if (cmb_aftype->currentIndex() > 0 && !txt_archiv1->text().trimmed().isEmpty()) searched = SearchArchive();
   }

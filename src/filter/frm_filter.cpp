@@ -273,8 +273,7 @@ void frm_filter::FillValueList(int row) {
   const QSignalBlocker block(list);
   list->clear();
   const int field = FieldOf(row);
-  g_SqlText = ValueListQuery(field);
-  list->addItems(ReadValueList(g_SqlText));
+  list->addItems(ReadValueList(ValueListQuery(field)));
   if (field != kFilterFieldAutor) list->addItem(kEmptyListItem);
   list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }

@@ -23,8 +23,7 @@ void RestoreGridRows(int nr) {
     if (!grid) continue;
     if (FindRowByNr(grid, nr) == -1) {
       AppendGridRow(grid, nr);
-      BuildSelectEntrySql(nr);
-      RefreshGridRow(grid, false);
+      RefreshGridRow(grid, BuildSelectEntrySql(nr), false);
     }
   }
 }
@@ -92,11 +91,9 @@ void RunEntryEditor() {
       AppendGridRow(newNr);
     }
     if (!g_EditMode) AppendGridRow(newNr);
-    BuildSelectEntrySql(newNr);
-    const QString select = g_SqlText;
+    const QString select = BuildSelectEntrySql(newNr);
     if (GridRowNumber(grid, grid->row(), nullptr) && FindRowByNr(newNr) == -1) AppendGridRow(newNr);
-    g_SqlText = select;
-    RefreshGridRow(false);
+    RefreshGridRow(select, false);
 
     // The whole list follows a change made in the filter result.
     if (IsFilterGrid(grid)) {

@@ -122,9 +122,8 @@ void frm_edit::keyPressEvent(QKeyEvent* event) {
 }
 
 void frm_edit::FillAuthorList() {
-  g_SqlText = QStringLiteral("SELECT DISTINCT Autor FROM HEFTLIST ORDER BY Autor;");
   try {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT DISTINCT Autor FROM HEFTLIST ORDER BY Autor;"));
     for (; !rs->eof(); rs->moveNext()) {
       const QVariant author = rs->value(0);
       // A null author has no text to offer.

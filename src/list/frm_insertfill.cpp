@@ -231,12 +231,11 @@ void frm_insertfill::FillSuggestionList() {
   cmb_univf->clear();
   cmb_univf->clearEditText();
   const Field& f = FieldOf(cmb_choose->currentIndex());
-  if (f.column)
-    g_SqlText = QStringLiteral("SELECT DISTINCT %1 FROM Gestaltung ORDER BY %1;").arg(QLatin1String(f.column));
-  else
-    g_SqlText = QStringLiteral("SELECT DISTINCT StatusWert FROM Status WHERE ENum=%1 ORDER BY StatusWert;")
-                    .arg(f.statusNr);
-  cmb_univf->addItems(ReadValueList(g_SqlText));
+  const QString sql =
+      f.column ? QStringLiteral("SELECT DISTINCT %1 FROM Gestaltung ORDER BY %1;").arg(QLatin1String(f.column))
+               : QStringLiteral("SELECT DISTINCT StatusWert FROM Status WHERE ENum=%1 ORDER BY StatusWert;")
+                     .arg(f.statusNr);
+  cmb_univf->addItems(ReadValueList(sql));
   if (cmb_univf->count() > 0) cmb_univf->setCurrentIndex(0);
 }
 
@@ -468,8 +467,7 @@ void frm_insertfill::FillListColumn(int item) {
       const int found = FindMainRowBackward(nr, m - 1);
       // A number missing from the whole list leaves the walk where it was.
       if (found > 0) m = found;
-      g_SqlText = head + QString::number(nr) + QLatin1Char(';');
-      if (ExecSql() == 0) {
+      if (ExecSql(head + QString::number(nr) + QLatin1Char(';')) == 0) {
         filter->setTextMatrix(i, gridCol, cellText);
         if (found > 0) main->setTextMatrix(found, gridCol, cellText);
         if (item == kGelesen) {
@@ -518,25 +516,25 @@ void frm_insertfill::FillAttribute(int item) {
       if (f.column) {
         const QString column = QLatin1String(f.column);
         const QString nrText = QString::number(nr);
-        g_SqlText = QStringLiteral("INSERT INTO Gestaltung (Nr, ") + column + QStringLiteral(") VALUES (") + nrText +
-                    QStringLiteral(", '") + value + QStringLiteral("');");
+        const QString insert = QStringLiteral("INSERT INTO Gestaltung (Nr, ") + column + QStringLiteral(") VALUES (") +
+                               nrText + QStringLiteral(", '") + value + QStringLiteral("');");
         // An entry that has its Gestaltung row already gets it updated. After
         // any other failure the update finds no row and changes nothing: the
         // entry counts as failed (a full disk).
-        if (const int inserted = ExecSql(); inserted != 0) {
-          g_SqlText = QStringLiteral("UPDATE Gestaltung SET ") + column + QStringLiteral("='") + value +
-                      QStringLiteral("' WHERE Nr=") + nrText + QLatin1Char(';');
-          ok = ExecSql() == 0 && inserted == platform::dberr::kDuplicateKey;
+        if (const int inserted = ExecSql(insert); inserted != 0) {
+          const QString update = QStringLiteral("UPDATE Gestaltung SET ") + column + QStringLiteral("='") + value +
+                                 QStringLiteral("' WHERE Nr=") + nrText + QLatin1Char(';');
+          ok = ExecSql(update) == 0 && inserted == platform::dberr::kDuplicateKey;
         }
       } else {
         // Old value out, new one in: both or neither.
         platform::Transaction unit(*g_CollectionDb);
-        g_SqlText = QStringLiteral("DELETE FROM Status WHERE ENum =%1 AND Nr=%2;").arg(f.statusNr).arg(nr);
-        ok = ExecSql() == 0;
+        ok = ExecSql(QStringLiteral("DELETE FROM Status WHERE ENum =%1 AND Nr=%2;").arg(f.statusNr).arg(nr)) == 0;
         if (ok) {
-          g_SqlText = QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, '").arg(nr).arg(f.statusNr) +
-                      value + QStringLiteral("');");
-          ok = ExecSql() == 0;
+          const QString insert =
+              QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, '").arg(nr).arg(f.statusNr) +
+              value + QStringLiteral("');");
+          ok = ExecSql(insert) == 0;
         }
         if (ok) ok = CommitExecUnit(unit) == 0;
       }

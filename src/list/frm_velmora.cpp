@@ -388,7 +388,10 @@ void frm_velmora::Form_Load() {
   BuildToolbar();
   ArrangeMainWindow();
 
-  const int count = g_Recordset ? g_Recordset->recordCount() : 0;
+  // The whole list the start opened: the loading lets events run, so it
+  // reads the list as a record set of its own.
+  const std::unique_ptr<platform::Recordset> wholeList = std::move(g_Recordset);
+  const int count = wholeList ? wholeList->recordCount() : 0;
   // An empty list keeps one blank row under the header.
   fg_heftliste->setRows(std::max(count, 1) + 1);
   BeginProgress(count);
@@ -401,7 +404,7 @@ void frm_velmora::Form_Load() {
   SetStatus(kPanelSelection, QStringLiteral("1/%1").arg(fg_heftliste->rows() - 1));
 
   SetupListGrid();
-  if (g_Recordset) FillGridFromRecordset();
+  if (wholeList) FillGridFromRecordset(*wholeList);
   ShowFilterGrid(false);
 
   int nr = 0;

@@ -142,8 +142,9 @@ class frm_velmora : public QMainWindow {
   bool framePending_ = false;  // shown, the frame not yet known
   QHash<QString, QAction*> buttons_;
   bool unloaded_ = false;
-  // The list loads with events running and fills the grid from g_Recordset:
-  // meanwhile commands are not taken, and a close waits until it stands.
+  // The list loads with events running and fills the grid from the start's
+  // record set: meanwhile commands are not taken, and a close waits until
+  // it stands.
   bool loading_ = false;
   bool closeAfterLoad_ = false;
 };

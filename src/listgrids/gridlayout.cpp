@@ -100,8 +100,7 @@ void SetCheckMarkStyle(FlexGrid* grid) {
 
 void SetCheckMarkStyle() { SetCheckMarkStyle(g_CurrentGrid); }
 
-void FillGridFromRecordset(FlexGrid* grid) {
-  platform::Recordset* rs = g_Recordset.get();
+void FillGridFromRecordset(FlexGrid* grid, platform::Recordset& rs) {
   // Events are handled while the list loads; the grid itself must not react
   // to them before it is complete.
   grid->blockInput(true);
@@ -109,31 +108,31 @@ void FillGridFromRecordset(FlexGrid* grid) {
   const bool redraw = grid->redraw();
   grid->setRedraw(false);
   grid->setCol(5);
-  const int n = rs->recordCount();
-  if (n > 0) rs->moveFirst();
+  const int n = rs.recordCount();
+  if (n > 0) rs.moveFirst();
   QProgressBar* progress = ListProgressBar();
   platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
-  for (int i = 1; i <= n && !rs->eof(); ++i) {
-    const QVariant nr = rs->value(0);
+  for (int i = 1; i <= n && !rs.eof(); ++i) {
+    const QVariant nr = rs.value(0);
     grid->setTextMatrix(i, 0, nr.isNull() ? QString() : QString::number(nr.toInt()));
-    grid->setTextMatrix(i, 1, rs->value(1).toString());
-    grid->setTextMatrix(i, 2, rs->value(2).toString());
-    const int edition = rs->value(3).toInt();
+    grid->setTextMatrix(i, 1, rs.value(1).toString());
+    grid->setTextMatrix(i, 2, rs.value(2).toString());
+    const int edition = rs.value(3).toInt();
     if (edition != 0) grid->setTextMatrix(i, 3, QString::number(edition));
-    const QVariant cycle = rs->value(4);
+    const QVariant cycle = rs.value(4);
     grid->setTextMatrix(i, 4, cycle.isNull() ? kNoCycleShown : cycle.toString());
-    if (rs->value(5).toBool()) {
+    if (rs.value(5).toBool()) {
       grid->setRow(i);
       grid->setTextMatrix(i, 5, kCheckGlyph);
       SetCheckMarkStyle(grid);
     }
-    const QVariant remark = rs->value(6);
+    const QVariant remark = rs.value(6);
     if (!remark.isNull()) grid->setTextMatrix(i, 6, remark.toString());
-    rs->moveNext();
+    rs.moveNext();
     if (i % 20 == 0 && progress) progress->setValue(i);
     events.poll();
   }
-  rs->close();
+  rs.close();
   grid->setRedraw(redraw);
   grid->setRow(1);
   grid->setTopRow(1);
@@ -141,7 +140,7 @@ void FillGridFromRecordset(FlexGrid* grid) {
   grid->blockInput(false);
 }
 
-void FillGridFromRecordset() { FillGridFromRecordset(g_CurrentGrid); }
+void FillGridFromRecordset(platform::Recordset& rs) { FillGridFromRecordset(g_CurrentGrid, rs); }
 
 void AutoSizeColumn(FlexGrid* grid, int col) {
   if (col < 0 || col >= grid->cols()) return;

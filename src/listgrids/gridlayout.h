@@ -8,6 +8,7 @@
 
 namespace platform {
 class FlexGrid;
+class Recordset;
 }
 
 constexpr int kListColumns = 7;
@@ -20,9 +21,11 @@ extern const QString kNoCycleShown;                  // "? ? ?" for a null cycle
 void SetupListGrid(platform::FlexGrid* grid);
 void SetupListGrid();
 void SetGridColumn(platform::FlexGrid* grid, int col, double widthTwips, int firstAlignment, int secondAlignment);
-// Fills the data rows from g_Recordset and closes it; row 1 current and selected.
-void FillGridFromRecordset(platform::FlexGrid* grid);
-void FillGridFromRecordset();
+// Fills the data rows from a record set of the list's columns and closes
+// it; row 1 current and selected. It lets events run, so the record set is
+// the caller's own, never the shared one.
+void FillGridFromRecordset(platform::FlexGrid* grid, platform::Recordset& rs);
+void FillGridFromRecordset(platform::Recordset& rs);
 // Fits a column to its widest text.
 void AutoSizeColumn(platform::FlexGrid* grid, int col);
 void AutoSizeColumn(int col);

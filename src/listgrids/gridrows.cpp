@@ -1,6 +1,7 @@
 #include "listgrids/gridrows.h"
 
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/store.h"
 #include "listgrids/gridlayout.h"
@@ -139,9 +140,9 @@ int FindRowByNr(FlexGrid* grid, int nr) {
 
 int FindRowByNr(int nr) { return FindRowByNr(g_CurrentGrid, nr); }
 
-void RefreshGridRow(FlexGrid* grid, bool skipResort) {
+void RefreshGridRow(FlexGrid* grid, const QString& sql, bool skipResort) {
   try {
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText, platform::Recordset::Type::ForwardOnly);
+    g_Recordset = OpenRecordset(*g_CollectionDb, sql, platform::Recordset::Type::ForwardOnly);
   } catch (const platform::DbError&) {
     g_Recordset.reset();
     return;
@@ -183,7 +184,7 @@ void RefreshGridRow(FlexGrid* grid, bool skipResort) {
   if (g_Recordset) g_Recordset->close();
 }
 
-void RefreshGridRow(bool skipResort) { RefreshGridRow(g_CurrentGrid, skipResort); }
+void RefreshGridRow(const QString& sql, bool skipResort) { RefreshGridRow(g_CurrentGrid, sql, skipResort); }
 
 void NoteNrGone(int nr) {
   if (nr != g_MinNr && nr != g_MaxNr) return;

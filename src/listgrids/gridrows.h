@@ -3,6 +3,8 @@
 // Rows, sorting and selection of a list grid. Each operation takes the grid
 // it acts on; the forms without a grid act on g_CurrentGrid.
 
+#include <QString>
+
 namespace platform {
 class FlexGrid;
 }
@@ -27,11 +29,11 @@ void RestoreSort(platform::FlexGrid* grid, int column, bool descending);
 // of the view; -1 (nothing changed) when no row holds it.
 int FindRowByNr(platform::FlexGrid* grid, int nr);
 int FindRowByNr(int nr);
-// Fills the current row from the HEFTLIST row selected by g_SqlText. The
-// number range only widens here: a path that takes a number out of the
-// table calls NoteNrGone.
-void RefreshGridRow(platform::FlexGrid* grid, bool skipResort);
-void RefreshGridRow(bool skipResort);
+// Fills the current row from the HEFTLIST row that sql selects (in practice
+// BuildSelectEntrySql's); sql stays in g_SqlText. The number range only
+// widens here: a path that takes a number out of the table calls NoteNrGone.
+void RefreshGridRow(platform::FlexGrid* grid, const QString& sql, bool skipResort);
+void RefreshGridRow(const QString& sql, bool skipResort);
 // A number left the table: g_MinNr and g_MaxNr are read again when it was one of them.
 void NoteNrGone(int nr);
 // A row for nr at the end (or the blank row), made current.

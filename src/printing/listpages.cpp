@@ -2,6 +2,7 @@
 // a header line on every page and one footer under the last line of each.
 
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
@@ -83,10 +84,11 @@ void frm_print::DrawListPage(int first, int last) {
 
   int n = last;
   if (ListSource == 1) {
-    g_SqlText = QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2;").arg(first).arg(last);
-    g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
-    n = g_Recordset->eof() ? 0 : g_Recordset->value(0).toInt();
-    g_Recordset->close();
+    // Of the job's own, as the entries below: the job lets events run.
+    auto count = OpenRecordset(
+        *g_CollectionDb, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2;").arg(first).arg(last));
+    n = count->eof() ? 0 : count->value(0).toInt();
+    count->close();
   }
   if (n <= 0) {
     const QString where = ListSource == 1 ? QStringLiteral("Im Nummernbereich %1 bis %2 sind").arg(first).arg(last)
@@ -109,8 +111,9 @@ void frm_print::DrawListPage(int first, int last) {
   // while the job lets events run.
   std::unique_ptr<platform::Recordset> rs;
   if (ListSource == 1) {
-    g_SqlText = QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;").arg(first).arg(last);
-    rs = g_CollectionDb->openRecordset(g_SqlText);
+    rs = OpenRecordset(
+        *g_CollectionDb,
+        QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;").arg(first).arg(last));
   }
   const QPointer<QProgressBar> bar = ListProgressBar();
   auto drawLine = [&](const QString& line) {

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/numbertext.h"
+#include "core/sqlexec.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
 #include "platform/printpreview.h"
@@ -105,8 +106,9 @@ void frm_print::DrawMatrixPage(int from, int to) {
   ppDoc->MeasureText(QStringLiteral("1"), MeasuredWidth, MeasuredHeight);
   h = MeasuredHeight;  // the height of a number
 
-  g_SqlText = QStringLiteral("SELECT Nr, Auflage FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;").arg(from + d).arg(to);
-  g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+  g_Recordset = OpenRecordset(
+      *g_CollectionDb,
+      QStringLiteral("SELECT Nr, Auflage FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;").arg(from + d).arg(to));
   const QPointer<QProgressBar> bar = ListProgressBar();
   const int r = Units(cw);
   for (int row = 0; row < 10; ++row) {
@@ -167,8 +169,8 @@ void frm_print::DrawConditionMark(int x, int y, int nr) {
   QString c;
   // An unreadable condition counts as none recorded.
   try {
-    g_SqlText = QStringLiteral("SELECT StatusWert FROM Status WHERE ENum=3 AND Nr=%1;").arg(nr);
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs =
+        OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT StatusWert FROM Status WHERE ENum=3 AND Nr=%1;").arg(nr));
     if (!rs->eof()) c = rs->value(0).toString().left(1);
     rs->close();
   } catch (const platform::DbError&) {

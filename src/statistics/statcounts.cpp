@@ -55,11 +55,11 @@ QString CycleKey(const QString& code) { return code.toCaseFolded(); }
 // The entries of every cycle among the rows of the condition (none: all),
 // by CycleKey; the entries without a cycle under "? ? ?".
 QHash<QString, int32_t> CountsByCycle(const QString& condition) {
-  g_SqlText = QStringLiteral("SELECT Zyklus, COUNT(*) FROM HEFTLIST ") +
-              (condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition + QLatin1Char(' ')) +
-              QStringLiteral("GROUP BY Zyklus;");
+  const QString sql = QStringLiteral("SELECT Zyklus, COUNT(*) FROM HEFTLIST ") +
+                      (condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition + QLatin1Char(' ')) +
+                      QStringLiteral("GROUP BY Zyklus;");
   QHash<QString, int32_t> counts;
-  auto rs = g_CollectionDb->openRecordset(g_SqlText);
+  auto rs = OpenRecordset(*g_CollectionDb, sql);
   for (; !rs->eof(); rs->moveNext())
     counts[rs->isNull(0) ? CycleKey(kNoCycle) : CycleKey(rs->value(0).toString())] += rs->value(1).toInt();
   rs->close();
@@ -267,8 +267,7 @@ void frm_stat::MissingReport() {
     missingList.append(runStart != previous ? QStringLiteral("%1-%2 ").arg(runStart).arg(previous)
                                             : QStringLiteral("%1 ").arg(previous));
   };
-  g_SqlText = QStringLiteral("SELECT Nr FROM HEFTLIST WHERE Nr>0 ORDER BY Nr;");
-  g_Recordset = g_CollectionDb->openRecordset(g_SqlText);
+  g_Recordset = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT Nr FROM HEFTLIST WHERE Nr>0 ORDER BY Nr;"));
   for (int32_t i = 1; i <= g_MaxNr; ++i) {
     // Past the last row, no number has an entry.
     const bool stored = !g_Recordset->eof() && g_Recordset->value(0).toInt() == i;

@@ -47,10 +47,10 @@ QString DateField(const std::optional<QDate>& date, int32_t nr) {
 // The copies lent to one borrower: the rows of "Verliehen an" that hold
 // the name, as the database compares texts.
 int32_t CountBorrowed(const QString& borrower) {
-  g_SqlText = QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert='%2';")
-                  .arg(kStatusLentTo)
-                  .arg(SqlQuote(borrower));
-  auto count = g_CollectionDb->openRecordset(g_SqlText);
+  auto count = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=%1 AND "
+                                                             "StatusWert='%2';")
+                                                  .arg(kStatusLentTo)
+                                                  .arg(SqlQuote(borrower)));
   const int32_t n = count->eof() ? 0 : count->value(0).toInt();
   count->close();
   return n;
@@ -62,11 +62,11 @@ int32_t CountBorrowed(const QString& borrower) {
 // database still takes as the same (not only by case) is not found here
 // and is counted on its own.
 QHash<QString, int32_t> BorrowerCounts() {
-  g_SqlText =
-      QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert;")
-          .arg(kStatusLentTo);
   QHash<QString, int32_t> counts;
-  auto rs = g_CollectionDb->openRecordset(g_SqlText);
+  auto rs = OpenRecordset(
+      *g_CollectionDb,
+      QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert;")
+          .arg(kStatusLentTo));
   for (; !rs->eof(); rs->moveNext()) counts.insert(rs->value(0).toString().toCaseFolded(), rs->value(1).toInt());
   rs->close();
   return counts;
@@ -88,9 +88,10 @@ void frm_stat::ShowVerleihVals() {
   int32_t lent = 0;
   std::optional<QDate> oldest, latest;
   int32_t oldestNr = 0, latestNr = 0;
-  g_SqlText = QStringLiteral("SELECT Nr, StatusWert FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(kStatusLendingDate);
   {
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs = OpenRecordset(
+        *g_CollectionDb,
+        QStringLiteral("SELECT Nr, StatusWert FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(kStatusLendingDate));
     for (; !rs->eof(); rs->moveNext()) {
       const std::optional<QDate> date = LendingDate(rs->value(1));
       if (!date) continue;
@@ -111,10 +112,11 @@ void frm_stat::ShowVerleihVals() {
   r += QStringLiteral("Als letztes verliehene Ausgabe") + p7 + QStringLiteral(": ") + DateField(latest, latestNr);
   StepProgress();
 
-  g_SqlText = QStringLiteral(
-                  "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=%1 AND StatusWert<> '' ORDER BY StatusWert;")
-                  .arg(kStatusLentTo);
-  auto borrowers = g_CollectionDb->openRecordset(g_SqlText);
+  auto borrowers = OpenRecordset(
+      *g_CollectionDb,
+      QStringLiteral(
+          "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=%1 AND StatusWert<> '' ORDER BY StatusWert;")
+          .arg(kStatusLentTo));
   const QHash<QString, int32_t> held = BorrowerCounts();
   m_RowCounts.assign(size_t(borrowers->recordCount()) + 2, 0);
   m_BorrowerList = QStringList(borrowers->recordCount() + 2);
@@ -127,11 +129,11 @@ void frm_stat::ShowVerleihVals() {
     const QString borrower = borrowers->value(0).toString();
     if (borrower.isEmpty()) continue;
     const int32_t nr = borrowers->value(1).toInt();
-    g_SqlText =
-        QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(kStatusLendingDate);
     {
       // No date row at all is a copy lent without a date, as an empty one.
-      auto date = g_CollectionDb->openRecordset(g_SqlText);
+      auto date = OpenRecordset(
+          *g_CollectionDb,
+          QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(kStatusLendingDate));
       if (date->eof() || !LendingDate(date->value(0))) ++lent;
       date->close();
     }

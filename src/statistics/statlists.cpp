@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/roman.h"
+#include "core/sqlexec.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
 #include "statistics/frm_stat.h"
@@ -32,10 +33,9 @@ int32_t frm_stat::FetchDBList(const QString& field) {
   const bool authors = field == QLatin1String("AUTOR");
   const bool cycles = field == QLatin1String("ZYKLUS");
   const bool editions = field == QLatin1String("AUFLAGE");
-  g_SqlText = ListStatement(field);
   std::unique_ptr<platform::Recordset> rs;
   try {
-    rs = g_CollectionDb->openRecordset(g_SqlText);
+    rs = OpenRecordset(*g_CollectionDb, ListStatement(field));
   } catch (const platform::DbError& e) {
     // The window then works with empty lists.
     WriteLog(e.number(), e.description());
@@ -91,8 +91,7 @@ QString frm_stat::AuthorInitials(const QString& name) {
 }
 
 int32_t frm_stat::GetAuflage(int32_t nr) {
-  g_SqlText = QStringLiteral("SELECT Auflage FROM HEFTLIST WHERE Nr=%1;").arg(nr);
-  auto rs = g_CollectionDb->openRecordset(g_SqlText);
+  auto rs = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT Auflage FROM HEFTLIST WHERE Nr=%1;").arg(nr));
   const int32_t edition = !rs->eof() && !rs->isNull(0) ? rs->value(0).toInt() : 0;
   rs->close();
   return edition;

@@ -4,6 +4,7 @@
 #include "core/fieldformat.h"
 #include "core/globals.h"
 #include "core/numbertext.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/statusprops.h"
 #include "platform/database.h"
@@ -49,9 +50,9 @@ void frm_stat::GetPWVals(int32_t& priceCount, int32_t& valueCount, PWVals (&foun
     std::vector<Amount>& table = *tables[k];
     int32_t& count = *counts[k];
     PWVals& p = found[k];
-    g_SqlText =
-        QStringLiteral("SELECT StatusWert, Nr FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(kProperties[k].number);
-    auto rs = g_CollectionDb->openRecordset(g_SqlText);
+    auto rs = OpenRecordset(
+        *g_CollectionDb,
+        QStringLiteral("SELECT StatusWert, Nr FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(kProperties[k].number));
     p = PWVals();
     p.min = 100000000;
     count = 0;

@@ -4,6 +4,7 @@
 #include "core/fieldformat.h"
 #include "core/globals.h"
 #include "core/log.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
@@ -107,8 +108,7 @@ QString frm_stat::CountField() const { return RightField(m_CountText, 5); }
 QString frm_stat::ShareField() const { return QStringLiteral(" [") + m_PercentText + QLatin1Char(']'); }
 
 int32_t frm_stat::CountDBEntries(const QString& field, const QString& condition) {
-  g_SqlText = QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE ") + field + condition;
-  auto rs = g_CollectionDb->openRecordset(g_SqlText);
+  auto rs = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE ") + field + condition);
   const int32_t n = rs->eof() ? 0 : rs->value(0).toInt();
   rs->close();
   return n;

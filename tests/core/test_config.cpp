@@ -117,10 +117,9 @@ TEST(ConfigTest, UpgradeAddsTablesOnceAndKeepsData) {
   EXPECT_EQ(idx->value(0).toInt(), 4);
   // The new tables keep the declared limits.
   RunSql(QStringLiteral("INSERT INTO Gestaltung (Nr) VALUES (1);"));
-  g_SqlText = QStringLiteral("INSERT INTO Gestaltung (Nr) VALUES (1);");
-  EXPECT_EQ(ExecSqlQuiet(), platform::dberr::kDuplicateKey);
-  g_SqlText = QStringLiteral("UPDATE Gestaltung SET RiZeObjekt='%1';").arg(QString(97, QLatin1Char('x')));
-  EXPECT_EQ(ExecSqlQuiet(), platform::dberr::kTextTooLong);
+  EXPECT_EQ(ExecSqlQuiet(QStringLiteral("INSERT INTO Gestaltung (Nr) VALUES (1);")), platform::dberr::kDuplicateKey);
+  EXPECT_EQ(ExecSqlQuiet(QStringLiteral("UPDATE Gestaltung SET RiZeObjekt='%1';").arg(QString(97, QLatin1Char('x')))),
+            platform::dberr::kTextTooLong);
 }
 
 // The plan of a statement, read past the engine (which runs no EXPLAIN).

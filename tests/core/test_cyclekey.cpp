@@ -21,8 +21,8 @@ class CycleKeyTest : public ::testing::Test {
     for (const QString& sql : statements) db->execute(sql);
   }
   static int Insert(const char* code) {
-    g_SqlText = QStringLiteral("INSERT INTO ZyklusListe VALUES ('%1', 1, 2, 3, 4, 'N', NULL);").arg(QLatin1String(code));
-    return ExecCycleSql();
+    return ExecCycleSql(
+        QStringLiteral("INSERT INTO ZyklusListe VALUES ('%1', 1, 2, 3, 4, 'N', NULL);").arg(QLatin1String(code)));
   }
   CoreEnv env;
 };

@@ -47,7 +47,7 @@ class ExecSqlTest : public ::testing::Test {
 
 TEST_F(ExecSqlTest, RunsAndReturnsZero) {
   Insert(9);
-  EXPECT_EQ(ExecSql(), 0);
+  EXPECT_EQ(ExecSql(g_SqlText), 0);
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")), 3);
   EXPECT_TRUE(env.boxes.shown().empty());
 }
@@ -56,7 +56,7 @@ TEST_F(ExecSqlTest, EditKeepingItsNumberReturnsOneSilently) {
   g_EditMode = true;
   g_OldEntry.Nr = 7;
   Insert(7);
-  EXPECT_EQ(ExecSql(), kExecKeptNumber);
+  EXPECT_EQ(ExecSql(g_SqlText), kExecKeptNumber);
   EXPECT_TRUE(env.boxes.shown().empty());
   EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler")).size(), 0);
 }
@@ -65,7 +65,7 @@ TEST_F(ExecSqlTest, InsertingTakenNumberAsksAndYesClearsDependents) {
   g_EditMode = false;
   Insert(7);
   env.boxes.queue(kYes);
-  EXPECT_EQ(ExecSql(), kExecOverwrite);
+  EXPECT_EQ(ExecSql(g_SqlText), kExecOverwrite);
   ASSERT_EQ(env.boxes.shown().size(), 1u);
   const auto& box = env.boxes.shown()[0];
   EXPECT_EQ(box.title, QStringLiteral("Vorhandenen Eintrag überschreiben"));
@@ -78,10 +78,20 @@ TEST_F(ExecSqlTest, InsertingTakenNumberAsksAndYesClearsDependents) {
   EXPECT_EQ(Dependents(8), 4);
 }
 
+// The question lets events run: the shared record set that found the
+// stored title is closed by then, free for any read an event makes.
+TEST_F(ExecSqlTest, TheQuestionFindsTheSharedRecordSetClosed) {
+  Insert(7);
+  bool openWhileAsked = true;
+  env.boxes.queue(kNo, [&openWhileAsked] { openWhileAsked = g_Recordset && g_Recordset->isOpen(); });
+  EXPECT_EQ(ExecSql(g_SqlText), kExecDeclined);
+  EXPECT_FALSE(openWhileAsked);
+}
+
 TEST_F(ExecSqlTest, DecliningChangesNothing) {
   Insert(7);
   env.boxes.queue(kNo);
-  EXPECT_EQ(ExecSql(), kExecDeclined);
+  EXPECT_EQ(ExecSql(g_SqlText), kExecDeclined);
   EXPECT_EQ(Dependents(7), 4);
 }
 
@@ -90,7 +100,7 @@ TEST_F(ExecSqlTest, RenumberingOntoTakenNumberDeletesOldRowOnYes) {
   g_OldEntry.Nr = 8;
   Insert(7);
   env.boxes.queue(kYes);
-  EXPECT_EQ(ExecSql(), kExecOverwrite);
+  EXPECT_EQ(ExecSql(g_SqlText), kExecOverwrite);
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr=8;")), 0);
   EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr=7;")), 1);
   EXPECT_EQ(Dependents(7), 0);
@@ -104,7 +114,7 @@ TEST_F(ExecSqlTest, OverwriteInsideCallersTransactionCanBeUndone) {
     platform::Transaction edit(*g_CollectionDb);
     Insert(7);
     env.boxes.queue(kYes);
-    ASSERT_EQ(ExecSql(), kExecOverwrite);
+    ASSERT_EQ(ExecSql(g_SqlText), kExecOverwrite);
     EXPECT_EQ(g_CollectionDb->transactionDepth(), 1);
     // The caller's overwrite fails: everything is rolled back with it.
   }
@@ -124,7 +134,7 @@ TEST_F(ExecSqlTest, OverwriteThatCannotBeStoredClearsNothing) {
   Insert(7);
   env.boxes.queue(kYes);
   disk.fail(FaultyDisk::Fault::Full);
-  EXPECT_EQ(ExecSql(), platform::dberr::kDiskFull);
+  EXPECT_EQ(ExecSql(g_SqlText), platform::dberr::kDiskFull);
   disk.heal();
   SetOverwriteRemovalHandler(nullptr);
   EXPECT_EQ(removed, 0);
@@ -137,9 +147,8 @@ TEST_F(ExecSqlTest, SilentWindowsReturnDuplicateWithoutQuestion) {
                                 QStringLiteral("Spalte füllen mit ...")}) {
     platform::RunningWindowScope running(caption);
     Insert(7);
-    EXPECT_EQ(ExecSql(), kExecOverwrite) << caption.toStdString();
-    g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Titel='' WHERE Nr=7;");
-    EXPECT_EQ(ExecSql(), platform::dberr::kZeroLength);
+    EXPECT_EQ(ExecSql(g_SqlText), kExecOverwrite) << caption.toStdString();
+    EXPECT_EQ(ExecSql(QStringLiteral("UPDATE HEFTLIST SET Titel='' WHERE Nr=7;")), platform::dberr::kZeroLength);
   }
   EXPECT_TRUE(env.boxes.shown().empty());
   EXPECT_EQ(Dependents(7), 4);
@@ -158,8 +167,8 @@ TEST_F(ExecSqlTest, CaptionTestsAreExact) {
 }
 
 TEST_F(ExecSqlTest, EmptyAuthorShowsTheFieldName) {
-  g_SqlText = QStringLiteral("INSERT INTO HEFTLIST VALUES (20, '', 'T', 0, 'I', 0, '');");
-  EXPECT_EQ(ExecSql(), platform::dberr::kZeroLength);
+  EXPECT_EQ(ExecSql(QStringLiteral("INSERT INTO HEFTLIST VALUES (20, '', 'T', 0, 'I', 0, '');")),
+            platform::dberr::kZeroLength);
   ASSERT_EQ(env.boxes.shown().size(), 1u);
   EXPECT_EQ(env.boxes.shown()[0].text, QStringLiteral("Das Feld 'Autor'\rmuß einen Text enthalten!"));
   EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Hinweis auf ein DB Problem"));
@@ -167,8 +176,7 @@ TEST_F(ExecSqlTest, EmptyAuthorShowsTheFieldName) {
 }
 
 TEST_F(ExecSqlTest, SyntaxErrorsAreLoggedWithTheStatement) {
-  g_SqlText = QStringLiteral("UPDATE HEFTLIST SET WHERE Nr=7;");
-  EXPECT_EQ(ExecSql(), platform::dberr::kSyntaxUpdate);
+  EXPECT_EQ(ExecSql(QStringLiteral("UPDATE HEFTLIST SET WHERE Nr=7;")), platform::dberr::kSyntaxUpdate);
   EXPECT_TRUE(env.boxes.shown().empty());
   const QStringList log = env.logLines();
   const int at = log.indexOf(QStringLiteral("[Fehler 3144]"));
@@ -178,29 +186,45 @@ TEST_F(ExecSqlTest, SyntaxErrorsAreLoggedWithTheStatement) {
 }
 
 TEST_F(ExecSqlTest, OtherErrorsAreLoggedAndReturned) {
-  g_SqlText = QStringLiteral("DELETE FROM Nirgendwo WHERE Nr=1;");
-  EXPECT_EQ(ExecSql(), platform::dberr::kUnknownTable);
+  EXPECT_EQ(ExecSql(QStringLiteral("DELETE FROM Nirgendwo WHERE Nr=1;")), platform::dberr::kUnknownTable);
   EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3078]")).size(), 1);
   EXPECT_TRUE(env.boxes.shown().empty());
 }
 
 TEST_F(ExecSqlTest, OnlyOneStatementRuns) {
-  g_SqlText = QStringLiteral("DELETE FROM Status WHERE Nr=7; DELETE FROM Links WHERE Nr=7;");
-  EXPECT_NE(ExecSql(), 0);
+  EXPECT_NE(ExecSql(QStringLiteral("DELETE FROM Status WHERE Nr=7; DELETE FROM Links WHERE Nr=7;")), 0);
   EXPECT_EQ(Dependents(7), 4);
 }
 
 TEST_F(ExecSqlTest, QuietAndCycleHelpers) {
-  g_SqlText = QStringLiteral("UPDATE HEFTLIST SET Titel='' WHERE Nr=7;");
-  EXPECT_EQ(ExecSqlQuiet(), platform::dberr::kZeroLength);
+  EXPECT_EQ(ExecSqlQuiet(QStringLiteral("UPDATE HEFTLIST SET Titel='' WHERE Nr=7;")), platform::dberr::kZeroLength);
   EXPECT_TRUE(g_SqlText.isEmpty());
   EXPECT_TRUE(env.boxes.shown().empty());
 
   g_CycleDb.reset();
-  g_SqlText = QStringLiteral("DELETE FROM ZyklusListe;");
-  EXPECT_NE(ExecCycleSql(), 0);
+  EXPECT_NE(ExecCycleSql(QStringLiteral("DELETE FROM ZyklusListe;")), 0);
   EXPECT_EQ(g_SqlText, QStringLiteral("DELETE FROM ZyklusListe;"));
   EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler")).size(), 0);
+}
+
+// A read opened through the core leaves its statement for the log, so a
+// failure its caller records names the query as a failed change does.
+TEST_F(ExecSqlTest, AReadLeavesItsStatementForTheLog) {
+  const QString read = QStringLiteral("SELECT Titel FROM HEFTLIST WHERE Nr=7;");
+  EXPECT_EQ(OpenRecordset(*g_CollectionDb, read)->value(0).toString(), QStringLiteral("Die Dritte Macht"));
+  EXPECT_EQ(g_SqlText, read);
+
+  const QString missing = QStringLiteral("SELECT * FROM Nirgendwo;");
+  try {
+    OpenRecordset(*g_CollectionDb, missing);
+    ADD_FAILURE() << "the read did not fail";
+  } catch (const platform::DbError& e) {
+    WriteLog(e.number(), e.description());
+  }
+  const QStringList log = env.logLines();
+  const int at = log.indexOf(QStringLiteral("[Fehler 3078]"));
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(log[at - 1], missing);
 }
 
 TEST(SqlQuote, DoublesEverySingleQuote) {

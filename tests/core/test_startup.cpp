@@ -75,8 +75,7 @@ TEST_F(StartupTest, ANewAccountWithoutUserDataFolderIsSetUpToo) {
 
 TEST_F(StartupTest, NextRunRotatesTheLogAndKeepsUserData) {
   ASSERT_FALSE(StartEnds(QString()));
-  g_SqlText = QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'A', 'T', 0, 'I', 0, NULL);");
-  ASSERT_EQ(ExecSqlQuiet(), 0);
+  ASSERT_EQ(ExecSqlQuiet(QStringLiteral("INSERT INTO HEFTLIST VALUES (1, 'A', 'T', 0, 'I', 0, NULL);")), 0);
   WriteLog(kLogKonfig, QStringLiteral("FB=1"));
   CloseDatabases();
 
@@ -351,8 +350,7 @@ TEST_F(StartupTest, ARefusedSecondStartLeavesTheLogsAlone) {
 
 TEST_F(StartupTest, MissingCycleDatabaseIsLoggedAndTheStartGoesOn) {
   ASSERT_FALSE(StartEnds(QString()));
-  g_SqlText = QStringLiteral("UPDATE KONFIGURATION SET SeriesName='Atlan';");
-  ASSERT_EQ(ExecSqlQuiet(), 0);
+  ASSERT_EQ(ExecSqlQuiet(QStringLiteral("UPDATE KONFIGURATION SET SeriesName='Atlan';")), 0);
   CloseDatabases();
 
   ASSERT_FALSE(StartEnds(QString()));
@@ -393,8 +391,8 @@ TEST_F(StartupTest, TheSeriesNameNamesACycleFileInDBsOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.series);
     ASSERT_FALSE(StartEnds(QString()));
-    g_SqlText = QStringLiteral("UPDATE KONFIGURATION SET SeriesName='%1';").arg(QString::fromUtf8(c.series));
-    ASSERT_EQ(ExecSqlQuiet(), 0);
+    const QString rename = QStringLiteral("UPDATE KONFIGURATION SET SeriesName='%1';").arg(QString::fromUtf8(c.series));
+    ASSERT_EQ(ExecSqlQuiet(rename), 0);
     CloseDatabases();
 
     ASSERT_FALSE(StartEnds(QString()));
@@ -419,8 +417,7 @@ TEST_F(StartupTest, TheSeriesNameNamesACycleFileInDBsOnly) {
 TEST_F(StartupTest, WholeListEndsOnItsLastRecord) {
   ASSERT_FALSE(StartEnds(QString()));
   for (int nr : {5, 2, 9}) {
-    g_SqlText = QStringLiteral("INSERT INTO HEFTLIST VALUES (%1, 'A', 'T', 0, 'I', 0, NULL);").arg(nr);
-    ASSERT_EQ(ExecSqlQuiet(), 0);
+    ASSERT_EQ(ExecSqlQuiet(QStringLiteral("INSERT INTO HEFTLIST VALUES (%1, 'A', 'T', 0, 'I', 0, NULL);").arg(nr)), 0);
   }
   CloseDatabases();
   ASSERT_FALSE(StartEnds(QString()));

@@ -1,6 +1,7 @@
 // List files into HEFTLIST and the whole-list grid, in the three overwrite
 // modes: what is stored, what is refused and how the report says it.
 
+#include "core/config.h"
 #include "core/log.h"
 #include "core/numbertext.h"
 #include "import_fixture.h"
@@ -274,6 +275,26 @@ TEST_F(ListImportTest, FailedCommitReportsEveryRecordAsFailed) {
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr >= 665;")), 0);
   EXPECT_EQ(Column(0), (QStringList{"3", "7", "12", "20"}));
   EXPECT_EQ(g_MaxNr, 20);
+}
+
+// The grid shows the table again after a failed commit with events running;
+// a read of the shared record set meanwhile (the parameters' read) leaves
+// that fill whole: it reads a record set of its own.
+TEST_F(ListImportTest, ASharedReadWhileTheListIsShownAgainLeavesItWhole) {
+  RunSql(QStringLiteral("CREATE TABLE Pflicht (Nr LONG PRIMARY KEY);"));
+  RunSql(QStringLiteral("CREATE TABLE Verweis (Nr LONG REFERENCES Pflicht(Nr) DEFERRABLE INITIALLY DEFERRED);"));
+  RunSql(QStringLiteral("CREATE TRIGGER Verweise AFTER INSERT ON HEFTLIST WHEN NEW.Nr = 666 "
+                        "BEGIN INSERT INTO Verweis VALUES (NEW.Nr); END;"));
+  g_CollectionDb->execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
+  int reads = 0;
+  platform::ProcessEventsTestHook events([&](int) {
+    ReadParameters();
+    ++reads;
+  });
+  Import(WriteFile("commit.dat", ExchangeKind::List, {ListRecord(665, "A", "T"), ListRecord(666, "B", "U")}), kIns);
+  EXPECT_GT(reads, 2);
+  EXPECT_EQ(Column(0), (QStringList{"3", "7", "12", "20"}));
+  EXPECT_EQ(Column(2), (QStringList{"Erster", "Mitte", "Der Titel", "Letzter"}));
 }
 
 }  // namespace

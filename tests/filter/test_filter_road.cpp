@@ -2,6 +2,7 @@
 // the current grid, the description window, the fill dialog on the result,
 // and switching the filter off again.
 
+#include "core/config.h"
 #include "core/status.h"
 #include "filter/frm_smfilter.h"
 #include "filter_fixture.h"
@@ -10,6 +11,7 @@
 #include "list/frm_insertfill.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
+#include "platform/events.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
 
@@ -60,6 +62,23 @@ TEST_F(FilterRoadTest, AResultBecomesTheShownFilterGrid) {
   EXPECT_TRUE(win()->mnu_filter->isChecked());
   EXPECT_EQ(win()->mnu_filter->text(), QStringLiteral("Filter"));
   EXPECT_FALSE(g_Recordset && g_Recordset->isOpen());
+}
+
+// The result fills its grid with events running; a read of the shared
+// record set meanwhile (the parameters' read) leaves the result whole: the
+// fill reads a record set of its own.
+TEST_F(FilterRoadTest, ASharedReadWhileTheResultFillsLeavesItWhole) {
+  int reads = 0;
+  platform::ProcessEventsTestHook events([&](int) {
+    ReadParameters();
+    ++reads;
+  });
+  const FilterOutcome out = Run({{fNr, GROESSER, "0"}}, false);
+  ASSERT_TRUE(out.shown);
+  EXPECT_GT(reads, 2);
+  EXPECT_EQ(out.numbers, QStringList({"1", "2", "5", "12", "100", "150", "99999"}));
+  EXPECT_EQ(Cells(filter(), 2), QStringList({"Unternehmen Stardust", "Die dritte Macht", "Kirk's Sonne", "Sonnenwind",
+                                              "Die Hundert", "Ohne Zyklus", "Ende"}));
 }
 
 TEST_F(FilterRoadTest, ASingleEntryFillsOneRow) {

@@ -417,8 +417,7 @@ TEST_F(EditorTest, EditingAFilterRowUpdatesTheWholeList) {
   SetupListGrid();
   for (int nr : {7, 12}) {
     AppendGridRow(nr);
-    BuildSelectEntrySql(nr);
-    RefreshGridRow(false);
+    RefreshGridRow(BuildSelectEntrySql(nr), false);
   }
   ShowFilterGrid(true);
   ASSERT_EQ(FindRowByNr(7), 1);

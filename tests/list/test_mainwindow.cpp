@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/frm_splash.h"
 #include "core/log.h"
 #include "core/sqlexec.h"
@@ -294,8 +295,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   RunSql(QStringLiteral("INSERT INTO HEFTLIST VALUES (5, 'Neu', 'Neuer', 0, NULL, -1, NULL);"));
   AppendGridRow(5);
   EXPECT_EQ(list()->rows(), 6);
-  BuildSelectEntrySql(5);
-  RefreshGridRow(false);
+  RefreshGridRow(BuildSelectEntrySql(5), false);
   EXPECT_EQ(Column(0), QStringList({"3", "5", "7", "12", "20"}));
   EXPECT_EQ(list()->row(), 2);
   EXPECT_EQ(list()->textMatrix(2, 3), QString());
@@ -306,8 +306,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   // A changed entry is written anew; a remark that became null shows empty.
   RunSql(QStringLiteral("UPDATE HEFTLIST SET Nr=99, Auflage=4, GL=0, Bemerkung=NULL WHERE Nr=7;"));
   ASSERT_EQ(FindRowByNr(7), 3);
-  BuildSelectEntrySql(99);
-  RefreshGridRow(false);
+  RefreshGridRow(BuildSelectEntrySql(99), false);
   EXPECT_EQ(Column(0).last(), QStringLiteral("99"));
   EXPECT_EQ(list()->textMatrix(5, 3), QStringLiteral("4"));
   EXPECT_EQ(list()->textMatrix(5, 5), QString());
@@ -315,8 +314,7 @@ TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   EXPECT_EQ(g_MaxNr, 99);
 
   // A query without a row changes nothing.
-  BuildSelectEntrySql(4242);
-  RefreshGridRow(false);
+  RefreshGridRow(BuildSelectEntrySql(4242), false);
   EXPECT_EQ(list()->rows(), 6);
   EXPECT_EQ(g_MaxNr, 99);
 }
@@ -660,10 +658,9 @@ TEST_F(MainWindowTest, TheGridTakesNoInputWhileItFills) {
   EXPECT_FALSE(list()->inputBlocked());
 }
 
-// The load fills the grid from the shared record set with events running:
-// a command then would replace that record set under it, a close would
-// close the databases under it. Commands are not taken; the close waits
-// until the list stands.
+// The load fills the grid with events running: a command then would start
+// on a list that is not complete, a close would close the databases under
+// it. Commands are not taken; the close waits until the list stands.
 TEST_F(MainWindowTest, WhileTheListLoadsCommandsAreNotTakenAndClosingWaits) {
   std::vector<TestEntry> many;
   for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "A", "T", 0, "I", false, nullptr});
@@ -688,6 +685,29 @@ TEST_F(MainWindowTest, WhileTheListLoadsCommandsAreNotTakenAndClosingWaits) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(win()->isVisible());
   EXPECT_FALSE(g_CollectionDb);
+}
+
+// Another read of the shared record set while the list loads with events
+// running (here the parameters' read, which ends before it returns) leaves
+// the loading list whole: the fill reads a record set of its own.
+TEST_F(MainWindowTest, ASharedReadWhileTheListLoadsLeavesTheListWhole) {
+  std::vector<TestEntry> many;
+  for (int nr = 1; nr <= 200; ++nr) many.push_back({nr, "Autor", "Titel", 0, "I", false, nullptr});
+  int reads = 0;
+  platform::ProcessEventsTestHook events([&](int call) {
+    if (call % 40 != 0 || !win() || !list()->inputBlocked()) return;
+    ReadParameters();
+    ++reads;
+  });
+  StartWith(many);
+  EXPECT_GT(reads, 0);
+  QStringList numbers, titles;
+  for (int nr = 1; nr <= 200; ++nr) {
+    numbers << QString::number(nr);
+    titles << QStringLiteral("Titel");
+  }
+  EXPECT_EQ(Column(0), numbers);
+  EXPECT_EQ(Column(2), titles);
 }
 
 }  // namespace

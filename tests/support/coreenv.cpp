@@ -50,8 +50,7 @@ QStringList CoreEnv::logLines() const {
 }
 
 void RunSql(const QString& sql) {
-  g_SqlText = sql;
-  const int rc = ExecSqlQuiet();
+  const int rc = ExecSqlQuiet(sql);
   EXPECT_EQ(rc, 0) << sql.toStdString();
 }
 

@@ -342,6 +342,7 @@ void frm_print::Form_KeyPress(int& keyAscii) {
 }
 
 bool frm_print::eventFilter(QObject* watched, QEvent* event) {
+  if (platform::IsInPopup(watched)) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     int keyAscii = platform::KeyAsciiOf(*key);

@@ -234,6 +234,7 @@ void frm_stat::Form_KeyPress(int& keyAscii) {
 }
 
 bool frm_stat::eventFilter(QObject* watched, QEvent* event) {
+  if (platform::IsInPopup(watched)) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     int keyAscii = platform::KeyAsciiOf(*key);

@@ -4,6 +4,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "faultydisk.h"
+#include "keyinput.h"
 #include "mainwindow_fixture.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
@@ -646,6 +647,27 @@ TEST_F(FillDialogTest, AnEmptyFilterResultWritesNothing) {
   EXPECT_EQ(Cells(filter(), 0), QStringList({""}));
   EXPECT_EQ(Cells(filter(), 6), QStringList({""}));
   EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+TEST_F(FillDialogTest, EscWithAnOpenListClosesOnlyTheList) {
+  ShowFilter({3, 7});
+  RunSql(QStringLiteral("INSERT INTO Status VALUES (3, 9, 'Moewig');"));
+  WithDialog([](Dialog* d) {
+    // Each list as its field shows it.
+    const std::pair<int, QComboBox*> lists[] = {
+        {Dialog::kAuflage, d->cmb_choose}, {Dialog::kAuflage, d->cmb_aufl},
+        {Dialog::kGelesen, d->cmb_gel},    {Dialog::kVerlag, d->cmb_univf}};
+    for (const auto& [item, combo] : lists) {
+      Choose(d, item);
+      const QString chosen = combo->currentText();
+      EXPECT_TRUE(EscClosesOnlyTheList(combo)) << chosen.toStdString();
+      EXPECT_EQ(combo->currentText(), chosen);
+      EXPECT_TRUE(d->CanClose);
+    }
+    // With no list open, Esc closes the idle dialog.
+    KeyToWindow(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+  });
 }
 
 }  // namespace

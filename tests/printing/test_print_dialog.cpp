@@ -274,4 +274,19 @@ TEST_F(PrintDialogTest, EscClosesTheIdleDialog) {
   EXPECT_EQ(d->cmb_liste->currentIndex(), frm_print::kMatrix);
 }
 
+TEST_F(PrintDialogTest, EscWithAnOpenListClosesOnlyTheList) {
+  StartWith(DefaultEntries());
+  QPointer<frm_print> d = Activate(Open());
+  for (QComboBox* combo : {d->cmb_liste, d->cmb_from, d->cmb_to}) {
+    const int chosen = combo->currentIndex();
+    const std::string items = Items(combo).join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(EscClosesOnlyTheList(combo)) << items;
+    EXPECT_EQ(combo->currentIndex(), chosen);
+  }
+  // With no list open, Esc closes the idle dialog.
+  KeyToWindow(d, Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(d.isNull());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/status.h"
 #include "core/sysmenu.h"
 #include "platform/statusbar.h"
+#include "keyinput.h"
 #include "stat_fixture.h"
 
 #include <QApplication>
@@ -154,6 +155,21 @@ TEST_F(StatTest, EscClosesTheWindowFromAnyControl) {
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(stat->cmb_stat, &down);
   EXPECT_TRUE(stat->isVisible());
+}
+
+TEST_F(StatTest, EscWithAnOpenListClosesOnlyTheList) {
+  Open(SixEntries());
+  stat->show();
+  Choose(frm_stat::kAuthorByCycle);
+  QApplication::processEvents();
+  for (QComboBox* combo : {stat->cmb_stat, stat->cmb_autoren}) {
+    const int kind = stat->cmb_stat->currentIndex();
+    EXPECT_TRUE(EscClosesOnlyTheList(combo)) << combo->currentText().toStdString();
+    EXPECT_EQ(stat->cmb_stat->currentIndex(), kind);
+  }
+  // With no list open, Esc closes the window again.
+  KeyToWindow(stat.get(), Qt::Key_Escape);
+  EXPECT_FALSE(stat->isVisible());
 }
 
 TEST_F(StatTest, UserChoiceOfAKindRunsIt) {

@@ -299,13 +299,16 @@ void frm_zyklus::ExportCycles() {
   ExchangeFileWriter file(path);
   file.open(ExchangeKind::Cycles);
   QProgressBar* progress = ListProgressBar();
-  platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
-  for (int r = 1; r <= rows; ++r) {
-    QStringList values;
-    for (int c = 1; c <= 7; ++c) values << fg_zyklus->textMatrix(r, c).trimmed();
-    file.writeRecord(values);
-    if (progress) progress->setValue(r);
-    events.poll();
+  {
+    // The pump holds the bar's painting off; the full bar paints once it goes.
+    platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
+    for (int r = 1; r <= rows; ++r) {
+      QStringList values;
+      for (int c = 1; c <= 7; ++c) values << fg_zyklus->textMatrix(r, c).trimmed();
+      file.writeRecord(values);
+      if (progress) progress->setValue(r);
+      events.poll();
+    }
   }
   const bool written = file.commit();
   SetStatus(kPanelStatus, kReady);

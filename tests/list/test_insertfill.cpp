@@ -529,6 +529,24 @@ TEST_F(FillDialogTest, FailedStatementsLeaveTheEntryAndAreReported) {
   EXPECT_EQ(StoredStatus(12, 3), QStringLiteral("neu"));
 }
 
+// The report of the entries not changed is read with the bar at rest.
+TEST_F(FillDialogTest, FailureReportShowsWithTheProgressBarAtRest) {
+  ShowFilter({3, 7, 12});
+  g_CollectionDb->execute(QStringLiteral(
+      "CREATE TRIGGER t BEFORE UPDATE ON HEFTLIST WHEN OLD.Nr=7 BEGIN SELECT RAISE(ABORT,'x'); END;"));
+  WaitForProgressEnd();
+  bool atRest = false;
+  env.boxes.queue(platform::mb::kOk, [&] { atRest = ProgressBarAtRestOnScreen(); });
+  WithDialog([](Dialog* d) {
+    Choose(d, Dialog::kBemerkung);
+    d->txt_1->setText(QStringLiteral("Neu"));
+    d->btn_ok->click();
+    d->close();
+  });
+  EXPECT_TRUE(atRest);
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
+}
+
 // A fill run on a full disk changes no entry, in the file or in the grids;
 // every entry is reported as not changed and the dialog stays usable.
 class FillOnAFullDiskTest : public FillDialogTest {

@@ -244,4 +244,18 @@ TEST_F(StatTest, FailingStatisticIsReportedAndTheWindowStaysUsable) {
   EXPECT_EQ(env.boxes.shown().size(), 1u);
 }
 
+// A run that breaks off is over: its failure is read with the bar at rest.
+TEST_F(StatTest, FailureShowsWithTheProgressBarAtRest) {
+  Open(SixEntries());
+  WaitForProgressEnd();
+  RunSql(QStringLiteral("DROP TABLE Status;"));
+  bool atRest = false;
+  env.boxes.queue(platform::mb::kOk, [&] { atRest = ProgressBarAtRestOnScreen(); });
+  Choose(frm_stat::kLending);
+  ASSERT_EQ(env.boxes.shown().size(), 1u);
+  EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Fehler in der Statistik"));
+  EXPECT_TRUE(atRest);
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
+}
+
 }  // namespace

@@ -117,6 +117,8 @@ frm_zyklus::frm_zyklus(QWidget* owner) : QMainWindow(owner, Qt::Window) {
 
 frm_zyklus::~frm_zyklus() {
   if (s_window == this) s_window = nullptr;
+  // Its load and its export wrote the status; the main window goes on with its list.
+  ShowListReadyStatus();
 }
 
 void frm_zyklus::Form_Load() {

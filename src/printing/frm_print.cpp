@@ -149,6 +149,8 @@ frm_print::frm_print(QWidget* owner)
 
 frm_print::~frm_print() {
   if (s_dialog == this) s_dialog = nullptr;
+  // Its job wrote the status; the main window goes on with its list.
+  ShowListReadyStatus();
 }
 
 frm_print* frm_print::instance() { return s_dialog; }

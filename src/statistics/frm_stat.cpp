@@ -134,6 +134,8 @@ void frm_stat::ShowDialog(QWidget* owner) {
   platform::CenterOver(&dialog, MainWindow() ? MainWindow() : owner);
   dialog.cmb_stat->setFocus();
   platform::ShowModal(&dialog);
+  // It counts the whole list; the main window goes on with the list it shows.
+  ShowListReadyStatus();
 }
 
 void frm_stat::Form_Load() {

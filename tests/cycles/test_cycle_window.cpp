@@ -216,6 +216,20 @@ TEST_F(CycleWindowTest, EscClosesTheWindow) {
   EXPECT_EQ(grid()->rows(), 4);
 }
 
+// Its load and its export write "Fertig und Bereit."; once it has closed,
+// the main window shows the ready text of its list, the filter's too.
+TEST_F(CycleWindowTest, ClosedWindowLeavesTheReadyTextOfTheListShown) {
+  StartWithCycles(2);
+  FilterNumbersAbove(5);
+  frm_zyklus* w = Open();
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit."));
+  w->ExportCycles();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(frm_zyklus::Instance());
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit [Filter ist AKTIV]."));
+}
+
 TEST_F(CycleWindowTest, EmptyTableOpensWithoutACycle) {
   StartWithCycles(0);
   frm_zyklus* w = Open();

@@ -61,6 +61,8 @@ class frm_zyklus : public QMainWindow {
  private:
   explicit frm_zyklus(QWidget* owner);
   void SetupCycleGrid(int records);
+  // Twips: the design width, wider where the header needs it.
+  int ColumnWidth(int column) const;
   void SetCycleGridColumn(int column, int width, int headerAlignment, int cellAlignment);
   int FillCycleGrid();
   void SelectCycleRow(int row);

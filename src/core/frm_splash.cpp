@@ -73,7 +73,8 @@ void GrowToText(QLabel* label, int right) {
 // keeps the greyed colour of a disabled label.
 void SetLinkColour(QLabel* link, const QColor& colour) {
   QPalette p = link->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) p.setColor(group, QPalette::WindowText, colour);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::WindowText, colour);
   link->setPalette(p);
 }
 

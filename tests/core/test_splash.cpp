@@ -140,10 +140,12 @@ TEST_F(SplashTest, AboutBoxShowsItsAddressesWholeAndNoDeadLink) {
       EXPECT_EQ(mail->text(), QStringLiteral("EMail: sammler@example.org"));
       EXPECT_LE(QFontMetrics(mail->font()).horizontalAdvance(mail->text()), mail->contentsRect().width());
       const QLabel* warning = splash.lblWarning;
-      const int warningText = warning->geometry().right() - QFontMetrics(warning->font()).horizontalAdvance(warning->text());
+      const int warningText =
+          warning->geometry().right() - QFontMetrics(warning->font()).horizontalAdvance(warning->text());
       EXPECT_LT(mail->geometry().right(), warningText);
     }
-    for (const auto& [link, live] : {std::pair{splash.lblCompany, c.mail}, std::pair{splash.lbl_personality3, c.homepage}}) {
+    const std::pair<ClickLabel*, bool> links[] = {{splash.lblCompany, c.mail}, {splash.lbl_personality3, c.homepage}};
+    for (const auto& [link, live] : links) {
       SCOPED_TRACE(link->text().toStdString());
       // A disabled label paints greyed and takes no click.
       EXPECT_EQ(link->isEnabled(), live);

@@ -42,7 +42,8 @@ TEST(HelpTest, OpensCentredOverTheWindowItIsAskedFromAndStaysWhereTheUserPutsIt)
 
 TEST(HelpTest, EscClosesIt) {
   TempFolder temp;
-  const QString page = temp.write(QStringLiteral("Velmora.html"), "<html><body>Dialoge schließen mit Esc</body></html>");
+  const QString page =
+      temp.write(QStringLiteral("Velmora.html"), "<html><body>Dialoge schließen mit Esc</body></html>");
   platform::ShowHelp(page);
   QWidget* help = ShownHelpWindow();
   ASSERT_TRUE(help);

@@ -1,7 +1,7 @@
 -- A collection database: the list, its details, the configuration and the
 -- parameters. Gestaltung, Status and Links are added by the program's schema
 -- upgrade on the first start.
--- Types carry the original engine's names (LONG, BYTE, TEXT(n), BIT,
+-- Types carry the names the program's SQL uses (LONG, BYTE, TEXT(n), BIT,
 -- DATETIME, LONGTEXT); the program enforces them. Text columns compare
 -- case-insensitively (NOCASE, which the program replaces with a German
 -- collation). A CHECK named TABLE.Column forbids an empty text there.

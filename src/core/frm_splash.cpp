@@ -61,6 +61,31 @@ QLabel* PlaceLabel(QWidget* parent, QLabel* label, int left, int top, int width,
   return label;
 }
 
+// A label keeps its design width where its text fits and grows to the
+// right as far as its font needs, up to the window's frame.
+void GrowToText(QLabel* label, int right) {
+  const int needed = label->sizeHint().width();
+  if (needed <= label->width()) return;
+  label->resize(std::min(needed, right - label->x()), label->height());
+}
+
+// The colour of a link the user can click; a link without an address
+// keeps the greyed colour of a disabled label.
+void SetLinkColour(QLabel* link, const QColor& colour) {
+  QPalette p = link->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::WindowText, colour);
+  link->setPalette(p);
+}
+
+// Without an address there is nothing to open: no link, but greyed text.
+void MarkDeadLink(QLabel* link) {
+  link->setEnabled(false);
+  QFont f = link->font();
+  f.setUnderline(false);
+  link->setFont(f);
+}
+
 QFont Arial(double points, bool bold = false, bool underline = false) {
   QFont f = platform::ScreenFont(QStringLiteral("Arial"), points);
   f.setBold(bold);
@@ -114,10 +139,13 @@ frm_Splash::frm_Splash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
   homepage_ = ReadSetting(kSettingMakerHomepage);
   lblCompany = new ClickLabel(QStringLiteral("EMail: ") + mailAddress_);
   PlaceLabel(this, lblCompany, 135, 4080, 1695, 195, Arial(8.25, false, true), Qt::AlignLeft | Qt::AlignVCenter);
+  GrowToText(lblCompany, frame->geometry().right());
   lblCompany->setMouseTracking(true);
   lbl_personality3 = new ClickLabel(QStringLiteral("Velmora Homepage"));
   PlaceLabel(this, lbl_personality3, 500, 4440, 4025, 340, Arial(14.25, false, true), Qt::AlignHCenter | Qt::AlignVCenter);
   lbl_personality3->setMouseTracking(true);
+  if (mailAddress_.isEmpty()) MarkDeadLink(lblCompany);
+  if (homepage_.isEmpty()) MarkDeadLink(lbl_personality3);
   lbl_hloff->lower();
   lbl_hloff_MouseMove();
 
@@ -211,26 +239,20 @@ void frm_Splash::lbl_personality3_Click() {
 }
 
 void frm_Splash::lblCompany_MouseMove() {
-  QPalette p = lblCompany->palette();
-  p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  lblCompany->setPalette(p);
+  if (!lblCompany->isEnabled()) return;
+  SetLinkColour(lblCompany, QColor(0, 0, 255));
   platform::SetScreenPointer(platform::Pointer::Custom, QCursor(Qt::PointingHandCursor));
 }
 
 void frm_Splash::lbl_personality3_MouseMove() {
-  QPalette p = lbl_personality3->palette();
-  p.setColor(QPalette::WindowText, QColor(255, 255, 0));
-  lbl_personality3->setPalette(p);
+  if (!lbl_personality3->isEnabled()) return;
+  SetLinkColour(lbl_personality3, QColor(255, 255, 0));
   platform::SetScreenPointer(platform::Pointer::Custom, QCursor(Qt::PointingHandCursor));
 }
 
 void frm_Splash::lbl_hloff_MouseMove() {
-  QPalette p = lbl_personality3->palette();
-  p.setColor(QPalette::WindowText, kHomepageColour);
-  lbl_personality3->setPalette(p);
-  QPalette c = lblCompany->palette();
-  c.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Highlight));
-  lblCompany->setPalette(c);
+  SetLinkColour(lbl_personality3, kHomepageColour);
+  SetLinkColour(lblCompany, QApplication::palette().color(QPalette::Highlight));
   if (platform::ScreenPointer() == platform::Pointer::Custom) platform::SetScreenPointer(platform::Pointer::Default);
 }
 

@@ -1,5 +1,6 @@
 #include "core/status.h"
 
+#include "platform/modal.h"
 #include "platform/pointer.h"
 #include "platform/statusbar.h"
 
@@ -14,12 +15,36 @@ QPointer<QProgressBar> s_progressBar;
 // Hides the full bar after its pause; it lives with the bar.
 QPointer<QTimer> s_hideTimer;
 
-void HideProgressBar() {
+// The screen under the bar: a loop's event pump holds the bar's own
+// painting off, and a bar hidden so leaves its last picture behind.
+void RepaintProgressArea(bool now) {
+  if (!s_progressBar) return;
+  s_progressBar->setUpdatesEnabled(true);
+  QWidget* window = s_progressBar->parentWidget();
+  if (!window) return;
+  if (now)
+    window->repaint(s_progressBar->geometry());
+  else
+    window->update(s_progressBar->geometry());
+}
+
+void HideProgressBar(bool repaintNow = false) {
   if (s_hideTimer) s_hideTimer->stop();
   if (s_progressBar) {
     s_progressBar->hide();
     s_progressBar->setValue(0);
   }
+  RepaintProgressArea(repaintNow);
+}
+
+// Before a modal window or box: an ended progress is at rest at once (its
+// full bar is no news under a message that reports the end), and the screen
+// shows the bar as the program holds it.
+void SettleProgress() {
+  if (s_hideTimer && s_hideTimer->isActive())
+    HideProgressBar(true);
+  else
+    RepaintProgressArea(true);
 }
 
 // A new bar takes over from one still waiting to be hidden: it starts
@@ -33,6 +58,7 @@ void CancelPendingHide() {
 
 void SetStatusTargets(platform::StatusBar* statusBar, QProgressBar* progressBar) {
   CancelPendingHide();
+  platform::SetBeforeModalHandler(&SettleProgress);
   s_statusBar = statusBar;
   s_progressBar = progressBar;
 }

@@ -117,6 +117,8 @@ frm_zyklus::frm_zyklus(QWidget* owner) : QMainWindow(owner, Qt::Window) {
 
 frm_zyklus::~frm_zyklus() {
   if (s_window == this) s_window = nullptr;
+  // Its load and its export wrote the status; the main window goes on with its list.
+  ShowListReadyStatus();
 }
 
 void frm_zyklus::Form_Load() {
@@ -126,7 +128,10 @@ void frm_zyklus::Form_Load() {
                      platform::mb::kOkOnly | platform::mb::kCritical, kDbTitleOpen);
     return;
   }
-  const int widthTwips = kClientWidth + g_ScrollBarWidth;
+  // Columns that grow for their header widen the window, as the scroll bar does.
+  int grown = 0;
+  for (int c = 0; c < kCycleColumns; ++c) grown += ColumnWidth(c) - kColumns[c].width;
+  const int widthTwips = kClientWidth + g_ScrollBarWidth + grown;
   centralWidget()->setFixedSize(platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(kClientHeight));
   fg_zyklus->setGeometry(0, 0, platform::TwipsToPixels(widthTwips), platform::TwipsToPixels(kClientHeight));
   adjustSize();
@@ -167,8 +172,13 @@ void frm_zyklus::SetupCycleGrid(int records) {
   for (int c = 0; c < kCycleColumns; ++c) {
     fg_zyklus->setCol(c);
     fg_zyklus->setTextMatrix(0, c, QString::fromUtf8(kColumns[c].header));
-    SetCycleGridColumn(c, kColumns[c].width, kColumns[c].alignment, kColumns[c].alignment);
+    SetCycleGridColumn(c, ColumnWidth(c), kColumns[c].alignment, kColumns[c].alignment);
   }
+}
+
+int frm_zyklus::ColumnWidth(int column) const {
+  // The design width, or what the grid font needs to show the header whole.
+  return std::max(kColumns[column].width, fg_zyklus->fittingColWidth(QString::fromUtf8(kColumns[column].header)));
 }
 
 void frm_zyklus::SetCycleGridColumn(int column, int width, int headerAlignment, int cellAlignment) {
@@ -299,13 +309,16 @@ void frm_zyklus::ExportCycles() {
   ExchangeFileWriter file(path);
   file.open(ExchangeKind::Cycles);
   QProgressBar* progress = ListProgressBar();
-  platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
-  for (int r = 1; r <= rows; ++r) {
-    QStringList values;
-    for (int c = 1; c <= 7; ++c) values << fg_zyklus->textMatrix(r, c).trimmed();
-    file.writeRecord(values);
-    if (progress) progress->setValue(r);
-    events.poll();
+  {
+    // The pump holds the bar's painting off; the full bar paints once it goes.
+    platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
+    for (int r = 1; r <= rows; ++r) {
+      QStringList values;
+      for (int c = 1; c <= 7; ++c) values << fg_zyklus->textMatrix(r, c).trimmed();
+      file.writeRecord(values);
+      if (progress) progress->setValue(r);
+      events.poll();
+    }
   }
   const bool written = file.commit();
   SetStatus(kPanelStatus, kReady);

@@ -62,6 +62,8 @@ class frm_zyklus : public QMainWindow {
  private:
   explicit frm_zyklus(QWidget* owner);
   void SetupCycleGrid(int records);
+  // Twips: the design width, wider where the header needs it.
+  int ColumnWidth(int column) const;
   void SetCycleGridColumn(int column, int width, int headerAlignment, int cellAlignment);
   int FillCycleGrid(platform::Recordset& cycles);
   void SelectCycleRow(int row);

@@ -9,8 +9,35 @@
 #include "platform/database.h"
 #include "platform/listview.h"
 #include "platform/modal.h"
+#include "platform/units.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTextColumn = 1;  // "Link Beschreibung"
+constexpr int kListColumn = 2;  // "Zu Serie"
+
+// "Zu Serie" shows the names of the lists whole, the open list's and those
+// the links name ("Perry Rhodan Taschenbücher" is wider than the design
+// gave it); "Link Beschreibung" gives up the difference, never its header.
+void FitListColumn(platform::ListView* links) {
+  const int both = links->columnWidthTwips(kTextColumn) + links->columnWidthTwips(kListColumn);
+  int wanted = std::max(links->columnWidthTwips(kListColumn),
+                        links->fittingColumnWidthTwips(g_SeriesName + QLatin1Char(' ') + g_ListKind));
+  for (int r = 0; r < links->count(); ++r)
+    wanted = std::max(wanted, links->fittingColumnWidthTwips(links->text(r, kListColumn)));
+  const int textHeader = int(platform::PixelsToTwips(links->header()->sectionSizeHint(kTextColumn)));
+  const int list = std::min(wanted, both - textHeader);
+  if (list == links->columnWidthTwips(kListColumn)) return;
+  links->setColumnWidthTwips(kListColumn, list);
+  links->setColumnWidthTwips(kTextColumn, both - list);
+}
+
+}  // namespace
 
 void frm_detail::LoadLinks() {
   liv_links->clearRows();
@@ -25,6 +52,7 @@ void frm_detail::LoadLinks() {
     rs->close();
   } catch (const platform::DbError&) {
   }
+  FitListColumn(liv_links);
   if (liv_links->count() == 0) {
     EnableLinkButtons(false);
   } else {
@@ -58,6 +86,7 @@ void frm_detail::btn_neu_Click() {
     editor.Form_Load();
     platform::ShowModal(&editor);
   }
+  FitListColumn(liv_links);
   if (liv_links->count() > 0) EnableLinkButtons(true);
   if (liv_links->count() == 1) {
     liv_links->selectRow(0);
@@ -78,6 +107,7 @@ void frm_detail::btn_edit_Click() {
     editor.Form_Load();
     platform::ShowModal(&editor);
   }
+  FitListColumn(liv_links);
   liv_links->setFocus();
   UpdateGotoButton();
 }

@@ -113,6 +113,8 @@ void frm_export::ShowDialog(QWidget* owner) {
   platform::CenterOver(&window, MainWindow() ? MainWindow() : owner);
   window.btn_choose->setFocus();
   platform::ShowModal(&window);
+  // Inside the window its own texts stood; the main window goes on with its list.
+  ShowListReadyStatus();
 }
 
 void frm_export::Form_Load() {

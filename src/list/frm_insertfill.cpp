@@ -15,6 +15,7 @@
 #include "platform/events.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
@@ -290,6 +291,7 @@ void frm_insertfill::Form_KeyPress(int& keyAscii) {
 }
 
 bool frm_insertfill::eventFilter(QObject* watched, QEvent* event) {
+  if (platform::IsInPopup(watched)) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     int keyAscii = platform::KeyAsciiOf(*key);

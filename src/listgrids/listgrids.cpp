@@ -5,6 +5,7 @@
 #include "core/status.h"
 #include "listgrids/gridrows.h"
 #include "platform/flexgrid.h"
+#include "platform/statusbar.h"
 
 #include <QAction>
 #include <QPointer>
@@ -92,3 +93,13 @@ QAction* FilterCommand() { return Host().filterCommand; }
 QAction* ImportCommand() { return Host().importCommand; }
 
 QAction* ToolbarButton(const QString& key) { return Host().toolbarButton ? Host().toolbarButton(key) : nullptr; }
+
+void ShowListReadyStatus() {
+  static const QString kReady = QStringLiteral("Fertig und Bereit.");
+  static const QString kReadyFiltered = QStringLiteral("Fertig und Bereit [Filter ist AKTIV].");
+  const platform::StatusBar* bar = StatusTarget();
+  if (!bar) return;
+  const QString shown = bar->text(kPanelStatus);
+  if (shown != kReady && shown != kReadyFiltered) return;
+  SetStatus(kPanelStatus, IsFilterGrid(g_CurrentGrid) ? kReadyFiltered : kReady);
+}

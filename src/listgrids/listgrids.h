@@ -63,3 +63,9 @@ QAction* ToolbarButton(const QString& key);
 
 // pbar_load, shown by BeginProgress; nullptr without a main window.
 QProgressBar* ListProgressBar();
+
+// A window's job ends with "Fertig und Bereit."; once the window has
+// closed, the ready text of the status panel is the one the list shown
+// calls for: "Fertig und Bereit [Filter ist AKTIV]." while the filter
+// result is shown. Any other status text stays.
+void ShowListReadyStatus();

@@ -1,9 +1,9 @@
 #pragma once
 
 // The database engine: SQLite files that behave the way the program's SQL
-// expects of its original engine (error numbers and German descriptions,
-// declared column types, German case-insensitive text order, its LIKE
-// wildcards, one statement per execution, exclusive use of a file).
+// expects (error numbers with German descriptions, declared column types,
+// German case-insensitive text order, LIKE with "*", "?", "#" and "[...]",
+// one statement per execution, exclusive use of a file).
 
 #include <QDate>
 #include <QString>

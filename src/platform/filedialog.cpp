@@ -1,5 +1,6 @@
 #include "platform/filedialog.h"
 
+#include "platform/modal.h"
 #include "platform/testhook.h"
 
 #include <QFileDialog>
@@ -50,6 +51,7 @@ QString WithDefaultExt(const QString& path, const QString& extension) {
 }  // namespace
 
 bool FileDialog::show(QWidget* owner, bool save) {
+  BeforeModal();
   if (s_hook) {
     s_hook->shown_.push_back({title_, filter_, initDir_, save, save ? defaultExt_ : QString()});
     if (s_hook->paths_.empty()) return false;

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -32,6 +33,9 @@ void ShowHelp(const QString& file, const QWidget* over) {
     s_helpWindow->setWindowTitle(QStringLiteral("Velmora Hilfe"));
     s_helpWindow->setOpenExternalLinks(true);
     s_helpWindow->resize(720, 640);
+    // As the page itself says: dialogs close with Esc.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), s_helpWindow);
+    QObject::connect(esc, &QShortcut::activated, s_helpWindow, &QWidget::close);
     // Left to the window system, a window of no owner opens at the screen's corner.
     CenterOver(s_helpWindow, over);
   }

@@ -20,6 +20,11 @@ int KeyAsciiOf(const QKeyEvent& event) {
   return c.isPrint() ? c.unicode() : 0;
 }
 
+bool IsInPopup(const QObject* watched) {
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  return widget && widget->window()->windowType() == Qt::Popup;
+}
+
 namespace {
 
 class KeyPressRoute : public QObject {
@@ -28,7 +33,7 @@ class KeyPressRoute : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && !IsInPopup(watched)) {
       int keyAscii = KeyAsciiOf(*static_cast<QKeyEvent*>(event));
       if (keyAscii != 0) {
         handler_(keyAscii);

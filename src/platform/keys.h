@@ -6,6 +6,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -26,9 +27,15 @@ inline bool IsNumberFieldKey(int keyAscii) { return IsDigitKey(keyAscii) || keyA
 // Backspace, Enter and Esc; 0 for keys that type nothing (arrows, Delete).
 int KeyAsciiOf(const QKeyEvent& event);
 
+// True for a widget inside a drop-down list, a calendar or a menu that
+// pops up over a window. The keys it gets are the list's own (Esc closes
+// the list, and only the list), so a window's key preview lets them pass.
+bool IsInPopup(const QObject* watched);
+
 // Lets handler see every key press of field first, as its KeyPress event:
 // a keyAscii set to 0 drops the key before the field or the dialog's
-// default button gets it. Keys that type nothing pass unseen.
+// default button gets it. Keys that type nothing, and the keys of an open
+// drop-down list, pass unseen.
 void RouteKeyPress(QWidget* field, std::function<void(int& keyAscii)> handler);
 
 }  // namespace platform

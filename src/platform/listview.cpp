@@ -141,6 +141,16 @@ int ListView::textWidthTwips(const QString& text) const {
   return int(PixelsToTwips(fontMetrics().horizontalAdvance(text)));
 }
 
+int ListView::fittingColumnWidthTwips(const QString& text) const {
+  // As a row paints it: the style's margins around the text.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = text;
+  const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+  return int(PixelsToTwips(size.width()));
+}
+
 void ListView::setLabelEditAutomatic(bool automatic) {
   automatic_ = automatic;
   setEditTriggers(automatic ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed

@@ -46,6 +46,8 @@ class ListView : public QTreeWidget {
 
   // Width of a text in the list's font, in twips.
   int textWidthTwips(const QString& text) const;
+  // The narrowest column width, twips, that shows text whole in a row.
+  int fittingColumnWidthTwips(const QString& text) const;
 
   void setLabelEditAutomatic(bool automatic);
   bool labelEditAutomatic() const { return automatic_; }

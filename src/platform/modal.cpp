@@ -10,6 +10,7 @@ namespace platform {
 
 namespace {
 ModalTestHook* s_modalHook = nullptr;
+std::function<void()> s_beforeModal;
 
 // A modal window offers no minimise or maximise button, also where the
 // window manager would add them to every window it has no hints for.
@@ -37,8 +38,15 @@ ModalTestHook::~ModalTestHook() {
                              .arg(shown));
 }
 
+void SetBeforeModalHandler(std::function<void()> handler) { s_beforeModal = std::move(handler); }
+
+void BeforeModal() {
+  if (s_beforeModal) s_beforeModal();
+}
+
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
+  BeforeModal();
   WithoutMinMaxButtons(dialog);
   RunningWindowScope running(dialog);
   if (s_modalHook) {

@@ -14,6 +14,13 @@ namespace platform {
 // Runs the dialog modally; returns its result code.
 int ShowModal(QDialog* dialog);
 
+// A modal window, message box or file dialog holds the program until it
+// closes: what the screen shows then must be settled first. The core hands
+// its one handler in here (the progress bar's, which ends a pending hide);
+// MsgBox, ShowModal and the file dialogs call it before they show.
+void SetBeforeModalHandler(std::function<void()> handler);
+void BeforeModal();
+
 // Test hook: each modal window runs the next queued callback once its loop
 // runs (the callback usually ends with dialog->close() or reject()). With
 // none queued the window is closed at once. Callbacks still queued when the

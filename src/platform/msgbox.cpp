@@ -1,5 +1,6 @@
 #include "platform/msgbox.h"
 
+#include "platform/modal.h"
 #include "platform/testhook.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ MsgBoxTestHook::~MsgBoxTestHook() {
 int MsgBox(const QString& text, int style, const QString& title) {
   const int buttons = style & 0x0F;
   const int icon = style & 0x70;
+  BeforeModal();
   if (s_hook) {
     s_hook->shown_.push_back({text, style, title});
     if (s_hook->answers_.empty()) return DefaultAnswer(buttons);

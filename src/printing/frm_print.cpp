@@ -149,6 +149,8 @@ frm_print::frm_print(QWidget* owner)
 
 frm_print::~frm_print() {
   if (s_dialog == this) s_dialog = nullptr;
+  // Its job wrote the status; the main window goes on with its list.
+  ShowListReadyStatus();
 }
 
 frm_print* frm_print::instance() { return s_dialog; }
@@ -342,6 +344,7 @@ void frm_print::Form_KeyPress(int& keyAscii) {
 }
 
 bool frm_print::eventFilter(QObject* watched, QEvent* event) {
+  if (platform::IsInPopup(watched)) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     int keyAscii = platform::KeyAsciiOf(*key);

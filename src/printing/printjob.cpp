@@ -146,6 +146,8 @@ void frm_print::RunPrintJob(const QString& mode) {
   } catch (const platform::DbError& e) {
     // The job stops; nothing of it is shown or printed.
     WriteLog(e.number(), QStringLiteral("Fehler beim Erzeugen des Ausdrucks: ") + e.description());
+    // The job is over: its bar goes before the message says so.
+    EndProgress(0);
     platform::MsgBox(QStringLiteral("Der Ausdruck wurde abgebrochen:\r") + e.description(),
                      platform::mb::kOkOnly | platform::mb::kExclamation, QStringLiteral("Hinweis auf ein DB Problem"));
     AbortPrint = true;

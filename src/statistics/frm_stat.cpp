@@ -134,6 +134,8 @@ void frm_stat::ShowDialog(QWidget* owner) {
   platform::CenterOver(&dialog, MainWindow() ? MainWindow() : owner);
   dialog.cmb_stat->setFocus();
   platform::ShowModal(&dialog);
+  // It counts the whole list; the main window goes on with the list it shows.
+  ShowListReadyStatus();
 }
 
 void frm_stat::Form_Load() {
@@ -234,6 +236,7 @@ void frm_stat::Form_KeyPress(int& keyAscii) {
 }
 
 bool frm_stat::eventFilter(QObject* watched, QEvent* event) {
+  if (platform::IsInPopup(watched)) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     int keyAscii = platform::KeyAsciiOf(*key);

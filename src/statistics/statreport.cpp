@@ -52,6 +52,8 @@ void frm_stat::ReportFailure(int number, const QString& description) {
   // mislead, so the placeholder takes its place.
   WriteLog(number, QStringLiteral("Statistik ") + cmb_stat->currentText() + QStringLiteral(": ") + description);
   ShowNoDataChart();
+  // The run is over: its bar goes before the message says so.
+  EndProgress(0);
   platform::MsgBox(QStringLiteral("Die Statistik konnte nicht vollständig erstellt werden.\r\r"
                                   "Fehler %1: %2")
                        .arg(number)

@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -114,6 +116,42 @@ TEST_F(SplashTest, AboutBoxClosesOnAKeyAndLinksOpen) {
   });
   frm_Splash::ShowAbout(nullptr);
   EXPECT_EQ(shell.opened(), QStringList({QStringLiteral("https://example.org/velmora")}));
+}
+
+// The configured address shows whole, clear of the warning beside it; an
+// address not configured gives no link to click, only greyed text.
+TEST_F(SplashTest, AboutBoxShowsItsAddressesWholeAndNoDeadLink) {
+  const struct {
+    const char* ini;
+    bool mail, homepage;
+  } cases[] = {
+      {"[About]\nMail=sammler@example.org\nHomepage=https://example.org/velmora\n", true, true},
+      {"[About]\nHomepage=https://example.org/velmora\n", false, true},
+      {"[About]\nMail=sammler@example.org\n", true, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    env.temp.write(QStringLiteral("home/.local/share/Orvanta/Velmora/Velmora.ini"), c.ini);
+    frm_Splash splash;
+    splash.Form_Load();
+    const QLabel* mail = splash.lblCompany;
+    if (c.mail) {
+      EXPECT_EQ(mail->text(), QStringLiteral("EMail: sammler@example.org"));
+      EXPECT_LE(QFontMetrics(mail->font()).horizontalAdvance(mail->text()), mail->contentsRect().width());
+      const QLabel* warning = splash.lblWarning;
+      const int warningText =
+          warning->geometry().right() - QFontMetrics(warning->font()).horizontalAdvance(warning->text());
+      EXPECT_LT(mail->geometry().right(), warningText);
+    }
+    const std::pair<ClickLabel*, bool> links[] = {{splash.lblCompany, c.mail}, {splash.lbl_personality3, c.homepage}};
+    for (const auto& [link, live] : links) {
+      SCOPED_TRACE(link->text().toStdString());
+      // A disabled label paints greyed and takes no click.
+      EXPECT_EQ(link->isEnabled(), live);
+      EXPECT_EQ(link->font().underline(), live);
+    }
+  }
 }
 
 TEST_F(SplashTest, StartWindowShowsAndIsUnloaded) {

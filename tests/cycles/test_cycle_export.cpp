@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,19 @@ TEST_F(CycleExportTest, OneAndNoCycle) {
   EXPECT_TRUE(Result().text.startsWith(QStringLiteral("Insgesamt 0 Einträge wurden in die Datei\r'")));
   WaitForProgressEnd();
   EXPECT_FALSE(win()->pbar_load->isVisible());
+}
+
+// The result is read with the progress bar at rest, and it stays so.
+TEST_F(CycleExportTest, ResultShowsWithTheProgressBarAtRest) {
+  StartWithCycles(3);
+  frm_zyklus* w = Open();
+  WaitForProgressEnd();
+  bool atRest = false;
+  env.boxes.queue(kOk, [&] { atRest = ProgressBarAtRestOnScreen(); });
+  w->ExportCycles();
+  EXPECT_TRUE(atRest);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
 }
 
 // A file that cannot be written is reported as such, never as saved.

@@ -5,14 +5,18 @@
 #include "core/sysmenu.h"
 #include "cycle_fixture.h"
 #include "gridinput.h"
+#include "ink.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "platform/flexgrid.h"
 #include "platform/statusbar.h"
 #include "platform/units.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,7 +42,11 @@ TEST_F(CycleWindowTest, WindowAsItOpens) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Zyklus Information"));
   EXPECT_FALSE(HasSizeMenuItem(w));
-  EXPECT_EQ(w->centralWidget()->width(), platform::TwipsToPixels(10755 + g_ScrollBarWidth));
+  // The design's width and the scroll bar's, and what headers need more.
+  int grown = 0;
+  for (int c = 0; c < 8; ++c) grown += grid()->colWidth(c);
+  grown -= 10650;
+  EXPECT_EQ(w->centralWidget()->width(), platform::TwipsToPixels(10755 + g_ScrollBarWidth + grown));
   EXPECT_EQ(w->centralWidget()->height(), platform::TwipsToPixels(5130));
 
   const struct {
@@ -52,7 +60,7 @@ TEST_F(CycleWindowTest, WindowAsItOpens) {
   for (int c = 0; c < 8; ++c) {
     SCOPED_TRACE(c);
     EXPECT_EQ(grid()->textMatrix(0, c), QString::fromUtf8(columns[c].header));
-    EXPECT_EQ(grid()->colWidth(c), columns[c].width);
+    EXPECT_GE(grid()->colWidth(c), columns[c].width);
     EXPECT_EQ(grid()->colAlignment(c), columns[c].alignment);
     EXPECT_EQ(grid()->fixedAlignment(c), columns[c].alignment);
   }
@@ -64,6 +72,38 @@ TEST_F(CycleWindowTest, WindowAsItOpens) {
   EXPECT_FALSE(w->zmnu_import->isVisible());
   EXPECT_FALSE(w->zmnu_sep02->isVisible());
   EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit."));
+}
+
+// Every header shows whole in the grid font: as much ink as the text
+// drawn on its own, inside a column wide enough for it.
+TEST_F(CycleWindowTest, HeadersShowWhole) {
+  StartWithCycles(3);
+  Open();
+  QTableView* view = grid()->widget();
+  const QFontMetrics metrics(grid()->font());
+  // Row 0 is the table's column header; its cell of column 0, the corner.
+  QHeaderView* header = view->horizontalHeader();
+  auto* corner = view->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(corner);
+  for (int c = 0; c < 8; ++c) {
+    const QString text = grid()->textMatrix(0, c);
+    SCOPED_TRACE(text.toStdString());
+    QWidget* shown = c == 0 ? static_cast<QWidget*>(corner) : header;
+    const QRect cell = c == 0 ? corner->rect()
+                              : QRect(header->sectionViewportPosition(c - 1), 0, header->sectionSize(c - 1),
+                                      header->height());
+    // The text and the grid's two pixels of air on each side, inside the
+    // cell's one-pixel border.
+    EXPECT_LE(metrics.horizontalAdvance(text) + 2 * 2, cell.width() - 2);
+    // On the screen: all of its ink, clear of the border.
+    const QImage image = shown->grab().toImage();
+    const QRect ink = InkRect(image, cell.adjusted(1, 1, -2, -2));
+    EXPECT_NEAR(ink.width(), InkRect(text, grid()->font()).width(), 1);
+    EXPECT_GT(ink.left(), cell.left() + 1);
+    EXPECT_LT(ink.right(), cell.right() - 1);
+  }
+  // Wider columns widen the window: nothing runs under its edge.
+  EXPECT_LE(header->length(), header->width());
 }
 
 TEST_F(CycleWindowTest, SelectsTheCycleOfTheSelectedEntry) {
@@ -214,6 +254,20 @@ TEST_F(CycleWindowTest, EscClosesTheWindow) {
   g_CycleDb->execute(QStringLiteral("INSERT INTO ZyklusListe VALUES ('III', 100, 149, 1, 2, 'Neu', NULL);"));
   Open();
   EXPECT_EQ(grid()->rows(), 4);
+}
+
+// Its load and its export write "Fertig und Bereit."; once it has closed,
+// the main window shows the ready text of its list, the filter's too.
+TEST_F(CycleWindowTest, ClosedWindowLeavesTheReadyTextOfTheListShown) {
+  StartWithCycles(2);
+  FilterNumbersAbove(5);
+  frm_zyklus* w = Open();
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit."));
+  w->ExportCycles();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(frm_zyklus::Instance());
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit [Filter ist AKTIV]."));
 }
 
 TEST_F(CycleWindowTest, EmptyTableOpensWithoutACycle) {

@@ -2,6 +2,7 @@
 #include "detail_fixture.h"
 
 #include "details/frm_editlink.h"
+#include "ink.h"
 #include "platform/listview.h"
 #include "platform/textbox.h"
 
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -118,6 +120,32 @@ TEST_F(DetailLinksTest, LoadsTheEntrysLinksInTheirOrder) {
   EXPECT_EQ(StoredLinks(7), (QStringList{QStringLiteral("12|Erster|") + OpenList(),
                                          QStringLiteral("20|Zweiter|") + kOtherList, QStringLiteral("3||")}));
   EXPECT_EQ(StoredLinks(12), QStringList{QStringLiteral("7|Fremd|") + OpenList()});
+}
+
+// The list a link leads to shows whole: the shipped lists' longest name as
+// loaded and as the editor adds it; the text column keeps its header whole
+// and the three columns stay inside the list.
+TEST_F(DetailLinksTest, ListNamesShowWhole) {
+  const QString paperbacks = QStringLiteral("Perry Rhodan Taschenbücher");
+  InsertLink(7, 1, 12, QStringLiteral("Teil 1 von 2"), paperbacks);
+  Open(7, true);
+  ShowLinks();
+  platform::ListView* links = detail->liv_links;
+  AddLink(QStringLiteral("20"), QStringLiteral("Teil 2 von 2"), QStringLiteral("Perry Rhodan Silberbände Neu"));
+  ASSERT_EQ(links->count(), 2);
+  const QFontMetrics metrics(links->font());
+  links->clearSelection();  // dark text on paper
+  for (int r = 0; r < links->count(); ++r) {
+    const QString name = links->text(r, 2);
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_LE(metrics.horizontalAdvance(name), links->columnWidth(2));
+    // Shown whole, not cut short with an ellipsis: all of its ink.
+    const QRect cell = ShownCell(links, links->viewport(), r, 2);
+    const QImage image = links->viewport()->grab().toImage();
+    EXPECT_NEAR(InkRect(image, cell.adjusted(0, 1, -1, -1)).width(), InkRect(name, links->font()).width(), 1);
+  }
+  EXPECT_GE(links->columnWidth(1), links->header()->sectionSizeHint(1));
+  EXPECT_LE(links->columnWidth(0) + links->columnWidth(1) + links->columnWidth(2), links->viewport()->width());
 }
 
 TEST_F(DetailLinksTest, WithoutLinksOnlyInsertIsEnabled) {

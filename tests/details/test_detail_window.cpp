@@ -1,4 +1,5 @@
 #include "detail_fixture.h"
+#include "keyinput.h"
 
 #include "core/globals.h"
 #include "listgrids/gridrows.h"
@@ -178,6 +179,22 @@ TEST_F(DetailFrameTest, ChoosingATabEndsOpenEdits) {
   EXPECT_FALSE(detail->liv_status->rowBold(3));
   EXPECT_EQ(detail->liv_status->text(3, 0), QStringLiteral("Händler"));
   EXPECT_FALSE(g_DetailChanged);
+}
+
+TEST_F(DetailFrameTest, EscWithAnOpenListClosesOnlyTheList) {
+  InsertGestaltung(7, QStringLiteral("Johnny Bruck"), QStringLiteral("Ralph Voltz"), false, QString(), QString());
+  // Read-only, so that closing asks nothing.
+  Open(7, false);
+  Show();
+  detail->tab_detail->setCurrentIndex(1);
+  QApplication::processEvents();
+  for (QComboBox* combo : {detail->cmb_tibi, detail->cmb_illu}) {
+    const QString chosen = combo->currentText();
+    EXPECT_TRUE(EscClosesOnlyTheList(combo)) << chosen.toStdString();
+    EXPECT_EQ(combo->currentText(), chosen);
+  }
+  KeyToWindow(detail.get(), Qt::Key_Escape);
+  EXPECT_FALSE(detail->isVisible());
 }
 
 // Esc closes the window, except where a floating editor or the page list

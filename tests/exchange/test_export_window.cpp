@@ -213,6 +213,28 @@ TEST_F(ExportWindowTest, EscClosesOnlyWhileNoExportRuns) {
   EXPECT_EQ(win()->pbar_load->value(), 0);
 }
 
+// Inside the window the export's own text stands; once the window has
+// closed, the text the list shown calls for.
+TEST_F(ExportWindowTest, ClosedWindowLeavesTheReadyTextOfTheListShown) {
+  const struct {
+    bool filter;
+    const char* after;
+  } cases[] = {{false, "Fertig und Bereit."}, {true, "Fertig und Bereit [Filter ist AKTIV]."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    if (c.filter) FilterNumbersAbove(5);
+    QString inside;
+    InWindow([&](frm_export* w) {
+      files.queue(Out(QStringLiteral("Liste.dat")));
+      w->btn_choose->click();
+      inside = Status();
+      w->close();
+    });
+    EXPECT_EQ(inside, QStringLiteral("Fertig und Bereit."));
+    EXPECT_EQ(Status(), QString::fromUtf8(c.after));
+  }
+}
+
 // An export without details after one with them counts none.
 TEST_F(ExportWindowTest, EachExportCountsItsOwnDetails) {
   InWindow([&](frm_export* w) {

@@ -272,4 +272,15 @@ TEST_F(ImportWindowTest, EnterChoosesAFileAndTypingChangesNoReport) {
   });
 }
 
+TEST_F(ImportWindowTest, EscWithAnOpenListClosesOnlyTheList) {
+  bool closed = false;
+  InWindow([&](frm_import* w) {
+    EXPECT_TRUE(EscClosesOnlyTheList(w->cmb_whatlist));
+    EXPECT_EQ(w->cmb_whatlist->currentIndex(), 0);
+    KeyToWindow(w, Qt::Key_Escape);
+    closed = !w->isVisible();
+  });
+  EXPECT_TRUE(closed);
+}
+
 }  // namespace

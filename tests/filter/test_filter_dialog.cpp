@@ -346,6 +346,18 @@ TEST_F(FilterDialogTest, EnterMovesPastTheRow) {
   EXPECT_TRUE(FilterShown());
 }
 
+TEST_F(FilterDialogTest, EscWithAnOpenListClosesOnlyTheList) {
+  WithDialog([](frm_filter* d) {
+    for (QComboBox* combo : {d->cmb_choose[0], d->cmb_ver[0], d->cmb_aftype}) {
+      const QString chosen = combo->currentText();
+      EXPECT_TRUE(EscClosesOnlyTheList(combo)) << chosen.toStdString();
+      EXPECT_EQ(combo->currentText(), chosen);
+    }
+    KeyToWindow(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+  });
+}
+
 TEST_F(FilterDialogTest, ClosingWithoutAResultLeavesFilterMode) {
   struct Way {
     const char* name;

@@ -3,6 +3,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "faultydisk.h"
+#include "keyinput.h"
 #include "mainwindow_fixture.h"
 #include "platform/textbox.h"
 
@@ -320,6 +321,24 @@ TEST_F(EditorTest, TextBoxesKeepTheirLimitsAndKeyFilters) {
   win()->mnu_edit_Click();
   EXPECT_EQ(modal.shownCount(), 1);
   EXPECT_EQ(Stored("Titel", 20), QStringLiteral("Letzter"));
+  EXPECT_FALSE(Stamped(20));
+}
+
+TEST_F(EditorTest, EscWithAnOpenListClosesOnlyTheList) {
+  ASSERT_NE(FindRowByNr(20), -1);
+  modal.queue([](QDialog* d) {
+    frm_edit* e = Editor(d);
+    for (QComboBox* combo : {e->cmb_aufl, e->cmb_autorlist, e->cmb_gl}) {
+      const QString chosen = combo->currentText();
+      EXPECT_TRUE(EscClosesOnlyTheList(combo)) << chosen.toStdString();
+      EXPECT_EQ(combo->currentText(), chosen);
+    }
+    // With no list open, Esc closes without storing.
+    KeyToWindow(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+  });
+  win()->mnu_edit_Click();
+  EXPECT_EQ(modal.shownCount(), 1);
   EXPECT_FALSE(Stamped(20));
 }
 

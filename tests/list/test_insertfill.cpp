@@ -4,6 +4,7 @@
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "faultydisk.h"
+#include "keyinput.h"
 #include "mainwindow_fixture.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
@@ -529,6 +530,24 @@ TEST_F(FillDialogTest, FailedStatementsLeaveTheEntryAndAreReported) {
   EXPECT_EQ(StoredStatus(12, 3), QStringLiteral("neu"));
 }
 
+// The report of the entries not changed is read with the bar at rest.
+TEST_F(FillDialogTest, FailureReportShowsWithTheProgressBarAtRest) {
+  ShowFilter({3, 7, 12});
+  g_CollectionDb->execute(QStringLiteral(
+      "CREATE TRIGGER t BEFORE UPDATE ON HEFTLIST WHEN OLD.Nr=7 BEGIN SELECT RAISE(ABORT,'x'); END;"));
+  WaitForProgressEnd();
+  bool atRest = false;
+  env.boxes.queue(platform::mb::kOk, [&] { atRest = ProgressBarAtRestOnScreen(); });
+  WithDialog([](Dialog* d) {
+    Choose(d, Dialog::kBemerkung);
+    d->txt_1->setText(QStringLiteral("Neu"));
+    d->btn_ok->click();
+    d->close();
+  });
+  EXPECT_TRUE(atRest);
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
+}
+
 // A fill run on a full disk changes no entry, in the file or in the grids;
 // every entry is reported as not changed and the dialog stays usable.
 class FillOnAFullDiskTest : public FillDialogTest {
@@ -647,6 +666,27 @@ TEST_F(FillDialogTest, AnEmptyFilterResultWritesNothing) {
   EXPECT_EQ(Cells(filter(), 0), QStringList({""}));
   EXPECT_EQ(Cells(filter(), 6), QStringList({""}));
   EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+TEST_F(FillDialogTest, EscWithAnOpenListClosesOnlyTheList) {
+  ShowFilter({3, 7});
+  RunSql(QStringLiteral("INSERT INTO Status VALUES (3, 9, 'Moewig');"));
+  WithDialog([](Dialog* d) {
+    // Each list as its field shows it.
+    const std::pair<int, QComboBox*> lists[] = {
+        {Dialog::kAuflage, d->cmb_choose}, {Dialog::kAuflage, d->cmb_aufl},
+        {Dialog::kGelesen, d->cmb_gel},    {Dialog::kVerlag, d->cmb_univf}};
+    for (const auto& [item, combo] : lists) {
+      Choose(d, item);
+      const QString chosen = combo->currentText();
+      EXPECT_TRUE(EscClosesOnlyTheList(combo)) << chosen.toStdString();
+      EXPECT_EQ(combo->currentText(), chosen);
+      EXPECT_TRUE(d->CanClose);
+    }
+    // With no list open, Esc closes the idle dialog.
+    KeyToWindow(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+  });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/help.h"
+#include "keyinput.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,19 @@ TEST(HelpTest, OpensCentredOverTheWindowItIsAskedFromAndStaysWhereTheUserPutsIt)
   EXPECT_EQ(help->pos(), QPoint(40, 30));
   help->close();
   QApplication::processEvents();
+}
+
+TEST(HelpTest, EscClosesIt) {
+  TempFolder temp;
+  const QString page =
+      temp.write(QStringLiteral("Velmora.html"), "<html><body>Dialoge schließen mit Esc</body></html>");
+  platform::ShowHelp(page);
+  QWidget* help = ShownHelpWindow();
+  ASSERT_TRUE(help);
+  QApplication::processEvents();
+  KeyToWindow(help, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(ShownHelpWindow(), nullptr);
 }
 
 }  // namespace

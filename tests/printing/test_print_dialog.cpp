@@ -1,6 +1,8 @@
 #include "core/globals.h"
+#include "core/status.h"
 #include "keyinput.h"
 #include "listgrids/gridlayout.h"
+#include "platform/statusbar.h"
 #include "platform/textbox.h"
 #include "print_fixture.h"
 
@@ -272,6 +274,36 @@ TEST_F(PrintDialogTest, EscClosesTheIdleDialog) {
   // Opening again loads a new dialog.
   d = Open();
   EXPECT_EQ(d->cmb_liste->currentIndex(), frm_print::kMatrix);
+}
+
+// Its job writes "Fertig und Bereit."; once the dialog has closed, the
+// main window shows the ready text of its list, the filter's too.
+TEST_F(PrintDialogTest, ClosedDialogLeavesTheReadyTextOfTheListShown) {
+  StartWith(DefaultEntries());
+  FilterNumbersAbove(5);
+  QPointer<frm_print> d = Open();
+  modal.queue([](QDialog*) {});  // the preview
+  d->btn_preview_Click();
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit."));
+  d->close();
+  Settle();
+  ASSERT_TRUE(d.isNull());
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit [Filter ist AKTIV]."));
+}
+
+TEST_F(PrintDialogTest, EscWithAnOpenListClosesOnlyTheList) {
+  StartWith(DefaultEntries());
+  QPointer<frm_print> d = Activate(Open());
+  for (QComboBox* combo : {d->cmb_liste, d->cmb_from, d->cmb_to}) {
+    const int chosen = combo->currentIndex();
+    const std::string items = Items(combo).join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(EscClosesOnlyTheList(combo)) << items;
+    EXPECT_EQ(combo->currentIndex(), chosen);
+  }
+  // With no list open, Esc closes the idle dialog.
+  KeyToWindow(d, Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(d.isNull());
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ class PrintJobTest : public PrintTest {
   bool ran_ = false;
 };
 
+TEST_F(PrintJobTest, PreviewShowsWithTheProgressBarAtRest) {
+  StartWith({{1, "A", "T", 1, "I", true, nullptr}, {999, "A", "T", 1, "I", true, nullptr}});
+  frm_print* d = Open();
+  TenBlocks(d);
+  WaitForProgressEnd();
+  bool atRest = false;
+  modal.queue([&](QDialog*) { atRest = ProgressBarAtRestOnScreen(); });
+  d->btn_preview_Click();
+  EXPECT_TRUE(atRest);
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
+}
+
 TEST_F(PrintJobTest, PreviewShowsTheWholeDocumentWhileTheDialogIsHidden) {
   StartWith({{1, "A", "T", 1, "I", true, nullptr}, {999, "A", "T", 1, "I", true, nullptr}});
   frm_print* d = Open();
@@ -276,6 +288,22 @@ TEST_F(PrintJobTest, ADatabaseFailureEndsTheJobWithAMessage) {
   }
   EXPECT_EQ(prints.cancelled(), 0);
   EXPECT_TRUE(env.logLines().join(QLatin1Char('\n')).contains(QStringLiteral("Fehler beim Erzeugen des Ausdrucks")));
+}
+
+// A job that breaks off is over: its message is read with the bar at rest.
+TEST_F(PrintJobTest, DatabaseFailureShowsWithTheProgressBarAtRest) {
+  StartWith(DefaultEntries());
+  frm_print* d = Open();
+  d->cmb_liste->setCurrentIndex(frm_print::kMatrix);
+  WaitForProgressEnd();
+  RunSql(QStringLiteral("DROP TABLE HEFTLIST;"));
+  bool atRest = false;
+  env.boxes.queue(platform::mb::kOk, [&] { atRest = ProgressBarAtRestOnScreen(); });
+  d->btn_print_Click();
+  Settle();
+  ASSERT_EQ(env.boxes.shown().size(), 1u);
+  EXPECT_TRUE(atRest);
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The main window's statistics command and toolbar button.
 
+#include "core/status.h"
+#include "platform/statusbar.h"
 #include "stat_fixture.h"
 
 namespace {
@@ -31,6 +33,18 @@ TEST_F(MainWindowTest, StatisticsCommandAndToolbarOpenTheWindowOnTheWholeList) {
   win()->tbar_user_ButtonClick(QStringLiteral("stat"));
   EXPECT_EQ(modal.shownCount(), 2);
   EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+// The statistics count the whole list; with the filter on, the main window
+// shows the filter's ready text again once the window has closed.
+TEST_F(MainWindowTest, ClosedStatisticsLeaveTheFiltersReadyText) {
+  StartWith(DefaultEntries());
+  FilterNumbersAbove(5);
+  QString inside;
+  modal.queue([&](QDialog*) { inside = win()->sbar_stat->text(kPanelStatus); });
+  win()->mnu_stat_Click();
+  EXPECT_EQ(inside, QStringLiteral("Fertig und Bereit."));
+  EXPECT_EQ(win()->sbar_stat->text(kPanelStatus), QStringLiteral("Fertig und Bereit [Filter ist AKTIV]."));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/status.h"
 #include "core/sysmenu.h"
 #include "platform/statusbar.h"
+#include "keyinput.h"
 #include "stat_fixture.h"
 
 #include <QApplication>
@@ -156,6 +157,21 @@ TEST_F(StatTest, EscClosesTheWindowFromAnyControl) {
   EXPECT_TRUE(stat->isVisible());
 }
 
+TEST_F(StatTest, EscWithAnOpenListClosesOnlyTheList) {
+  Open(SixEntries());
+  stat->show();
+  Choose(frm_stat::kAuthorByCycle);
+  QApplication::processEvents();
+  for (QComboBox* combo : {stat->cmb_stat, stat->cmb_autoren}) {
+    const int kind = stat->cmb_stat->currentIndex();
+    EXPECT_TRUE(EscClosesOnlyTheList(combo)) << combo->currentText().toStdString();
+    EXPECT_EQ(stat->cmb_stat->currentIndex(), kind);
+  }
+  // With no list open, Esc closes the window again.
+  KeyToWindow(stat.get(), Qt::Key_Escape);
+  EXPECT_FALSE(stat->isVisible());
+}
+
 TEST_F(StatTest, UserChoiceOfAKindRunsIt) {
   Open(SixEntries());
   // What the user picks from the list arrives as the combo's activation.
@@ -226,6 +242,20 @@ TEST_F(StatTest, FailingStatisticIsReportedAndTheWindowStaysUsable) {
   Choose(frm_stat::kCycles);
   EXPECT_TRUE(Report().contains(QStringLiteral("- davon Zyklus I")));
   EXPECT_EQ(env.boxes.shown().size(), 1u);
+}
+
+// A run that breaks off is over: its failure is read with the bar at rest.
+TEST_F(StatTest, FailureShowsWithTheProgressBarAtRest) {
+  Open(SixEntries());
+  WaitForProgressEnd();
+  RunSql(QStringLiteral("DROP TABLE Status;"));
+  bool atRest = false;
+  env.boxes.queue(platform::mb::kOk, [&] { atRest = ProgressBarAtRestOnScreen(); });
+  Choose(frm_stat::kLending);
+  ASSERT_EQ(env.boxes.shown().size(), 1u);
+  EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Fehler in der Statistik"));
+  EXPECT_TRUE(atRest);
+  EXPECT_TRUE(ProgressBarAtRestOnScreen());
 }
 
 }  // namespace

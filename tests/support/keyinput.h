@@ -14,3 +14,13 @@ void TypeInto(QWidget* w, const QString& text);
 
 // The key a character is typed with.
 int KeyOfChar(QChar c);
+
+class QComboBox;
+
+// A key as the keyboard sends it to window: to its open drop-down list
+// when one is open, otherwise to its focus widget.
+void KeyToWindow(QWidget* window, int key);
+
+// Opens the combo's list and presses Esc as the user does. True when the
+// list closed and the combo's window stayed open.
+bool EscClosesOnlyTheList(QComboBox* combo);

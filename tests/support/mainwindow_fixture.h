@@ -36,6 +36,12 @@ class MainWindowTest : public ::testing::Test {
   platform::FlexGrid* list() const { return window->fg_heftliste; }
   // Texts of column c of every data row, top to bottom.
   QStringList Column(int c) const;
+  // Switches the filter on through the filter dialog, as the user does:
+  // the entries with a number above nr become the shown list.
+  void FilterNumbersAbove(int nr);
+  // The progress bar at rest as the user sees it: hidden, at 0, and the
+  // screen over its place showing the main window without it.
+  bool ProgressBarAtRestOnScreen() const;
 
   CoreEnv env;
   platform::HelpTestHook help;

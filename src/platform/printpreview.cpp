@@ -544,6 +544,9 @@ bool PrintPreview::ChooseAndPrint(QWidget* over) {
     return EndPrint(ok ? QString() : CannotWrite(path));
   }
   if (setupOption_ == 1) {
+    // The choice proposes a PDF file named after the document: this one's,
+    // not the one printed or previewed before.
+    printer_->setDocName(title_);
     QPrintDialog dialog(printer_.get());
     StandInFrontOf(dialog, over);
     dialog.setWindowTitle(QStringLiteral("Drucken"));

@@ -161,6 +161,24 @@ TEST_F(PrintWindowsTest, ThePrinterChoiceTakesInputAndPrintsIntoTheChosenFile) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"list.pdf", "matrix.pdf"}));
 }
 
+// The PDF file the choice proposes is named after the printer's document
+// (under X11): that is the job it prints, not the one previewed before it.
+TEST_F(PrintWindowsTest, TheChoiceProposesAFileNamedAfterItsJob) {
+  frm_print* d = OpenOnThreeBlocks(frm_print::kMatrix);
+  modal.queue([](QDialog* dialog) { dialog->reject(); });
+  d->btn_preview->click();
+  Settle();
+  d->cmb_liste->setCurrentIndex(frm_print::kList);
+  QString named;
+  modal.queue([&](QDialog* dialog) {
+    named = d->ppDoc->printer().docName();
+    dialog->reject();
+  });
+  d->btn_print->click();
+  Settle();
+  EXPECT_EQ(named, QStringLiteral("Perry Rhodan Heftromane -Gesamtliste-"));
+}
+
 TEST_F(PrintWindowsTest, ThePreviewsOwnPrintButtonPrintsTheWholeDocument) {
   frm_print* d = OpenOnThreeBlocks(frm_print::kMatrix);
   const QString pdf = OutputFolder() + QStringLiteral("/vorschau.pdf");

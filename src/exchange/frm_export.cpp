@@ -4,8 +4,11 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/status.h"
+#include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
 #include "platform/dialog.h"
+#include "platform/events.h"
+#include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/modal.h"
@@ -19,8 +22,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,11 +43,39 @@ constexpr FormatChoice kCsvChoice{"Velmora-Exportdatei (*.dat)|*.dat", ".dat"};
 constexpr FormatChoice kTextChoice{"Velmora-Exportdatei (*.txt)|*.txt", ".txt"};
 constexpr FormatChoice kHtmlChoice{"Velmora-Exportdatei (*.html)|*.html", ".html"};
 
-// How the text and HTML details name the status properties 1 to 19.
-const char* const kStatusCaptions[] = {
-    "Letzte Änderung", "Exemplare", "Zustand", "Verkäufer", "Kaufpreis [EUR]", "Wert [EUR]", "Lagerort",
-    "ISBN", "Verlag", "Anzahl Seiten", "Format", "Coverausführung", "Genre", "Sprache", "Übersetzer",
-    "Originaltitel", "Verliehen an", "Verleihdatum", "Kritik"};
+// The main window's progress bar follows the job, and the windows are
+// repainted as it goes.
+class ListBarProgress : public JobProgress {
+ public:
+  ListBarProgress() : bar_(ListProgressBar()), events_(platform::EventPump::Start::AtOnce, bar_) {}
+  void advance(qint64 value) override {
+    if (bar_) bar_->setValue(int(value));
+    events_.poll();
+  }
+
+ private:
+  QProgressBar* bar_;
+  platform::EventPump events_;
+};
+
+// The rows of the shown grid as the job takes them.
+std::vector<ExportRow> ShownRows() {
+  std::vector<ExportRow> rows;
+  const platform::FlexGrid* grid = g_CurrentGrid;
+  if (!grid) return rows;
+  rows.reserve(size_t(std::max(0, grid->rows() - 1)));
+  for (int r = 1; r < grid->rows(); ++r) {
+    ExportRow row;
+    int nr = 0;
+    // A row without a number (the blank row of an empty list) holds no entry.
+    if (GridRowNumber(grid, r, &nr)) {
+      row.nr = nr;
+      for (int c = 0; c < kListColumns; ++c) row.cells << grid->textMatrix(r, c);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -127,8 +162,7 @@ void frm_export::Form_Load() {
   cdl_export.setFlags(platform::fd::kOverwritePrompt | platform::fd::kHideReadOnly | platform::fd::kNoChangeDir);
   cdl_export.setDialogTitle(QStringLiteral("Bitte Export Datei angeben ..."));
   ExportFolder = DataFolderPath(QStringLiteral("export"));
-  StatusCaptions.clear();
-  for (const char* caption : kStatusCaptions) StatusCaptions << QString::fromUtf8(caption);
+  StatusCaptions = ExportStatusCaptions();
 }
 
 // ---------------------------------------------------------------------------
@@ -168,30 +202,11 @@ void frm_export::RunExport() {
   // Only an extension that is there goes: every other file is named after
   // what is left.
   ExportBaseName = NameLessExtension(name, extension);
-  DetailFolderName = ExportBaseName + QStringLiteral("_Details/");
+  DetailFolderName = ExportDetailFolderName(ExportBaseName);
   ExportFolder = info.absolutePath();
   if (!ExportFolder.endsWith(QLatin1Char('/'))) ExportFolder += QLatin1Char('/');
 
-  const bool csv = chk_csv->isChecked();
-  const bool text = chk_text->isChecked();
-  const bool html = chk_html->isChecked();
-  const bool details = chk_details->isChecked();
-  // The file the dialog confirmed is written under the very name chosen.
-  ExportTargets = {};
-  if (csv) {
-    ExportTargets.csvList = chosen;
-    if (details) ExportTargets.csvDetails = ExportPath(QStringLiteral("_Details.dat"));
-  }
-  if (text) {
-    ExportTargets.textList = csv ? ExportPath(QStringLiteral(".txt")) : chosen;
-    if (details) ExportTargets.textDetails = ExportPath(QStringLiteral("_Details.txt"));
-  }
-  if (html) {
-    ExportTargets.htmlList = csv || text ? ExportPath(QStringLiteral(".html")) : chosen;
-    if (details) ExportTargets.pageFolder = ExportFolder + DetailFolderName;
-  }
-
-  const QStringList failed = WriteExportFiles();
+  const QStringList failed = WriteExportFiles(ExportTargetsFor(Choices(), chosen, ExportFolder, ExportBaseName));
 
   SetRunning(false);
   btn_ok->setFocus();
@@ -204,6 +219,36 @@ void frm_export::RunExport() {
 }
 
 QString frm_export::ExportPath(const QString& suffix) const { return ExportFolder + ExportBaseName + suffix; }
+
+ExportChoices frm_export::Choices() const {
+  ExportChoices c;
+  c.csv = chk_csv->isChecked();
+  c.text = chk_text->isChecked();
+  c.html = chk_html->isChecked();
+  c.details = chk_details->isChecked();
+  c.read = chk_gelesen->isChecked();
+  c.dashes = chk_zyklus->isChecked();
+  return c;
+}
+
+QStringList frm_export::WriteExportFiles(const ExportTargets& targets) {
+  ExportInput input;
+  input.choices = Choices();
+  input.targets = targets;
+  input.rows = ShownRows();
+  input.footer = {IsFilterGrid(g_CurrentGrid), g_FilterText, g_ArchiveFilterNote};
+  ExportDetailCount = 0;
+  SetStatus(kPanelStatus, QStringLiteral("Exportiere Einträge ..."));
+  BeginProgress(ExportProgressMaximum(input));
+  ExportResult result;
+  {
+    ListBarProgress progress;
+    result = RunExportJob(*g_CollectionDb, input, progress);
+  }
+  ExportDetailCount = result.detailCount;
+  txt_result->setText(result.report);
+  return result.failed;
+}
 
 void frm_export::btn_expdir_Click() {
   if (ExportRunning) return;

@@ -7,6 +7,7 @@
 #include "export_fixture.h"
 #include "keyinput.h"
 #include "listgrids/listgrids.h"
+#include "platform/ansitextfile.h"
 #include "platform/events.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
@@ -233,6 +234,53 @@ TEST_F(ExportWindowTest, ClosedWindowLeavesTheReadyTextOfTheListShown) {
     EXPECT_EQ(inside, QStringLiteral("Fertig und Bereit."));
     EXPECT_EQ(Status(), QString::fromUtf8(c.after));
   }
+}
+
+// Each box reaches the export, and the result box shows its report: every
+// format with details, and text and HTML without the read column and the
+// dashes, as the golden files hold them.
+TEST_F(ExportWindowTest, TickedBoxesMakeTheGoldenFiles) {
+  Options plain;
+  plain.csv = false;
+  plain.text = plain.html = true;
+  plain.read = plain.dashes = false;
+  const struct {
+    Options options;
+    const char* chosen;
+    QStringList files;
+    QString sizes;
+  } cases[] = {
+      {All(),
+       "Liste.dat",
+       {"Liste.dat", "Liste_Details.dat", "Liste.txt", "Liste_Details.txt", "Liste.html", "Liste_Details/3.html",
+        "Liste_Details/12.html", "Liste_Details/105.html"},
+       " 281 Bytes (CSV)\r\n 716 Bytes (CSV Details)\r\n 1004 Bytes (Text)\r\n 3232 Bytes (Html)\r\n 2044 Bytes "
+       "(Text Details)"},
+      {plain, "Ohne.txt", {"Ohne.txt", "Ohne.html"}, " 964 Bytes (Text)\r\n 2447 Bytes (Html)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Export(QString::fromLatin1(c.chosen), c.options);
+    for (const QString& name : c.files) EXPECT_EQ(OutBytes(name), Golden(name)) << name.toStdString();
+    QString names;
+    // The result names the files of the formats, not the detail pages.
+    for (const QString& name : c.files)
+      if (!name.contains('/')) names += ' ' + Out(name) + "\r\n";
+    EXPECT_EQ(Result(), QStringLiteral("Es wurden 5/%1 Einträge exportiert.\r\nVerwendete Dateinamen:\r\n")
+                                .arg(c.options.details ? 3 : 0) +
+                            names + "Erzeugte Dateigrößen:\r\n" + c.sizes);
+    EXPECT_EQ(exporter->ExportDetailCount, c.options.details ? 3 : 0);
+  }
+  // The read column and the dashes each by their own box.
+  Options readNoDashes = plain;
+  readNoDashes.read = true;
+  Export(QStringLiteral("Lesen.txt"), readNoDashes);
+  const QStringList lines = platform::ReadAnsiLines(Out("Lesen.txt")).value_or(QStringList());
+  ASSERT_EQ(lines.size(), 2 + 5 + 2);
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" ZYKLUS GL   BEMERKUNG")));
+  EXPECT_EQ(lines[5], QStringLiteral("  20 ") + QStringLiteral("ärger").leftJustified(26) +
+                          QStringLiteral("Letzter").leftJustified(50) + " 1 " + QString(9, ' ') + " Nein ");
+  EXPECT_TRUE(env.boxes.shown().empty());
 }
 
 // An export without details after one with them counts none.

@@ -4,10 +4,7 @@
 
 #include "core/fieldformat.h"
 #include "core/globals.h"
-#include "exchange/frm_export.h"
-#include "listgrids/listgrids.h"
-
-#include <QCheckBox>
+#include "jobs/exportwriters.h"
 
 namespace {
 
@@ -26,35 +23,35 @@ QString Label(const char* label) { return LeftField(QString::fromUtf8(label), kL
 
 }  // namespace
 
-void frm_export::WriteTextListHead(platform::AnsiFileWriter& file) {
-  const bool read = chk_gelesen->isChecked();
+void ExportJob::WriteTextListHead(platform::AnsiFileWriter& file) const {
+  const bool read = in_.choices.read;
   file.writeLine(read ? kHeadWithRead : kHeadWithoutRead);
   file.writeLine(QString(read ? kRuleWithRead : kRuleWithoutRead, QLatin1Char('-')));
 }
 
-void frm_export::WriteTextListLine(platform::AnsiFileWriter& file) {
+void ExportJob::WriteTextListLine(platform::AnsiFileWriter& file) const {
   const ExportEntry& e = CurrentEntry;
   // The fields do not cut: a longer number or edition moves the rest right.
   QString line = RightField(e.Nr, 4) + QLatin1Char(' ') + LeftField(e.Autor, 26) + LeftField(e.Titel, 50) +
                  RightField(e.Auflage, 2) + QLatin1Char(' ') + RightField(e.Zyklus, 9) + QLatin1Char(' ');
-  if (chk_gelesen->isChecked()) line += RightField(e.GL, 4) + QLatin1Char(' ');
+  if (in_.choices.read) line += RightField(e.GL, 4) + QLatin1Char(' ');
   file.writeLine(line + e.Bemerkung);
 }
 
-void frm_export::WriteTextFooter(platform::AnsiFileWriter& file) {
-  file.writeLine(QString(chk_gelesen->isChecked() ? kRuleWithRead : kRuleWithoutRead, QLatin1Char('-')));
+void ExportJob::WriteTextFooter(platform::AnsiFileWriter& file) const {
+  file.writeLine(QString(in_.choices.read ? kRuleWithRead : kRuleWithoutRead, QLatin1Char('-')));
   file.writeLine(ListFooterText());
 }
 
-QString frm_export::ListFooterText() const {
+QString ExportJob::ListFooterText() const {
   const QString list = g_SeriesName + QLatin1Char(' ') + g_ListKind;
-  if (!IsFilterGrid(g_CurrentGrid))
-    return list + QStringLiteral(" Nummer ") + firstNr_ + QLatin1Char('-') + lastNr_;
-  return list + QStringLiteral(" gefiltert nach: ") + g_FilterText + g_ArchiveFilterNote + QStringLiteral(" (") +
+  const ExportFooter& f = in_.footer;
+  if (!f.filtered) return list + QStringLiteral(" Nummer ") + firstNr_ + QLatin1Char('-') + lastNr_;
+  return list + QStringLiteral(" gefiltert nach: ") + f.filterText + f.archiveNote + QStringLiteral(" (") +
          QString::number(exportedRows_) + (exportedRows_ > 1 ? QStringLiteral(" Einträge)") : QStringLiteral(" Eintrag)"));
 }
 
-void frm_export::AppendTextDetailBlock(platform::AnsiFileWriter& file) {
+void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   const ExportDetails& d = CurrentDetails;
   file.writeLine(Label("Nummer:") + d.Nr);
   file.writeLine(Label("Ersterscheinung:") + d.Ersterscheinung);
@@ -70,8 +67,9 @@ void frm_export::AppendTextDetailBlock(platform::AnsiFileWriter& file) {
   file.writeLine(Label("Rißzeichnung:") + d.RZ);
   file.writeLine(Label("RZ Objekt:") + d.RiZeObjekt);
   file.writeLine(Label("Rißzeichner:") + d.RiZeZeichner);
+  const QStringList& captions = ExportStatusCaptions();
   for (int p = 0; p < kExportStatus; ++p)
-    file.writeLine(LeftField(StatusCaptions.value(p) + QLatin1Char(':'), kLabelWidth) + d.StatusWert[size_t(p)]);
+    file.writeLine(LeftField(captions.value(p) + QLatin1Char(':'), kLabelWidth) + d.StatusWert[size_t(p)]);
   for (int n = 0; n < kExportLinks && d.Links[size_t(n)].LinkNum > 0; ++n) {
     const ExportLink& link = d.Links[size_t(n)];
     file.writeLine(QStringLiteral("Verknüpfung %1:  ").arg(n + 1, 2, 10, QLatin1Char('0')) + link.LinkSerie +

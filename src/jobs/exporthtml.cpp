@@ -4,9 +4,7 @@
 // as a character reference.
 
 #include "core/globals.h"
-#include "exchange/frm_export.h"
-
-#include <QCheckBox>
+#include "jobs/exportwriters.h"
 
 namespace {
 
@@ -82,19 +80,19 @@ constexpr int kDetailsHeading = 7;
 
 }  // namespace
 
-void frm_export::WriteHtmlListHead(platform::AnsiFileWriter& file) {
+void ExportJob::WriteHtmlListHead(platform::AnsiFileWriter& file) const {
   for (const QString& line : Head("Velmora HTML Export", "#ccccff")) file.writeLine(line);
   file.writeLine(QStringLiteral("<TR>"));
   for (int i = 0; i < int(std::size(kHeadings)); ++i) {
-    if (i == kReadHeading && !chk_gelesen->isChecked()) continue;
-    if (i == kDetailsHeading && !chk_details->isChecked()) continue;
+    if (i == kReadHeading && !in_.choices.read) continue;
+    if (i == kDetailsHeading && !in_.choices.details) continue;
     file.writeLine(QStringLiteral("<TD bgColor=#330099><FONT face=Verdana color=#ffff00 size=4><STRONG>") +
                    QLatin1String(kHeadings[i]) + QStringLiteral("</STRONG></FONT></TD>"));
   }
   file.writeLine(QStringLiteral("</TR>"));
 }
 
-void frm_export::WriteHtmlListRow(platform::AnsiFileWriter& file, const QString& page) {
+void ExportJob::WriteHtmlListRow(platform::AnsiFileWriter& file, const QString& page) const {
   const ExportEntry& e = CurrentEntry;
   file.writeLine(QStringLiteral("<TR>"));
   auto cell = [&file](const QString& value) { file.writeLine(kCell + Html(value) + kCellEnd); };
@@ -103,20 +101,20 @@ void frm_export::WriteHtmlListRow(platform::AnsiFileWriter& file, const QString&
   cell(e.Titel);
   cell(e.Auflage);
   cell(e.Zyklus);
-  if (chk_gelesen->isChecked()) cell(e.GL);
+  if (in_.choices.read) cell(e.GL);
   cell(e.Bemerkung.isEmpty() ? QStringLiteral(" ") : e.Bemerkung);
-  if (chk_details->isChecked()) {
+  if (in_.choices.details) {
     // Only a page that is there is linked.
     if (page.isEmpty())
       cell(QStringLiteral(" "));
     else
-      file.writeLine(kCell + QStringLiteral("<a href=\"") + HrefPath(DetailFolderName + page) +
+      file.writeLine(kCell + QStringLiteral("<a href=\"") + HrefPath(in_.targets.pageLink + page) +
                      QStringLiteral("\">Anzeigen</a>") + kCellEnd);
   }
   file.writeLine(QStringLiteral("</TR>"));
 }
 
-void frm_export::WriteHtmlFooter(platform::AnsiFileWriter& file) {
+void ExportJob::WriteHtmlFooter(platform::AnsiFileWriter& file) const {
   file.writeLine(QStringLiteral("</TABLE><P><font size=2>"));
   file.writeLine(Html(ListFooterText()));
   file.writeLine(QStringLiteral("</font></P>"));
@@ -124,7 +122,7 @@ void frm_export::WriteHtmlFooter(platform::AnsiFileWriter& file) {
   file.writeLine(QStringLiteral("</HTML>"));
 }
 
-bool frm_export::WriteHtmlDetailPage(const QString& path) {
+bool ExportJob::WriteHtmlDetailPage(const QString& path) const {
   const ExportDetails& d = CurrentDetails;
   // A page is small: it is made whole, then put in place in one go.
   QStringList page = Head("Velmora HTML Export Details", "#ffcc99");
@@ -156,7 +154,7 @@ bool frm_export::WriteHtmlDetailPage(const QString& path) {
   labelled(QStringLiteral("RZ Objekt:"), OrPlaceholder(d.RiZeObjekt));
   labelled(QStringLiteral("Rißzeichner:"), OrPlaceholder(d.RiZeZeichner));
   for (int p = 0; p < kExportStatus; ++p)
-    labelled(StatusCaptions.value(p) + QLatin1Char(':'), OrPlaceholder(d.StatusWert[size_t(p)]));
+    labelled(ExportStatusCaptions().value(p) + QLatin1Char(':'), OrPlaceholder(d.StatusWert[size_t(p)]));
   for (int n = 0; n < kExportLinks && d.Links[size_t(n)].LinkNum > 0; ++n) {
     const ExportLink& link = d.Links[size_t(n)];
     labelled(QStringLiteral("Verknüpfung %1:").arg(n + 1),

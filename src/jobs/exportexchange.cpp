@@ -1,13 +1,11 @@
-// The exchange-file export: the list record of a shown row from its grid
-// cells and the details record of an entry from its rows in Details,
+// The exchange records of the export: the list record of a shown row from
+// its grid cells and the details record of an entry from its rows in Details,
 // Gestaltung, Status and Links, as the exchange pair holds them.
 
 #include "core/exchangefile.h"
-#include "core/globals.h"
 #include "core/sqlexec.h"
-#include "exchange/frm_export.h"
+#include "jobs/exportwriters.h"
 #include "platform/database.h"
-#include "platform/flexgrid.h"
 
 #include <QDateTime>
 
@@ -27,15 +25,14 @@ QString StoredText(const QVariant& value) {
   }
 }
 
-std::unique_ptr<platform::Recordset> Query(const QString& sql) {
-  return OpenRecordset(*g_CollectionDb, sql, platform::Recordset::Type::ForwardOnly);
+std::unique_ptr<platform::Recordset> Query(platform::Database& db, const QString& sql) {
+  return OpenRecordset(db, sql, platform::Recordset::Type::ForwardOnly);
 }
 
 }  // namespace
 
-QStringList frm_export::ExchangeListValues(int row) const {
-  const platform::FlexGrid* grid = g_CurrentGrid;
-  auto cell = [grid, row](int c) { return ExchangeValue(grid->textMatrix(row, c)); };
+QStringList ExportJob::ExchangeListValues(const QStringList& cells) {
+  auto cell = [&cells](int c) { return ExchangeValue(cells.value(c)); };
   const QString edition = cell(3);
   return {cell(0).trimmed(),
           cell(1).trimmed(),
@@ -48,17 +45,17 @@ QStringList frm_export::ExchangeListValues(int row) const {
           cell(6).trimmed()};
 }
 
-std::optional<QStringList> frm_export::ExchangeDetailValues(int nr) {
+std::optional<QStringList> ExportJob::ExchangeDetailValues(int nr) {
   const QString n = QString::number(nr);
   QStringList values;
   values.reserve(kDetailValues + kStatusValues + 6);
   {
-    auto rs = Query(QStringLiteral("SELECT * FROM Details WHERE Nr=") + n + QLatin1Char(';'));
+    auto rs = Query(db_, QStringLiteral("SELECT * FROM Details WHERE Nr=") + n + QLatin1Char(';'));
     if (rs->eof()) return std::nullopt;
     for (int c = 0; c < 13; ++c) values << StoredText(rs->value(c));
   }
   {
-    auto rs = Query(QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=") + n + QLatin1Char(';'));
+    auto rs = Query(db_, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=") + n + QLatin1Char(';'));
     if (rs->eof()) {
       for (int c = 0; c < 5; ++c) values << QString();
     } else {
@@ -69,7 +66,7 @@ std::optional<QStringList> frm_export::ExchangeDetailValues(int nr) {
   }
   {
     QStringList status(kStatusValues);
-    auto rs = Query(QStringLiteral("SELECT ENum, StatusWert FROM Status WHERE Nr=") + n +
+    auto rs = Query(db_, QStringLiteral("SELECT ENum, StatusWert FROM Status WHERE Nr=") + n +
                     QStringLiteral(" ORDER BY ENum;"));
     for (; !rs->eof(); rs->moveNext()) {
       const int k = rs->value(0).toInt();
@@ -78,7 +75,7 @@ std::optional<QStringList> frm_export::ExchangeDetailValues(int nr) {
     values << status;
   }
   {
-    auto rs = Query(QStringLiteral("SELECT * FROM Links WHERE Nr=") + n + QStringLiteral(" ORDER BY ENum;"));
+    auto rs = Query(db_, QStringLiteral("SELECT * FROM Links WHERE Nr=") + n + QStringLiteral(" ORDER BY ENum;"));
     for (; !rs->eof(); rs->moveNext())
       values << StoredText(rs->value(2)) << StoredText(rs->value(3)) << StoredText(rs->value(4));
   }

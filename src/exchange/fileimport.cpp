@@ -77,7 +77,7 @@ ExchangeKind frm_import::ImportExchangeFile() {
 ImportResult frm_import::RunImportJob(ImportJob& job, ImportMode mode) {
   switch (job.reads()) {
     case ExchangeKind::None:
-      break;
+      return job.run(mode);  // its texts only: no record is read
     case ExchangeKind::List:
       return ImportListFile(job, mode);
     case ExchangeKind::Cycles:

@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QPointer>
 
-
 class QCheckBox;
 class QComboBox;
 class QGroupBox;

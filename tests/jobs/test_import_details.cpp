@@ -134,6 +134,7 @@ TEST_F(DetailsImportJobTest, InsertOnly) {
   EXPECT_TRUE(ErrorLines()[0].startsWith(QStringLiteral("DB-InsUpd 1    7 ")));
   EXPECT_EQ(Everything(7), seven);
   EXPECT_EQ(int(env.logLines().size()), logLines);
+  EXPECT_TRUE(env.boxes.shown().empty());
   // A new entry: all 19 status rows, the empty ones empty, and its links.
   EXPECT_EQ(StatusOf(12).size(), 19);
   EXPECT_EQ(StatusOf(12)[1], QStringLiteral("2=zwei"));

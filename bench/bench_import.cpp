@@ -2,7 +2,8 @@
 // (19 status values and 2 links each), offscreen: in mode 0 into an empty
 // collection, then in mode 1 over it. Beside each, the same statements in
 // the same order with bare sqlite3 on a fresh copy of the same file, in one
-// transaction with a savepoint per details record.
+// transaction with a savepoint per details record; and the import job by
+// itself, without the window and its list grid.
 //
 // Each import run ends with a pause of 250 ms that lets the user see the
 // full progress bar: the pair of files pauses twice. "wait_ms" is what the
@@ -17,6 +18,7 @@
 #include "core/startup.h"
 #include "exchange/frm_import.h"
 #include "gencollection_lib.h"
+#include "jobs/importjob.h"
 #include "list/frm_velmora.h"
 #include "platform/filedialog.h"
 #include "platform/flexgrid.h"
@@ -143,6 +145,27 @@ void BM_ImportMode1OverIt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImportMode1OverIt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The job alone: the pair in mode 0 into the empty collection, no grid kept
+// in step and no pause at the end.
+void BM_ImportJobMode0IntoEmpty(benchmark::State& state) {
+  for (auto _ : state) {
+    FreshCopy(s_pristine, s_collection);
+    RunWindowlessStartup(QString());
+    QElapsedTimer clock;
+    clock.start();
+    const ImportResult list = ImportJob(s_listFile).run(ImportMode::InsertOnly);
+    const ImportResult details = ImportJob(DetailsFileOf(s_listFile)).run(ImportMode::InsertOnly);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    state.SetIterationTime(ms / 1000);
+    state.counters["us_per_entry"] = ms * 1000 / kEntries;
+    const QString none = QStringLiteral("Es sind keine Fehler aufgetreten.");
+    if (list.errors != none || details.errors != none) state.SkipWithError("the import reported errors");
+    CloseDatabases();
+    ResetGlobals();
+  }
+}
+BENCHMARK(BM_ImportJobMode0IntoEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---------------------------------------------------------------------------
 // The same statements with bare sqlite3.

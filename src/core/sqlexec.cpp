@@ -10,6 +10,7 @@ namespace {
 
 int s_lastChangedRows = 0;
 QString s_lastError;
+int s_silentScopes = 0;
 
 std::function<void(int)>& OverwriteRemoval() {
   static std::function<void(int)> handler;
@@ -93,7 +94,11 @@ int RunStatement(platform::Database* db, const QString& sql, QString* descriptio
   }
 }
 
+SilentSqlScope::SilentSqlScope() { ++s_silentScopes; }
+SilentSqlScope::~SilentSqlScope() { --s_silentScopes; }
+
 bool ExecSqlIsSilent() {
+  if (s_silentScopes > 0) return true;
   const QString caption = platform::RunningWindowScope::ActiveCaption();
   return caption == QStringLiteral("Daten Import") || caption.left(10) == QStringLiteral("Detailinfo") ||
          caption.left(13) == QStringLiteral("Spalte füllen");

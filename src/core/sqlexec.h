@@ -47,8 +47,20 @@ QString SqlQuote(const QString& text);
 // The text as an SQL text literal: in single quotes, its quotes doubled.
 QString SqlText(const QString& text);
 
-// True while a window runs in which ExecSql must stay silent.
+// True while a window runs in which ExecSql must stay silent, or a
+// SilentSqlScope lives.
 bool ExecSqlIsSilent();
+
+// While one lives ExecSql is silent as in the import window, whichever
+// window runs: a job that stores records without a window of its own
+// reports every refused statement itself.
+class SilentSqlScope {
+ public:
+  SilentSqlScope();
+  ~SilentSqlScope();
+  SilentSqlScope(const SilentSqlScope&) = delete;
+  SilentSqlScope& operator=(const SilentSqlScope&) = delete;
+};
 
 // Takes the overwritten entry out of the shown list grid when the user
 // agreed to overwrite it; registered by the list grids while they exist.

@@ -1,23 +1,19 @@
-// The file import of the import window: the run over one exchange file,
-// list and cycle records, the report and its summary. Details records are
-// stored in detailsimport.cpp.
+// The file import as the import window runs it: the run's frame (busy
+// commands, status panel, progress bar, Esc, the frame caption by the kind
+// read), the cycle window closed before cycles go in, and the whole-list
+// grid kept in step with a list file. The records themselves are stored by
+// the import job.
 
 #include "core/globals.h"
-#include "core/log.h"
-#include "core/numbertext.h"
-#include "core/roman.h"
-#include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/store.h"
 #include "cycles/frm_zyklus.h"
 #include "exchange/frm_import.h"
-#include "exchange/importreport.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
 #include "platform/events.h"
 #include "platform/flexgrid.h"
-#include "platform/system.h"
 #include "platform/textbox.h"
 #include "platform/windowscope.h"
 
@@ -25,23 +21,35 @@
 #include <QProgressBar>
 
 #include <climits>
-#include <cmath>
-#include <optional>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kNoCycle = QStringLiteral("- - -");
-const QString kListHeader = QStringLiteral(
-    "DaZe NR    AUTOR                     TITEL                                              AUFL ZYKLUS   GL   BEMERKUNG");
-const QString kCycleHeader = QStringLiteral(
-    "DaZe ZYKLUS   VonNr BisNr VonZeit BisZeit BEZEICHNUNG                                        GROß-ZYKLUS");
+// The main window's bar shows how far the file is read; between records
+// the window's events run, so the bar moves and Esc reaches the window.
+class ImportProgress : public JobProgress {
+ public:
+  explicit ImportProgress(const bool& abort)
+      : bar_(ListProgressBar()),
+        maximum_(bar_ ? bar_->maximum() : 0),
+        events_(platform::EventPump::Start::AtOnce, bar_),
+        abort_(abort) {}
+  void advance(qint64 value) override {
+    if (bar_) bar_->setValue(int(std::min<qint64>(value, maximum_)));
+  }
+  bool stopNow() override {
+    // The window is modal: nothing can close the databases while this runs.
+    events_.poll();
+    return abort_;
+  }
 
+ private:
+  QPointer<QProgressBar> bar_;
+  int maximum_;
+  platform::EventPump events_;
+  const bool& abort_;
+};
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The run.
 
 ExchangeKind frm_import::ImportExchangeFile() {
   // Silent SQL however the import was started.
@@ -50,140 +58,52 @@ ExchangeKind frm_import::ImportExchangeFile() {
   SetRunning(true);
   txt_fehler->clear();
   txt_bericht->clear();
-  outcomes_.clear();
-  runStopped_.clear();
-  mode_ = SelectedMode();
+  const ImportMode mode = SelectedMode();  // of the run, read once at its start
   platform::DoEvents();
 
-  const QString path = cdl_import.fileName();
-  ExchangeFileReader reader;
-  const ExchangeKind kind = reader.open(path);
+  ImportJob job(cdl_import.fileName());
   SetStatus(kPanelStatus, QStringLiteral("Importiere Einträge ..."));
-  BeginProgress(int(std::min<qint64>(reader.size() + 1, INT_MAX)));
-  switch (kind) {
-    case ExchangeKind::None:
-      txt_bericht->setText(QStringLiteral("Keine Import Datei ausgewählt."));
-      txt_fehler->setText(path + QStringLiteral(" ist keine gültige Importdatei."));
-      break;
-    case ExchangeKind::List:
-      ImportListFile(reader);
-      break;
-    case ExchangeKind::Cycles:
-      if (!g_CycleDb) {
-        txt_bericht->setText(QStringLiteral("Es wurden keine Zyklus Daten importiert."));
-        txt_fehler->setText(QStringLiteral("Die Zyklen Datenbank konnte nicht geöffnet werden."));
-        break;
-      }
-      ImportCycleFile(reader);
-      break;
-    case ExchangeKind::Details:
-      ImportDetailsFile(reader);
-      break;
-  }
-  reader.close();
+  BeginProgress(int(std::min<qint64>(job.size() + 1, INT_MAX)));
+  const ImportResult result = RunImportJob(job, mode);
+  txt_bericht->setText(result.report);
+  txt_fehler->setText(result.errors);
   SelectGridRow();
   SetStatus(kPanelStatus, QStringLiteral("Fertig und Bereit."));
   EndProgress(250);
   SetRunning(false);
-  return kind;
+  return job.reads();
 }
 
-bool frm_import::ReadRecords(ExchangeFileReader& reader, platform::Database& db,
-                             const std::function<Outcome(int, const QString&)>& store) {
-  outcomes_.clear();
-  QPointer<QProgressBar> progress = ListProgressBar();
-  const int maximum = progress ? progress->maximum() : 0;
-  // One transaction for the run, committed at its end or after Esc, so
-  // what was read stays; a record of several statements is a unit inside.
-  std::optional<platform::Transaction> run(std::in_place, db);
-  if (run->error().number() != 0) {
-    // Without it each record stands alone.
-    WriteLog(run->error().number(), run->error().description());
-    run.reset();
+ImportResult frm_import::RunImportJob(ImportJob& job, ImportMode mode) {
+  switch (job.reads()) {
+    case ExchangeKind::None:
+      return job.run(mode);  // its texts only: no record is read
+    case ExchangeKind::List:
+      return ImportListFile(job, mode);
+    case ExchangeKind::Cycles:
+      // The cycle window shows the table as it was; the next opening reads it anew.
+      frm_zyklus::UnloadWindow();
+      frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Zyklen Import"));
+      break;
+    case ExchangeKind::Details:
+      frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Detaildaten Import"));
+      break;
   }
-  QString text;
-  int dataLine = 0;
-  // The window is modal: nothing can close the databases while this runs.
-  platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
-  while (reader.nextRecord(&text)) {
-    outcomes_.push_back(store(++dataLine, text));
-    if (progress) progress->setValue(int(std::min<qint64>(reader.position() + 1, maximum)));
-    // The engine gave the run's transaction up (a full disk): the records
-    // read went with it, and any further one would fail the same way.
-    if (run && run->lost()) break;
-    events.poll();
-    if (AbortImport) break;
-  }
-  if (!run) return true;
-  const bool lost = run->lost();
-  if (run->commit() == 0) return true;
-  // Nothing of the run is stored: no record may say it was.
-  WriteLog(run->error().number(), run->error().description());
-  if (lost)
-    runStopped_ = QStringLiteral("Import nach Datenzeile %1 abgebrochen: Fehler %2 (%3)")
-                      .arg(dataLine)
-                      .arg(run->error().number())
-                      .arg(run->error().description());
-  for (Outcome& o : outcomes_)
-    if (o.kind == Outcome::Stored) o.kind = Outcome::Failed;
-  run.reset();
-  return false;
-}
-
-void frm_import::ShowOutcomes(const QString& header) {
-  QString report, errors;
-  int ok = 0, failed = 0;
-  for (const Outcome& o : outcomes_) {
-    if (o.kind == Outcome::Stored) {
-      report += o.line;
-      ++ok;
-    } else {
-      errors += (o.kind == Outcome::Malformed ? QStringLiteral("DatFormat ") : QStringLiteral("DB-InsUpd ")) + o.line;
-      ++failed;
-    }
-  }
-  txt_bericht->setText(report);
-  txt_fehler->setText(errors);
-  ShowImportSummary(ok, failed, header + kCrLf);
-  if (!runStopped_.isEmpty()) txt_fehler->setText(txt_fehler->text() + kCrLf + kCrLf + runStopped_);
-}
-
-void frm_import::ShowImportSummary(int ok, int failed, const QString& header) {
-  QString errors = txt_fehler->text();
-  if (!errors.isEmpty()) {
-    errors.chop(2);
-    errors = QString::number(failed) +
-             (failed < 2 ? QStringLiteral(" Datensatz konnte ") : QStringLiteral(" Datensätze konnten ")) +
-             QStringLiteral("nicht importiert werden.") + kCrLf + kCrLf + QStringLiteral("FEHLERART ") + header + errors;
-  } else {
-    errors = QStringLiteral("Es sind keine Fehler aufgetreten.");
-  }
-  txt_fehler->setText(errors);
-
-  QString report = txt_bericht->text();
-  if (!report.isEmpty()) {
-    report.chop(2);
-    report = QStringLiteral("Es") + (ok < 2 ? QStringLiteral(" wurde ") : QStringLiteral(" wurden ")) +
-             QString::number(ok) + (ok < 2 ? QStringLiteral(" Datensatz ") : QStringLiteral(" Datensätze ")) +
-             QStringLiteral("in die Datenbank importiert.") + kCrLf + kCrLf + header + report;
-  } else {
-    report = QStringLiteral("Es konnten keine Datensätze in die DB importiert werden.");
-  }
-  txt_bericht->setText(report);
+  ImportProgress progress(AbortImport);
+  return job.run(mode, progress);
 }
 
 // ---------------------------------------------------------------------------
 // List files.
 
-void frm_import::ImportListFile(ExchangeFileReader& reader) {
+ImportResult frm_import::ImportListFile(ImportJob& job, ImportMode mode) {
   grid_ = WholeListGrid();
   rowOfNr_.clear();
-  hasLastNr_ = false;
   if (grid_) {
     grid_->setEnabled(false);
     grid_->setRedraw(false);
     // An update finds its row here, not by a search through the list.
-    if (mode_ != kInsertOnly) {
+    if (mode != ImportMode::InsertOnly) {
       for (int r = 1; r < grid_->rows(); ++r) {
         int nr = 0;
         if (GridRowNumber(grid_, r, &nr)) rowOfNr_.insert(nr, r);
@@ -192,70 +112,35 @@ void frm_import::ImportListFile(ExchangeFileReader& reader) {
   }
   frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QLatin1Char(' ') + g_ListKind +
                         QStringLiteral(" Import"));
-  const bool committed =
-      ReadRecords(reader, *g_CollectionDb, [this](int line, const QString& text) { return StoreListRecord(line, text); });
-  if (!committed) ReloadWholeList();
+  job.listRecordStored = [this](int nr) { ShowStoredListRecord(nr); };
+  ImportResult result;
+  {
+    ImportProgress progress(AbortImport);
+    result = job.run(mode, progress);
+  }
+  if (!result.committed) ReloadWholeList();
   if (grid_) {
     grid_->setRedraw(true);
     ResortGrid(grid_);
-    if (hasLastNr_) FindRowByNr(grid_, lastNr_);
+    if (result.lastNr) FindRowByNr(grid_, *result.lastNr);
     grid_->setEnabled(true);
   }
   rowOfNr_.clear();
-  ShowOutcomes(kListHeader);
+  return result;
 }
 
-frm_import::Outcome frm_import::StoreListRecord(int dataLine, const QString& text) {
-  const ExchangeListRecord record = SplitListRecord(text);
-  const QStringList& v = record.values;
-  const QString upper = v[4].toUpper();
-  const QString cycle = upper.isEmpty() || !IsRomanNumber(upper) ? kNoCycle : upper;
-  const bool read = v[5].compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
-  const QString line = ListReportLine(dataLine, v, cycle);
-  int nr = 0;
-  hasLastNr_ = ParseWholeNumber(v[0], &nr);
-  lastNr_ = nr;
-  if (!record.wellFormed) return {Outcome::Malformed, line};
-  if (!hasLastNr_ || nr < kMinEntryNumber || nr > kMaxEntryNumber) return {Outcome::Failed, line};
-
-  // Compared as read, so a huge number from the file is no edition either.
-  const double given = std::trunc(LeadingNumber(v[3]));
-  const int edition = given >= 1 && given <= g_MaxEdition ? int(given) : 0;
-  const QString nrText = QString::number(nr);
-  const QString flag = read ? QStringLiteral("255") : QStringLiteral("0");
-  QString sql;
-  if (mode_ == kInsertOnly) {
-    sql = QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") + nrText +
-          QStringLiteral(", ") + SqlText(v[1]) + QStringLiteral(", ") + SqlText(v[2]) + QStringLiteral(", ") +
-          QString::number(edition) + QStringLiteral(", ") + SqlText(cycle) + QStringLiteral(", ") + flag +
-          QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
+// A new entry gets a row at the end, an updated one keeps its row; the
+// grid is sorted after the run, not per record.
+void frm_import::ShowStoredListRecord(int nr) {
+  if (!grid_) return;
+  const int row = rowOfNr_.value(nr, -1);
+  if (row < 0) {
+    AppendGridRow(grid_, nr);
+    rowOfNr_.insert(nr, grid_->row());
   } else {
-    const bool all = mode_ == kUpdateAll;
-    QString set = QStringLiteral("Nr=") + nrText;
-    if (all || !v[1].isEmpty()) set += QStringLiteral(", Autor=") + SqlText(v[1]);
-    if (all || !v[2].isEmpty()) set += QStringLiteral(", Titel=") + SqlText(v[2]);
-    if (all || !v[3].isEmpty()) set += QStringLiteral(", Auflage=") + QString::number(edition);
-    if (all || !v[4].isEmpty()) set += QStringLiteral(", Zyklus=") + SqlText(cycle);
-    if (all || !v[5].isEmpty()) set += QStringLiteral(", GL=") + flag;
-    if (all || !v[6].isEmpty()) set += QStringLiteral(", Bemerkung=") + SqlText(v[6]);
-    sql = QStringLiteral("UPDATE HEFTLIST SET ") + set + QStringLiteral(" WHERE Nr=") + nrText + QLatin1Char(';');
+    grid_->setRow(row);
   }
-
-  // One statement: it changes the entry whole or not at all.
-  if (ExecSql(sql) != 0) return {Outcome::Failed, line};
-  // An update that found no entry stored nothing.
-  if (mode_ != kInsertOnly && LastChangedRows() == 0) return {Outcome::Failed, line};
-  if (grid_) {
-    const int row = rowOfNr_.value(nr, -1);
-    if (row < 0) {
-      AppendGridRow(grid_, nr);
-      rowOfNr_.insert(nr, grid_->row());
-    } else {
-      grid_->setRow(row);
-    }
-    RefreshGridRow(grid_, BuildSelectEntrySql(nr), true);
-  }
-  return {Outcome::Stored, line};
+  RefreshGridRow(grid_, BuildSelectEntrySql(nr), true);
 }
 
 void frm_import::ReloadWholeList() {
@@ -275,56 +160,4 @@ void frm_import::ReloadWholeList() {
     GetNrRange(QStringLiteral(";"), g_MinNr, g_MaxNr);
   } catch (const platform::DbError&) {
   }
-}
-
-// ---------------------------------------------------------------------------
-// Cycle files.
-
-void frm_import::ImportCycleFile(ExchangeFileReader& reader) {
-  // The cycle window shows the table as it was; the next opening reads it anew.
-  frm_zyklus::UnloadWindow();
-  frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Zyklen Import"));
-  ReadRecords(reader, *g_CycleDb, [this](int line, const QString& text) { return StoreCycleRecord(line, text); });
-  ShowOutcomes(kCycleHeader);
-}
-
-frm_import::Outcome frm_import::StoreCycleRecord(int dataLine, const QString& text) {
-  const ExchangeCycleRecord record = SplitCycleRecord(text);
-  QStringList v = record.values;
-  // Codes are stored upper case: the key compares them as they stand.
-  v[0] = v[0].toUpper();
-  const QString line = CycleReportLine(dataLine, v);
-  if (!record.wellFormed) return {Outcome::Malformed, line};
-
-  const bool all = mode_ != kUpdateGiven;
-  QString numbers[4];
-  for (int i = 0; i < 4; ++i) {
-    const QString& t = v[i + 1];
-    if (!all && t.isEmpty()) continue;  // not written
-    int n = 0;
-    if (!ParseWholeNumber(t, &n)) return {Outcome::Failed, line};
-    numbers[i] = QString::number(n);
-  }
-  const QString code = SqlText(v[0]);
-  QString sql;
-  if (mode_ == kInsertOnly) {
-    sql = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
-                         "Zyklusbereich) VALUES (") +
-          code + QStringLiteral(", ") + numbers[0] + QStringLiteral(", ") + numbers[1] + QStringLiteral(", ") +
-          numbers[2] + QStringLiteral(", ") + numbers[3] + QStringLiteral(", ") + SqlText(v[5]) +
-          QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
-  } else {
-    static const char* const columns[] = {"NrVon", "NrBis", "ZeitVon", "ZeitBis"};
-    QString set = QStringLiteral("Zyklus=") + code;
-    for (int i = 0; i < 4; ++i)
-      if (!numbers[i].isEmpty()) set += QStringLiteral(", ") + QLatin1String(columns[i]) + QLatin1Char('=') + numbers[i];
-    if (all || !v[5].isEmpty()) set += QStringLiteral(", Bezeichnung=") + SqlText(v[5]);
-    if (all || !v[6].isEmpty()) set += QStringLiteral(", Zyklusbereich=") + SqlText(v[6]);
-    sql = QStringLiteral("UPDATE ZyklusListe SET ") + set + QStringLiteral(" WHERE Zyklus=") + code +
-          QStringLiteral(" COLLATE BINARY;");
-  }
-  // One statement, whole or not at all; an update that finds no cycle
-  // stored nothing.
-  if (ExecCycleSql(sql) != 0 || LastChangedRows() == 0) return {Outcome::Failed, line};
-  return {Outcome::Stored, line};
 }

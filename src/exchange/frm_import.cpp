@@ -121,9 +121,15 @@ void frm_import::Form_Load() {
   btn_webupdate->setEnabled(webImportOffered_);
 }
 
-int frm_import::SelectedMode() const {
-  const int index = cmb_whatlist->currentIndex();
-  return index == kInsertOnly || index == kUpdateGiven ? index : kUpdateAll;
+ImportMode frm_import::SelectedMode() const {
+  switch (cmb_whatlist->currentIndex()) {
+    case kInsertOnly:
+      return ImportMode::InsertOnly;
+    case kUpdateGiven:
+      return ImportMode::UpdateGiven;
+    default:
+      return ImportMode::UpdateAll;  // any other choice too
+  }
 }
 
 void frm_import::SetRunning(bool running) {

@@ -157,6 +157,21 @@ TEST_F(ExecSqlTest, SilentWindowsReturnDuplicateWithoutQuestion) {
   EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3315]")).size(), 3);
 }
 
+// A job below the windows is silent by a scope of its own, whatever window runs.
+TEST_F(ExecSqlTest, SilentScopeReturnsDuplicateWithoutQuestion) {
+  {
+    const SilentSqlScope silent;
+    Insert(7);
+    EXPECT_EQ(ExecSql(g_SqlText), kExecOverwrite);
+    EXPECT_EQ(ExecSql(QStringLiteral("UPDATE HEFTLIST SET Titel='' WHERE Nr=7;")), platform::dberr::kZeroLength);
+  }
+  EXPECT_TRUE(env.boxes.shown().empty());
+  EXPECT_EQ(Dependents(7), 4);
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3022]")).size(), 0);
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler 3315]")).size(), 1);
+  EXPECT_FALSE(ExecSqlIsSilent());
+}
+
 TEST_F(ExecSqlTest, CaptionTestsAreExact) {
   // Case and prefix matter: these windows are not silent.
   for (const QString& caption : {QStringLiteral("daten import"), QStringLiteral("Daten Import ..."),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../jobs/import_files.h"
 #include "core/exchangefile.h"
 #include "exchange/frm_import.h"
 #include "mainwindow_fixture.h"
@@ -17,11 +18,13 @@ class ImportTest : public MainWindowTest {
   void SetUp() override;
   void TearDown() override;
 
-  // An exchange file below the test's folder: the header, then one line
-  // per record of values, in Windows-1252 with CR LF.
-  QString WriteFile(const QString& name, ExchangeKind kind, const QList<QStringList>& records) const;
-  // The same with record lines as they stand (malformed ones too).
-  QString WriteLines(const QString& name, const QString& header, const QStringList& lines) const;
+  // An exchange file below the test's folder (import_files.h).
+  QString WriteFile(const QString& name, ExchangeKind kind, const QList<QStringList>& records) const {
+    return WriteImportFile(env.temp, name, kind, records);
+  }
+  QString WriteLines(const QString& name, const QString& header, const QStringList& lines) const {
+    return WriteImportLines(env.temp, name, header, lines);
+  }
 
   // Loads a new import window, chooses path in it with the overwrite mode
   // and the details box as given, and returns the window.
@@ -42,7 +45,3 @@ class ImportTest : public MainWindowTest {
   platform::FileDialogTestHook files;
   std::unique_ptr<frm_import> importer;
 };
-
-// A list record of seven values.
-QStringList ListRecord(int nr, const QString& autor, const QString& titel, const QString& auflage = QString(),
-                       const QString& zyklus = QString(), const QString& gl = QString(), const QString& bem = QString());

@@ -1,9 +1,11 @@
 // The import window: as it opens from the main window, the open dialog and
-// the import folder, a list file with its details file, keys, and the
-// commands that wait while an import runs.
+// the import folder, the frame caption by what was read, the cycle window,
+// a list file with its details file, keys, and the commands that wait
+// while an import runs.
 
 #include "core/sqlexec.h"
 #include "core/sysmenu.h"
+#include "cycles/frm_zyklus.h"
 #include "import_fixture.h"
 #include "keyinput.h"
 #include "platform/events.h"
@@ -121,6 +123,60 @@ TEST_F(ImportWindowTest, ImportFolderFollowsTheChoice) {
     EXPECT_EQ(w->ImportFolder, env.dataFolder() + QStringLiteral("/import"));
     w->close();
   });
+}
+
+// The frame names what was read and the boxes show the job's report; only
+// a list file takes the list grid out of use while it runs. A refused
+// file, and cycles without their database, leave the caption as it was.
+TEST_F(ImportWindowTest, FrameNamesWhatWasRead) {
+  const QStringList details{"30", "1961-09-08", "U"};
+  const QString cycles = WriteFile("Z.dat", ExchangeKind::Cycles, {{"III", "100", "149", "1", "2", "Drei", ""}});
+  const QString one = QStringLiteral("Es wurde 1 Datensatz in die Datenbank importiert.");
+  const struct {
+    const char* name;
+    QString path;
+    const char* caption;
+    QString report;  // its start
+    bool gridInUse;  // while the records are read
+  } cases[] = {
+      {"a list file", WriteFile("L.dat", ExchangeKind::List, {ListRecord(30, "A", "T")}),
+       "Bericht über Perry Rhodan Heftromane Import", one, false},
+      {"a details file", WriteFile("D.dat", ExchangeKind::Details, {details}),
+       "Bericht über Perry Rhodan Detaildaten Import", one, true},
+      {"a cycle file", cycles, "Bericht über Perry Rhodan Zyklen Import", one, true},
+      {"a refused file", env.temp.write(QStringLiteral("in/K.dat"), "kein Kopf\r\n"), "Bericht",
+       QStringLiteral("Keine Import Datei ausgewählt."), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool enabled = true, redraw = true;
+    platform::ProcessEventsTestHook events([&](int) {
+      enabled = list()->enabled();
+      redraw = list()->redraw();
+    });
+    Import(c.path, frm_import::kInsertOnly);
+    EXPECT_EQ(importer->frm_bericht->title(), QString::fromUtf8(c.caption));
+    EXPECT_TRUE(Report().startsWith(c.report)) << Report().toStdString();
+    EXPECT_EQ(enabled, c.gridInUse);
+    EXPECT_EQ(redraw, c.gridInUse);
+    EXPECT_TRUE(list()->enabled());
+  }
+  g_CycleDb.reset();
+  Import(cycles, frm_import::kInsertOnly);
+  EXPECT_EQ(Report(), QStringLiteral("Es wurden keine Zyklus Daten importiert."));
+  EXPECT_EQ(Errors(), QStringLiteral("Die Zyklen Datenbank konnte nicht geöffnet werden."));
+  EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht"));
+}
+
+TEST_F(ImportWindowTest, OpenCycleWindowClosesBeforeTheImport) {
+  win()->mnu_zyklus_Click();
+  ASSERT_TRUE(frm_zyklus::Instance());
+  Import(WriteFile("Z.dat", ExchangeKind::Cycles, {{"III", "100", "149", "1", "2", "Drei", ""}}), frm_import::kInsertOnly);
+  EXPECT_FALSE(frm_zyklus::Instance());
+  // A list import leaves it alone.
+  win()->mnu_zyklus_Click();
+  Import(WriteFile("L.dat", ExchangeKind::List, {ListRecord(30, "A", "T")}), frm_import::kInsertOnly);
+  EXPECT_TRUE(frm_zyklus::Instance());
 }
 
 TEST_F(ImportWindowTest, ListFileWithItsDetailsFile) {

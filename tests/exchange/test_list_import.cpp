@@ -1,9 +1,9 @@
-// List files into HEFTLIST and the whole-list grid, in the three overwrite
-// modes: what is stored, what is refused and how the report says it.
+// The whole-list grid during and after a list import through the import
+// window: in step with what the job stores, sorted once, shown again after
+// a failed commit, and Esc stopping the run. What the job stores and
+// reports is tested below the windows (tests/jobs).
 
 #include "core/config.h"
-#include "core/log.h"
-#include "core/numbertext.h"
 #include "import_fixture.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
@@ -12,11 +12,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <optional>
 
 namespace {
 
@@ -24,127 +22,7 @@ constexpr int kIns = frm_import::kInsertOnly;
 constexpr int kAll = frm_import::kUpdateAll;
 constexpr int kGiven = frm_import::kUpdateGiven;
 
-const QString kListHeader = QStringLiteral(
-    "DaZe NR    AUTOR                     TITEL                                              AUFL ZYKLUS   GL   BEMERKUNG");
-
 class ListImportTest : public ImportTest {};
-
-TEST_F(ListImportTest, ReportAndErrorListAsTheyRead) {
-  const QString path = WriteLines(QStringLiteral("Liste.dat"), ExchangeHeader(ExchangeKind::List),
-                                  {ExchangeRecordLine(ListRecord(30, "Kurt Mahr", "Der Titel", "2", "xii", "Ja", "Bem")),
-                                   QString(),
-                                   ExchangeRecordLine(ListRecord(7, "Mahr", "Mitte")),
-                                   ExchangeRecordLine(ListRecord(31, "Voltz", "Zweiter", "", "", "nein", ""))});
-  Import(path, kIns);
-  EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht über Perry Rhodan Heftromane Import"));
-  EXPECT_EQ(Report(), QStringLiteral("Es wurden 2 Datensätze in die Datenbank importiert.\r\n\r\n") + kListHeader +
-                          QStringLiteral("\r\n"
-                                         "1    30    Kurt Mahr                 Der Titel                                          2    XII      Ja   Bem\r\n"
-                                         "4    31    Voltz                     Zweiter                                            -    - - -    Nein "));
-  EXPECT_EQ(Errors(), QStringLiteral("2 Datensätze konnten nicht importiert werden.\r\n\r\nFEHLERART ") + kListHeader +
-                          QStringLiteral("\r\n"
-                                         "DatFormat 2                                                                                       -    - - -    Nein \r\n"
-                                         "DB-InsUpd 3    7     Mahr                      Mitte                                              -    - - -    Nein "));
-}
-
-TEST_F(ListImportTest, CountLinesForOneAndForNone) {
-  Import(WriteFile("eins.dat", ExchangeKind::List, {ListRecord(30, "A", "T"), ListRecord(7, "A", "T")}), kIns);
-  EXPECT_TRUE(Report().startsWith(QStringLiteral("Es wurde 1 Datensatz in die Datenbank importiert.\r\n\r\n")));
-  EXPECT_TRUE(Errors().startsWith(QStringLiteral("1 Datensatz konnte nicht importiert werden.\r\n\r\nFEHLERART DaZe")));
-
-  Import(WriteFile("leer.dat", ExchangeKind::List, {}), kIns);
-  EXPECT_EQ(Report(), QStringLiteral("Es konnten keine Datensätze in die DB importiert werden."));
-  EXPECT_EQ(Errors(), QStringLiteral("Es sind keine Fehler aufgetreten."));
-}
-
-// Each case is one record on an entry of its own (given before the start,
-// or none); the records of a mode go in one file.
-TEST_F(ListImportTest, RecordsInTheThreeModes) {
-  struct Case {
-    const char* name;
-    int mode;
-    std::optional<TestEntry> before;
-    QStringList record;
-    const char* outcome;  // "stored", "DB-InsUpd "
-    const char* autor;    // afterwards; "<none>": no entry
-    const char* auflage;
-    const char* zyklus;
-    const char* gl;
-    const char* bemerkung;
-  };
-  const TestEntry zebra{0, "Zebra", "Der Titel", 0, nullptr, false, "Rand"};
-  const TestEntry mahr{0, "Mahr", "Mitte", 2, "II", true, "O'Neil"};
-  auto at = [](TestEntry e, int nr) {
-    e.nr = nr;
-    return std::optional<TestEntry>(e);
-  };
-  const Case cases[] = {
-      {"mode 0 inserts all seven", kIns, {}, {"40", "Neu", "Titel", "2", "xii", "JA", "B"}, "stored", "Neu", "2", "XII", "-1", "B"},
-      {"mode 0 on a number in the list", kIns, at(mahr, 207), {"207", "X", "Y", "1", "I", "ja", "Z"}, "DB-InsUpd ", "Mahr", "2", "II", "-1", "O'Neil"},
-      {"mode 1 on a number not in the list", kAll, {}, {"41", "X", "Y", "1", "I", "ja", ""}, "DB-InsUpd ", "<none>", "", "", "", ""},
-      {"mode 2 on a number not in the list", kGiven, {}, {"42", "X", "", "", "", "", ""}, "DB-InsUpd ", "<none>", "", "", "", ""},
-      {"mode 1 sets every column", kAll, at(zebra, 212), {"212", "Neuer", "Neu", "", "", "", ""}, "stored", "Neuer", "0", "- - -", "0", ""},
-      {"mode 1 with an empty author", kAll, at(zebra, 213), {"213", "", "Neu", "", "", "", ""}, "DB-InsUpd ", "Zebra", "0", "<null>", "0", "Rand"},
-      {"mode 2 with nothing given", kGiven, at(mahr, 214), {"214", "", "", "", "", "", ""}, "stored", "Mahr", "2", "II", "-1", "O'Neil"},
-      {"mode 2 with a cycle of digits", kGiven, at(mahr, 215), {"215", "", "", "", "12", "", ""}, "stored", "Mahr", "2", "- - -", "-1", "O'Neil"},
-      {"mode 2 with the edition '-'", kGiven, at(mahr, 216), {"216", "", "", "-", "", "", ""}, "stored", "Mahr", "0", "II", "-1", "O'Neil"},
-      {"mode 2 with an empty edition", kGiven, at(mahr, 217), {"217", "", "", "", "", "Nein", ""}, "stored", "Mahr", "2", "II", "0", "O'Neil"},
-      {"mode 2 read flag and remark", kGiven, at(zebra, 218), {"218", "", "", "", "", "jA", "neu"}, "stored", "Zebra", "0", "<null>", "-1", "neu"},
-      {"edition above the highest", kIns, {}, {"43", "A", "T", "9", "", "", ""}, "stored", "A", "0", "- - -", "0", ""},
-      {"edition with a fraction", kIns, {}, {"44", "A", "T", "2.5", "", "", ""}, "stored", "A", "2", "- - -", "0", ""},
-      {"edition too big for a number", kIns, {}, {"49", "A", "T", "1e30", "", "", ""}, "stored", "A", "0", "- - -", "0", ""},
-      {"read flag of the check glyph", kIns, {}, {"45", "A", "T", "", "", "ü", ""}, "stored", "A", "0", "- - -", "0", ""},
-      {"cycle letters in no order, read flag of a digit", kIns, {}, {"46", "A", "T", "", "iiiii", "1", ""}, "stored", "A", "0", "IIIII", "0", ""},
-      {"cycle as the export writes an empty one", kIns, {}, {"47", "A", "T", "", "? ? ?", "", ""}, "stored", "A", "0", "- - -", "0", ""},
-      {"number with blanks around", kIns, {}, {" 48 ", "A", "T", "", "", "", ""}, "stored", "A", "0", "- - -", "0", ""},
-      {"number with a letter", kIns, {}, {"4a", "A", "T", "", "", "", ""}, "DB-InsUpd ", "<none>", "", "", "", ""},
-      {"number 0", kIns, {}, {"0", "A", "T", "", "", "", ""}, "DB-InsUpd ", "<none>", "", "", "", ""},
-      {"number above 99999", kIns, {}, {"100000", "A", "T", "", "", "", ""}, "DB-InsUpd ", "<none>", "", "", "", ""},
-  };
-  std::vector<TestEntry> entries = DefaultEntries();
-  for (const Case& c : cases)
-    if (c.before) entries.push_back(*c.before);
-  importer.reset();
-  window->Form_QueryUnload();
-  window.reset();
-  StartWith(entries);
-
-  // The outcome of a record: its line in the report or the error list.
-  auto outcomeOf = [this](const QString& nr) -> QString {
-    auto holds = [&nr](const QString& line, int from) { return line.mid(from, 6).trimmed() == nr.trimmed(); };
-    for (const QString& line : ReportLines())
-      if (holds(line, 5)) return QStringLiteral("stored");
-    for (const QString& line : ErrorLines())
-      if (holds(line, 15)) return line.left(10);
-    return QStringLiteral("<not reported>");
-  };
-  for (int mode : {kIns, kAll, kGiven}) {
-    QList<QStringList> records;
-    for (const Case& c : cases)
-      if (c.mode == mode) records << c.record;
-    const int logLines = int(env.logLines().size());
-    Import(WriteFile("modus.dat", ExchangeKind::List, records), mode);
-    // A duplicate number and a number that is no entry number leave no log record.
-    if (mode == kIns) {
-      EXPECT_EQ(int(env.logLines().size()), logLines);
-    }
-    for (const Case& c : cases) {
-      if (c.mode != mode) continue;
-      SCOPED_TRACE(c.name);
-      EXPECT_EQ(outcomeOf(c.record[0]), QLatin1String(c.outcome));
-      int nr = 0;
-      if (!ParseWholeNumber(c.record[0], &nr)) nr = -1;
-      EXPECT_EQ(StoredList("Autor", nr), QString::fromUtf8(c.autor));
-      // The grid shows what is stored.
-      EXPECT_EQ(GridCell(nr, 1), QString::fromUtf8(c.autor));
-      if (QLatin1String(c.autor) == QLatin1String("<none>")) continue;
-      EXPECT_EQ(StoredList("Auflage", nr), QString::fromUtf8(c.auflage));
-      EXPECT_EQ(StoredList("Zyklus", nr), QString::fromUtf8(c.zyklus));
-      EXPECT_EQ(StoredList("GL", nr), QString::fromUtf8(c.gl));
-      EXPECT_EQ(StoredList("Bemerkung", nr), QString::fromUtf8(c.bemerkung));
-    }
-  }
-}
 
 TEST_F(ListImportTest, GridKeepsInStepAndIsSortedOnceAfterTheLoop) {
   // Sorted by author, descending, before the import.
@@ -172,65 +50,33 @@ TEST_F(ListImportTest, GridKeepsInStepAndIsSortedOnceAfterTheLoop) {
   EXPECT_EQ(list()->rows(), 7);
 }
 
-TEST_F(ListImportTest, FilesThatAreNoListOfThisListAreRefused) {
+// Whatever the mode, the grid shows what is stored: an updated entry keeps
+// its row with its new values, a refused record adds no row and changes none.
+TEST_F(ListImportTest, GridShowsWhatEveryModeStored) {
   const struct {
     const char* name;
-    QByteArray bytes;
+    int mode;
+    QStringList record;
+    int nr;
+    int column;  // of the grid, to read back
+    const char* shown;
   } cases[] = {
-      {"other list kind", "[Perry Rhodan Taschenb\xFC" "cher]\r\n\"1\";\"A\";\"T\";\"\";\r\n"},
-      {"blank after the bracket", "[Perry Rhodan Heftromane] \r\n\"1\";\"A\";\"T\";\"\";\r\n"},
-      {"no header", "\"1\";\"A\";\"T\";\"\";\r\n"},
-      {"empty file", ""},
-      {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\r\x1F\x8B", 14)},
+      {"mode 0 on a number in the list", kIns, ListRecord(7, "X", "Y", "1", "I", "ja", "Z"), 7, 1, "Mahr"},
+      {"mode 1 on a number not in the list", kAll, ListRecord(41, "X", "Y", "1", "I", "ja"), 41, 1, "<none>"},
+      {"mode 2 on a number not in the list", kGiven, ListRecord(42, "X", ""), 42, 1, "<none>"},
+      {"mode 1 with an empty author", kAll, ListRecord(12, "", "Neu"), 12, 2, "Der Titel"},
+      {"mode 1 sets every column", kAll, ListRecord(12, "Neuer", "Neu"), 12, 1, "Neuer"},
+      {"mode 2 with a cycle of digits", kGiven, {"3", "", "", "", "12", "", ""}, 3, 4, "- - -"},
+      {"mode 2 read flag and remark", kGiven, {"20", "", "", "", "", "jA", "neu"}, 20, 6, "neu"},
+      {"mode 2 leaves the rest", kGiven, {"20", "", "", "", "", "", ""}, 20, 1, "ärger"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = env.temp.write(QStringLiteral("in/x.dat"), c.bytes);
-    Import(path, kIns);
-    EXPECT_EQ(Report(), QStringLiteral("Keine Import Datei ausgewählt."));
-    EXPECT_EQ(Errors(), path + QStringLiteral(" ist keine gültige Importdatei."));
-    EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht"));
+    Import(WriteFile("modus.dat", ExchangeKind::List, {c.record}), c.mode);
+    EXPECT_EQ(GridCell(c.nr, c.column), QString::fromUtf8(c.shown));
+    EXPECT_EQ(list()->rows(), 5);
   }
-  // A file that vanished after it was chosen, and one that cannot be read.
-  for (const QString& path : {env.temp.file(QStringLiteral("in/weg.dat")), env.temp.file(QStringLiteral("in"))}) {
-    Import(path, kIns);
-    EXPECT_EQ(Report(), QStringLiteral("Keine Import Datei ausgewählt."));
-    EXPECT_EQ(Errors(), path + QStringLiteral(" ist keine gültige Importdatei."));
-  }
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST;")), 4);
-}
-
-// Files that are not what the format expects are read by its rules: one
-// bad line fails, the next one imports; nothing crashes or hangs.
-TEST_F(ListImportTest, BadLinesFailAloneAndTheNextLineImports) {
-  const QByteArray header = "[Perry Rhodan Heftromane]\r\n";
-  const QByteArray good = "\"50\";\"Gut\";\"Titel\";\"\";\r\n";
-  const QByteArray megabyte(1 << 20, 'x');
-  struct Case {
-    const char* name;
-    QByteArray line;
-    const char* kind;  // of the bad line
-  };
-  const Case cases[] = {
-      {"garbage bytes", QByteArray("\x01\x02\xFF\xFE\x81 ;;\"\"", 10) + "\r\n", "DatFormat "},
-      {"a NUL inside a value", QByteArray("\"60\";\"A\0B\";\"T\";\"\";\r\n", 20), "DB-InsUpd "},
-      {"a line of a megabyte", megabyte + "\r\n", "DatFormat "},
-      {"a megabyte number", "\"" + megabyte + "\";\"A\";\"T\";\"\";\r\n", "DB-InsUpd "},
-      {"lone LF inside the line", "\"61\n\";\"A\";\"T\";\"\";\r\n", "DB-InsUpd "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunSql(QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=50;"));
-    Import(env.temp.write(QStringLiteral("in/bad.dat"), header + c.line + good), kIns);
-    ASSERT_EQ(ErrorLines().size(), 1);
-    EXPECT_TRUE(ErrorLines()[0].startsWith(QLatin1String(c.kind) + QStringLiteral("1 "))) << ErrorLines()[0].left(40).toStdString();
-    EXPECT_LT(ErrorLines()[0].size(), 600);  // the report shows a long value cut
-    ASSERT_EQ(ReportLines().size(), 1);
-    EXPECT_TRUE(ReportLines()[0].startsWith(QStringLiteral("2    50")));
-  }
-  // UTF-8 text is read as Windows-1252; the last line needs no line end.
-  Import(env.temp.write(QStringLiteral("in/utf8.dat"), header + "\"51\";\"Gr\xC3\xB6\xC3\x9F" "e\";\"T\";\"\";"), kIns);
-  EXPECT_EQ(StoredList("Autor", 51), QString::fromUtf8("Gr\u00C3\u00B6\u00C3\u0178e"));
+  EXPECT_EQ(GridCell(20, 5), kCheckGlyph);
 }
 
 TEST_F(ListImportTest, EscStopsAfterTheRecordInHandAndKeepsWhatWasRead) {

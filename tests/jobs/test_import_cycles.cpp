@@ -1,21 +1,19 @@
-// Cycle files into ZyklusListe of the cycle database, in the three
-// overwrite modes.
+// The import job on cycle files: ZyklusListe of the cycle database in the
+// three overwrite modes, and a cycle file while that database is not open.
 
-#include "cycles/frm_zyklus.h"
-#include "import_fixture.h"
-
-#include <QGroupBox>
+#include "core/globals.h"
+#include "import_jobfixture.h"
 
 namespace {
 
-constexpr int kIns = frm_import::kInsertOnly;
-constexpr int kAll = frm_import::kUpdateAll;
-constexpr int kGiven = frm_import::kUpdateGiven;
+constexpr ImportMode kIns = ImportMode::InsertOnly;
+constexpr ImportMode kAll = ImportMode::UpdateAll;
+constexpr ImportMode kGiven = ImportMode::UpdateGiven;
 
-class CycleImportTest : public ImportTest {
+class CycleImportJobTest : public ImportJobTest {
  protected:
   void SetUp() override {
-    ImportTest::SetUp();
+    ImportJobTest::SetUp();
     g_CycleDb->execute(QStringLiteral("INSERT INTO ZyklusListe VALUES ('I', 1, 49, 1961, 1962, 'Die Dritte Macht', NULL);"));
     g_CycleDb->execute(QStringLiteral("INSERT INTO ZyklusListe VALUES ('XII', 550, 599, 3460, 3475, 'Alt', 'Groß');"));
   }
@@ -32,12 +30,12 @@ class CycleImportTest : public ImportTest {
   }
 };
 
-TEST_F(CycleImportTest, ReportOfACycleFile) {
-  Import(WriteFile("Z.dat", ExchangeKind::Cycles,
-                   {{"ii", "50", "99", "1971", "1984", "Atlan und Arkon", QString::fromUtf8("Groß")},
-                    {"I", "1", "49", "1", "2", "doppelt", ""}}),
-         kIns);
-  EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht über Perry Rhodan Zyklen Import"));
+TEST_F(CycleImportJobTest, ReportOfACycleFile) {
+  const QString path = WriteFile("Z.dat", ExchangeKind::Cycles,
+                                 {{"ii", "50", "99", "1971", "1984", "Atlan und Arkon", QString::fromUtf8("Groß")},
+                                  {"I", "1", "49", "1", "2", "doppelt", ""}});
+  EXPECT_EQ(ImportJob(path).reads(), ExchangeKind::Cycles);
+  Import(path, kIns);
   EXPECT_EQ(Report(), QStringLiteral("Es wurde 1 Datensatz in die Datenbank importiert.\r\n\r\n"
                                      "DaZe ZYKLUS   VonNr BisNr VonZeit BisZeit BEZEICHNUNG                                        GROß-ZYKLUS\r\n"
                                      "1    II       50    99    1971    1984    Atlan und Arkon                                    Groß"));
@@ -46,12 +44,14 @@ TEST_F(CycleImportTest, ReportOfACycleFile) {
   EXPECT_TRUE(ErrorLines()[0].startsWith(QStringLiteral("DB-InsUpd 2    I ")));
   EXPECT_EQ(Cycle("II"), QStringLiteral("II|50|99|1971|1984|Atlan und Arkon|Groß"));
   EXPECT_EQ(Cycle("I"), QStringLiteral("I|1|49|1961|1962|Die Dritte Macht|<null>"));
+  // The list grid hears of nothing.
+  EXPECT_TRUE(announced.empty());
 }
 
-TEST_F(CycleImportTest, RecordsInTheThreeModes) {
+TEST_F(CycleImportJobTest, RecordsInTheThreeModes) {
   struct Case {
     const char* name;
-    int mode;
+    ImportMode mode;
     QStringList record;
     bool stored;
     const char* code;   // to read back
@@ -80,7 +80,7 @@ TEST_F(CycleImportTest, RecordsInTheThreeModes) {
   }
 }
 
-TEST_F(CycleImportTest, LineWithoutItsSixthValueIsMalformed) {
+TEST_F(CycleImportJobTest, LineWithoutItsSixthValueIsMalformed) {
   Import(WriteLines("Z.dat", ExchangeHeader(ExchangeKind::Cycles),
                     {QStringLiteral("\"III\";\"100\";\"149\";\"1\";\"2\";\"Name\";"), ExchangeRecordLine({"IV", "150", "199", "1", "2", "Vier", ""})}),
          kIns);
@@ -89,23 +89,14 @@ TEST_F(CycleImportTest, LineWithoutItsSixthValueIsMalformed) {
   EXPECT_EQ(Cycle("IV"), QStringLiteral("IV|150|199|1|2|Vier|"));
 }
 
-TEST_F(CycleImportTest, OpenCycleWindowClosesBeforeTheImport) {
-  win()->mnu_zyklus_Click();
-  ASSERT_TRUE(frm_zyklus::Instance());
-  Import(WriteFile("Z.dat", ExchangeKind::Cycles, {{"III", "100", "149", "1", "2", "Drei", ""}}), kIns);
-  EXPECT_FALSE(frm_zyklus::Instance());
-  // A list import leaves it alone.
-  win()->mnu_zyklus_Click();
-  Import(WriteFile("L.dat", ExchangeKind::List, {ListRecord(30, "A", "T")}), kIns);
-  EXPECT_TRUE(frm_zyklus::Instance());
-}
-
-TEST_F(CycleImportTest, WithoutTheCycleDatabaseNothingIsRead) {
+TEST_F(CycleImportJobTest, WithoutTheCycleDatabaseNothingIsRead) {
   g_CycleDb.reset();
-  Import(WriteFile("Z.dat", ExchangeKind::Cycles, {{"III", "100", "149", "1", "2", "Drei", ""}}), kIns);
+  const QString path = WriteFile("Z.dat", ExchangeKind::Cycles, {{"III", "100", "149", "1", "2", "Drei", ""}});
+  EXPECT_EQ(ImportJob(path).reads(), ExchangeKind::None);
+  Import(path, kIns);
   EXPECT_EQ(Report(), QStringLiteral("Es wurden keine Zyklus Daten importiert."));
   EXPECT_EQ(Errors(), QStringLiteral("Die Zyklen Datenbank konnte nicht geöffnet werden."));
-  EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht"));
+  EXPECT_TRUE(result.outcomes.empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "exchange/importreport.h"
+#include "jobs/importreport.h"
 
 namespace {
 
@@ -21,6 +21,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
+const QString kListReportHeader = QStringLiteral(
+    "DaZe NR    AUTOR                     TITEL                                              AUFL ZYKLUS   GL   BEMERKUNG");
+const QString kCycleReportHeader = QStringLiteral(
+    "DaZe ZYKLUS   VonNr BisNr VonZeit BisZeit BEZEICHNUNG                                        GROß-ZYKLUS");
+const QString kDetailsReportHeader = QStringLiteral("DaZe Nr    Ersterscheinung Untertitel");
+
 QString ListReportLine(int dataLine, const QStringList& v, const QString& cycle) {
   const bool read = v[5].compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
   return Column(QString::number(dataLine), 5) + Column(v[0], 6) + Column(v[1], 26) + Column(v[2], 51) +
@@ -35,4 +41,24 @@ QString CycleReportLine(int dataLine, const QStringList& v) {
 
 QString DetailsReportLine(int dataLine, const QString& nr, const QString& date, const QString& subtitle) {
   return Column(QString::number(dataLine), 5) + Column(nr, 6) + Column(date, 16) + Shown(subtitle) + kCrLf;
+}
+
+void AddImportSummary(QString& report, QString& errors, int ok, int failed, const QString& header) {
+  if (!errors.isEmpty()) {
+    errors.chop(2);
+    errors = QString::number(failed) +
+             (failed < 2 ? QStringLiteral(" Datensatz konnte ") : QStringLiteral(" Datensätze konnten ")) +
+             QStringLiteral("nicht importiert werden.") + kCrLf + kCrLf + QStringLiteral("FEHLERART ") + header + errors;
+  } else {
+    errors = QStringLiteral("Es sind keine Fehler aufgetreten.");
+  }
+
+  if (!report.isEmpty()) {
+    report.chop(2);
+    report = QStringLiteral("Es") + (ok < 2 ? QStringLiteral(" wurde ") : QStringLiteral(" wurden ")) +
+             QString::number(ok) + (ok < 2 ? QStringLiteral(" Datensatz ") : QStringLiteral(" Datensätze ")) +
+             QStringLiteral("in die Datenbank importiert.") + kCrLf + kCrLf + header + report;
+  } else {
+    report = QStringLiteral("Es konnten keine Datensätze in die DB importiert werden.");
+  }
 }

@@ -8,16 +8,14 @@
 #include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "core/textutil.h"
-#include "exchange/frm_import.h"
-#include "exchange/importreport.h"
+#include "jobs/importreport.h"
+#include "jobs/importstore.h"
 #include "platform/database.h"
 
-#include <QGroupBox>
 #include <QSet>
 
 namespace {
 
-const QString kDetailsHeader = QStringLiteral("DaZe Nr    Ersterscheinung Untertitel");
 const QString kNoDate = QStringLiteral("1900-12-31");
 
 // Value positions of a details record.
@@ -195,95 +193,113 @@ int UpdateStatus(int nr, int k, const QString& value) {
              QStringLiteral(" WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(k));
 }
 
-}  // namespace
 
-void frm_import::ImportDetailsFile(ExchangeFileReader& reader) {
-  frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Detaildaten Import"));
-  ReadRecords(reader, *g_CollectionDb, [this](int line, const QString& text) { return StoreDetailsRecord(line, text); });
-  ShowOutcomes(kDetailsHeader);
+// The values of one record, prepared once for the statements of its mode.
+struct Prepared {
+  const ExchangeDetailsRecord& record;
+  int nr;
+  QString nrText;
+  std::vector<Column> details;
+  std::vector<Column> artwork;
+  std::vector<LinkRow> links;
+};
+
+// Mode 0: the Details and Gestaltung rows must be new; the status and link
+// rows the entry has already stay, and new ones that fail do not count.
+int InsertNew(const Prepared& p) {
+  int result = 0;
+  if ((result = ExecSql(InsertSql("Details", p.nrText, p.details))) != 0) return result;
+  if ((result = ExecSql(InsertSql("Gestaltung", p.nrText, p.artwork))) != 0) return result;
+  if (!p.record.hasStatusPart) return 0;
+  const Existing existing = ExistingPositions(p.nr);
+  std::vector<StatusRow> missing;
+  for (int k = 1; k <= kStatusValues; ++k)
+    if (!existing.status.contains(k)) missing.push_back({k, p.record.status[k - 1]});
+  InsertStatusRowsEachOnItsOwn(p.nr, missing);
+  std::vector<LinkRow> newLinks;
+  for (const LinkRow& link : p.links)
+    if (!existing.links.contains(link.position)) newLinks.push_back(link);
+  InsertLinkRowsEachOnItsOwn(p.nr, newLinks);
+  return 0;
 }
 
-frm_import::Outcome frm_import::StoreDetailsRecord(int dataLine, const QString& text) {
+// Mode 2: only the values the record gives, into rows that are there or
+// are made for them.
+int UpdateGiven(const Prepared& p) {
+  int result = 0;
+  ExecSql(InsertSql("Details", p.nrText, {{"Ersterscheinung", SqlText(kNoDate), true}}));  // when it is new
+  result += ExecSql(UpdateSql("Details", p.nrText, p.details, true));
+  ExecSql(InsertSql("Gestaltung", p.nrText, {}));
+  result += ExecSql(UpdateSql("Gestaltung", p.nrText, p.artwork, true));
+  if (!p.record.hasStatusPart) return result;
+  const Existing existing = ExistingPositions(p.nr);
+  std::vector<StatusRow> missing;
+  for (int k = 1; k <= kStatusValues; ++k) {
+    const QString& value = p.record.status[k - 1];
+    if (value.isEmpty()) continue;
+    if (existing.status.contains(k))
+      result += UpdateStatus(p.nr, k, value);
+    else
+      missing.push_back({k, value});
+  }
+  result += InsertStatusRows(p.nr, missing);
+  std::vector<LinkRow> newLinks;
+  for (const LinkRow& link : p.links) {
+    if (existing.links.contains(link.position))
+      result += UpdateLink(p.nr, link);
+    else
+      newLinks.push_back(link);
+  }
+  result += InsertLinkRows(p.nr, newLinks);
+  return result;
+}
+
+// Mode 1: every column, and the status and link rows replaced.
+int ReplaceAll(const Prepared& p) {
+  int result = 0;
+  result += InsertOrUpdate("Details", p.nrText, p.details);
+  result += InsertOrUpdate("Gestaltung", p.nrText, p.artwork);
+  if (!p.record.hasStatusPart) return result;
+  // The old rows go only together with the new ones coming in; a delete
+  // that fails would leave them beside the new ones, so it counts too.
+  result += ExecSql(QStringLiteral("DELETE FROM Status WHERE Nr=%1;").arg(p.nr));
+  std::vector<StatusRow> all;
+  for (int k = 1; k <= kStatusValues; ++k) all.push_back({k, p.record.status[k - 1]});
+  result += InsertStatusRows(p.nr, all);
+  result += ExecSql(QStringLiteral("DELETE FROM Links WHERE Nr=%1;").arg(p.nr));
+  result += InsertLinkRows(p.nr, p.links);
+  return result;
+}
+
+// The statements of one record; 0 when it is stored.
+int WriteDetails(ImportMode mode, const ExchangeDetailsRecord& record, int nr) {
+  const Prepared p{record, nr, QString::number(nr), DetailColumns(record), ArtworkColumns(record), LinkList(record)};
+  switch (mode) {
+    case ImportMode::InsertOnly:
+      return InsertNew(p);
+    case ImportMode::UpdateGiven:
+      return UpdateGiven(p);
+    case ImportMode::UpdateAll:
+      break;
+  }
+  return ReplaceAll(p);
+}
+
+}  // namespace
+
+ImportOutcome StoreDetailsRecord(ImportMode mode, int dataLine, const QString& text) {
   const ExchangeDetailsRecord record = SplitDetailsRecord(text);
   const QString line = DetailsReportLine(dataLine, record.values[0], ExchangeDateText(record.values[kDate]),
                                          FlattenLineBreaks(record.values[kSubtitle]));
-  if (!record.wellFormed) return {Outcome::Malformed, line};
+  if (!record.wellFormed) return {ImportOutcome::Malformed, line};
   int nr = 0;
   if (!ParseWholeNumber(record.values[0], &nr) || nr < kMinEntryNumber || nr > kMaxEntryNumber)
-    return {Outcome::Failed, line};
+    return {ImportOutcome::Failed, line};
   platform::Transaction unit(*g_CollectionDb);
-  if (WriteDetails(record, nr) != 0) return {Outcome::Failed, line};  // the unit rolls back
+  if (WriteDetails(mode, record, nr) != 0) return {ImportOutcome::Failed, line};  // the unit rolls back
   if (unit.commit() != 0) {
     WriteLog(unit.error().number(), unit.error().description());
-    return {Outcome::Failed, line};
+    return {ImportOutcome::Failed, line};
   }
-  return {Outcome::Stored, line};
-}
-
-int frm_import::WriteDetails(const ExchangeDetailsRecord& record, int nr) {
-  const QString nrText = QString::number(nr);
-  const std::vector<Column> details = DetailColumns(record);
-  const std::vector<Column> artwork = ArtworkColumns(record);
-  const std::vector<LinkRow> links = LinkList(record);
-  int result = 0;
-
-  switch (mode_) {
-    case kInsertOnly: {
-      if ((result = ExecSql(InsertSql("Details", nrText, details))) != 0) return result;
-      if ((result = ExecSql(InsertSql("Gestaltung", nrText, artwork))) != 0) return result;
-      if (!record.hasStatusPart) return 0;
-      // Rows the entry has already stay; new ones that fail do not count.
-      const Existing existing = ExistingPositions(nr);
-      std::vector<StatusRow> missing;
-      for (int k = 1; k <= kStatusValues; ++k)
-        if (!existing.status.contains(k)) missing.push_back({k, record.status[k - 1]});
-      InsertStatusRowsEachOnItsOwn(nr, missing);
-      std::vector<LinkRow> newLinks;
-      for (const LinkRow& link : links)
-        if (!existing.links.contains(link.position)) newLinks.push_back(link);
-      InsertLinkRowsEachOnItsOwn(nr, newLinks);
-      return 0;
-    }
-    case kUpdateGiven: {
-      ExecSql(InsertSql("Details", nrText, {{"Ersterscheinung", SqlText(kNoDate), true}}));  // when it is new
-      result += ExecSql(UpdateSql("Details", nrText, details, true));
-      ExecSql(InsertSql("Gestaltung", nrText, {}));
-      result += ExecSql(UpdateSql("Gestaltung", nrText, artwork, true));
-      if (!record.hasStatusPart) return result;
-      const Existing existing = ExistingPositions(nr);
-      std::vector<StatusRow> missing;
-      for (int k = 1; k <= kStatusValues; ++k) {
-        const QString& value = record.status[k - 1];
-        if (value.isEmpty()) continue;
-        if (existing.status.contains(k))
-          result += UpdateStatus(nr, k, value);
-        else
-          missing.push_back({k, value});
-      }
-      result += InsertStatusRows(nr, missing);
-      std::vector<LinkRow> newLinks;
-      for (const LinkRow& link : links) {
-        if (existing.links.contains(link.position))
-          result += UpdateLink(nr, link);
-        else
-          newLinks.push_back(link);
-      }
-      result += InsertLinkRows(nr, newLinks);
-      return result;
-    }
-    default: {
-      result += InsertOrUpdate("Details", nrText, details);
-      result += InsertOrUpdate("Gestaltung", nrText, artwork);
-      if (!record.hasStatusPart) return result;
-      // The old rows go only together with the new ones coming in; a delete
-      // that fails would leave them beside the new ones, so it counts too.
-      result += ExecSql(QStringLiteral("DELETE FROM Status WHERE Nr=%1;").arg(nr));
-      std::vector<StatusRow> all;
-      for (int k = 1; k <= kStatusValues; ++k) all.push_back({k, record.status[k - 1]});
-      result += InsertStatusRows(nr, all);
-      result += ExecSql(QStringLiteral("DELETE FROM Links WHERE Nr=%1;").arg(nr));
-      result += InsertLinkRows(nr, links);
-      return result;
-    }
-  }
+  return {ImportOutcome::Stored, line};
 }

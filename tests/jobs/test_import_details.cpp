@@ -1,11 +1,10 @@
-// Details files into Details, Gestaltung, Status and Links, in the three
-// overwrite modes; each record stored whole or not at all.
+// The import job on details files: Details, Gestaltung, Status and Links
+// in the three overwrite modes; each record stored whole or not at all.
 
+#include "core/globals.h"
 #include "faultydisk.h"
-#include "import_fixture.h"
-#include "platform/events.h"
+#include "import_jobfixture.h"
 
-#include <QGroupBox>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -13,9 +12,9 @@
 
 namespace {
 
-constexpr int kIns = frm_import::kInsertOnly;
-constexpr int kAll = frm_import::kUpdateAll;
-constexpr int kGiven = frm_import::kUpdateGiven;
+constexpr ImportMode kIns = ImportMode::InsertOnly;
+constexpr ImportMode kAll = ImportMode::UpdateAll;
+constexpr ImportMode kGiven = ImportMode::UpdateGiven;
 
 // A details record: number, date, subtitle, nine persons, content, the
 // artwork values; then, when status is given, 19 status values and the links.
@@ -47,7 +46,7 @@ QStringList Status(std::initializer_list<std::pair<int, const char*>> given) {
   return s;
 }
 
-class DetailsImportTest : public ImportTest {
+class DetailsImportJobTest : public ImportJobTest {
  protected:
   // The entry 7 with details, artwork, three status values and two links.
   void GiveSevenDetails() {
@@ -58,10 +57,11 @@ class DetailsImportTest : public ImportTest {
     RunSql("INSERT INTO Links VALUES (7, 1, 3, 'Alt eins', 'Perry Rhodan Heftromane');");
     RunSql("INSERT INTO Links VALUES (7, 2, 12, 'Alt zwei', 'Perry Rhodan Heftromane');");
   }
-  frm_import* ImportDetails(const QList<Details>& records, int mode) {
+  const ImportResult& ImportDetails(const QList<Details>& records, ImportMode mode,
+                                    JobProgress& progress = NoProgress()) {
     QList<QStringList> values;
     for (const Details& d : records) values << d.values();
-    return Import(WriteFile("Details.dat", ExchangeKind::Details, values), mode);
+    return Import(WriteFile("Details.dat", ExchangeKind::Details, values), mode, progress);
   }
   static QStringList StatusOf(int nr) {
     QStringList rows;
@@ -93,7 +93,7 @@ class DetailsImportTest : public ImportTest {
   }
 };
 
-TEST_F(DetailsImportTest, ReportOfADetailsFile) {
+TEST_F(DetailsImportJobTest, ReportOfADetailsFile) {
   Details a(QStringLiteral("12"));
   a.subtitle = "Untertitel";
   Details b(QStringLiteral("7"));
@@ -104,7 +104,6 @@ TEST_F(DetailsImportTest, ReportOfADetailsFile) {
                     {ExchangeRecordLine(a.values()), QStringLiteral("\";\"kaputt"),
                      ExchangeRecordLine(b.values()).replace(QLatin1Char('@'), QLatin1Char('\n'))}),
          kIns);
-  EXPECT_EQ(importer->frm_bericht->title(), QStringLiteral("Bericht über Perry Rhodan Detaildaten Import"));
   EXPECT_EQ(Report(), QStringLiteral("Es wurden 2 Datensätze in die Datenbank importiert.\r\n\r\n"
                                      "DaZe Nr    Ersterscheinung Untertitel\r\n"
                                      "1    12    1961-09-08      Untertitel\r\n"
@@ -112,13 +111,14 @@ TEST_F(DetailsImportTest, ReportOfADetailsFile) {
   EXPECT_TRUE(Errors().startsWith(QStringLiteral("1 Datensatz konnte nicht importiert werden.\r\n\r\n"
                                                  "FEHLERART DaZe Nr    Ersterscheinung Untertitel\r\n"
                                                  "DatFormat 2 ")));
-  // A line feed in a subtitle is stored as a blank; the list grid is not touched.
+  // A line feed in a subtitle is stored as a blank; the list grid hears of nothing.
   EXPECT_EQ(DetailOf("Untertitel", 7), QStringLiteral("zwei Zeilen"));
   EXPECT_EQ(DetailOf("Ersterscheinung", 7), QStringLiteral("1961-09-08"));
-  EXPECT_TRUE(list()->enabled());
+  EXPECT_TRUE(announced.empty());
+  EXPECT_EQ(result.lastNr, std::nullopt);
 }
 
-TEST_F(DetailsImportTest, InsertOnly) {
+TEST_F(DetailsImportJobTest, InsertOnly) {
   GiveSevenDetails();
   const QString seven = Everything(7);
   Details existing(QStringLiteral("7"));
@@ -134,6 +134,7 @@ TEST_F(DetailsImportTest, InsertOnly) {
   EXPECT_TRUE(ErrorLines()[0].startsWith(QStringLiteral("DB-InsUpd 1    7 ")));
   EXPECT_EQ(Everything(7), seven);
   EXPECT_EQ(int(env.logLines().size()), logLines);
+  EXPECT_TRUE(env.boxes.shown().empty());
   // A new entry: all 19 status rows, the empty ones empty, and its links.
   EXPECT_EQ(StatusOf(12).size(), 19);
   EXPECT_EQ(StatusOf(12)[1], QStringLiteral("2=zwei"));
@@ -146,7 +147,7 @@ TEST_F(DetailsImportTest, InsertOnly) {
 
 // In mode 0 a status or link row that fails does not count: the others
 // go in, and the record is stored.
-TEST_F(DetailsImportTest, InsertOnlyStatusRowThatFailsTakesNoOtherWithIt) {
+TEST_F(DetailsImportJobTest, InsertOnlyStatusRowThatFailsTakesNoOtherWithIt) {
   RunSql("CREATE TRIGGER KeinFuenfter BEFORE INSERT ON Status WHEN NEW.ENum = 5 "
          "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
   Details d(QStringLiteral("12"));
@@ -162,7 +163,7 @@ TEST_F(DetailsImportTest, InsertOnlyStatusRowThatFailsTakesNoOtherWithIt) {
 
 // An entry whose Gestaltung row exists without a Details row: the record
 // fails and leaves no Details row behind.
-TEST_F(DetailsImportTest, InsertOnlyFailsWholeWhenItsArtworkIsThere) {
+TEST_F(DetailsImportJobTest, InsertOnlyFailsWholeWhenItsArtworkIsThere) {
   RunSql("INSERT INTO Gestaltung (Nr, TiBiZeichner) VALUES (3, 'schon da');");
   ImportDetails({Details(QStringLiteral("3"))}, kIns);
   ASSERT_EQ(ErrorLines().size(), 1);
@@ -170,7 +171,7 @@ TEST_F(DetailsImportTest, InsertOnlyFailsWholeWhenItsArtworkIsThere) {
   EXPECT_EQ(ArtworkOf("TiBiZeichner", 3), QStringLiteral("schon da"));
 }
 
-TEST_F(DetailsImportTest, UpdateAllReplacesEverything) {
+TEST_F(DetailsImportJobTest, UpdateAllReplacesEverything) {
   GiveSevenDetails();
   Details failing(QStringLiteral("7"));
   failing.date = "";  // a date that does not convert fails the record
@@ -198,7 +199,7 @@ TEST_F(DetailsImportTest, UpdateAllReplacesEverything) {
 // Mode 1 for an entry without details: a date that does not convert fails
 // the insert, and the update after it finds no row to change. The record
 // fails and leaves nothing, its artwork, status and links included.
-TEST_F(DetailsImportTest, UpdateAllOfANewEntryFailsWholeOnADateThatDoesNotConvert) {
+TEST_F(DetailsImportJobTest, UpdateAllOfANewEntryFailsWholeOnADateThatDoesNotConvert) {
   const QString twelve = Everything(12);
   for (const char* date : {"", "kein Datum", "1961-13-45"}) {
     SCOPED_TRACE(date);
@@ -216,7 +217,7 @@ TEST_F(DetailsImportTest, UpdateAllOfANewEntryFailsWholeOnADateThatDoesNotConver
 
 // A statement that fails inside a record undoes the whole record: mode 1
 // must not lose the entry's status rows when the new ones do not go in.
-TEST_F(DetailsImportTest, UpdateAllKeepsTheOldRowsWhenANewOneFails) {
+TEST_F(DetailsImportJobTest, UpdateAllKeepsTheOldRowsWhenANewOneFails) {
   GiveSevenDetails();
   const QString seven = Everything(7);
   RunSql("CREATE TRIGGER KeinFuenfter BEFORE INSERT ON Status WHEN NEW.ENum = 5 "
@@ -231,7 +232,7 @@ TEST_F(DetailsImportTest, UpdateAllKeepsTheOldRowsWhenANewOneFails) {
   EXPECT_EQ(Everything(7), seven);
 }
 
-TEST_F(DetailsImportTest, UpdateGivenValuesOnly) {
+TEST_F(DetailsImportJobTest, UpdateGivenValuesOnly) {
   GiveSevenDetails();
   Details d(QStringLiteral("7"));
   d.date = "";
@@ -270,7 +271,7 @@ TEST_F(DetailsImportTest, UpdateGivenValuesOnly) {
   EXPECT_EQ(LinksOf(7), (QStringList{"1:20 Ersetzt", "2:12 Alt zwei"}));
 }
 
-TEST_F(DetailsImportTest, LinkListsEndAtANumberZero) {
+TEST_F(DetailsImportJobTest, LinkListsEndAtANumberZero) {
   Details sixteen(QStringLiteral("3"));
   sixteen.status = Status({});
   for (int i = 1; i <= 16; ++i) sixteen.links << QStringList{QString::number(i), QStringLiteral("L%1").arg(i), "PR"};
@@ -298,7 +299,7 @@ TEST_F(DetailsImportTest, LinkListsEndAtANumberZero) {
   EXPECT_EQ(LinksOf(20), QStringList{"2:4 gut"});
 }
 
-TEST_F(DetailsImportTest, NumbersThatAreNoEntryNumbersFailBeforeAnyStatement) {
+TEST_F(DetailsImportJobTest, NumbersThatAreNoEntryNumbersFailBeforeAnyStatement) {
   for (const char* nr : {"7b", "", "0", "100000", "-3"}) {
     SCOPED_TRACE(nr);
     const int logLines = int(env.logLines().size());
@@ -308,14 +309,14 @@ TEST_F(DetailsImportTest, NumbersThatAreNoEntryNumbersFailBeforeAnyStatement) {
     EXPECT_TRUE(ErrorLines()[0].startsWith(QStringLiteral("DB-InsUpd ")));
     EXPECT_EQ(int(env.logLines().size()), logLines);
   }
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Details;")), 0);
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM Details;")), 0);
 }
 
 // A disk that fails in the middle of a details file. The engine gives up
 // the run's transaction then; the run stops there and says so, and the
 // collection holds exactly the records the report counts as stored, each
 // with all its rows.
-class DetailsImportOnAFailingDiskTest : public DetailsImportTest {
+class DetailsImportJobOnAFailingDiskTest : public DetailsImportJobTest {
  protected:
   // Numbers that have a row in any of the four tables.
   static QSet<int> NumbersWithRows() {
@@ -335,7 +336,7 @@ class DetailsImportOnAFailingDiskTest : public DetailsImportTest {
   FaultyDisk disk;  // before the collection opens, so that its writes go through it
 };
 
-TEST_F(DetailsImportOnAFailingDiskTest, RunStopsAndKeepsOnlyWholeRecordsItReports) {
+TEST_F(DetailsImportJobOnAFailingDiskTest, RunStopsAndKeepsOnlyWholeRecordsItReports) {
   QList<Details> records;
   for (int nr = 101; nr <= 130; ++nr) {
     Details d(QString::number(nr));
@@ -353,9 +354,9 @@ TEST_F(DetailsImportOnAFailingDiskTest, RunStopsAndKeepsOnlyWholeRecordsItReport
       {"disk full", FaultyDisk::Fault::Full, 3026, "Nicht genügend Speicherplatz auf dem Datenträger."},
       {"I/O error", FaultyDisk::Fault::IoError, 3043, "Datenträger- oder Netzwerkfehler."},
   };
-  for (const int mode : {kIns, kAll, kGiven}) {
+  for (const ImportMode mode : {kIns, kAll, kGiven}) {
     for (const auto& f : faults) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << f.name);
+      SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << f.name);
       for (const char* table : {"Details", "Gestaltung", "Status", "Links"})
         RunSql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
       // A small cache: pages go to the disk while the run's transaction is open.
@@ -363,21 +364,23 @@ TEST_F(DetailsImportOnAFailingDiskTest, RunStopsAndKeepsOnlyWholeRecordsItReport
       // The disk fails after record 5; once a write has failed, the engine's
       // rollback leaves room again.
       bool failed = false;
-      platform::ProcessEventsTestHook events([&](int call) {
-        if (call == 5) disk.fail(f.fault);
-        if (call > 5 && disk.failedWrites() > 0) {
+      NotedProgress progress;
+      progress.onStop = [&](int question) {
+        if (question == 5) disk.fail(f.fault);
+        if (question > 5 && disk.failedWrites() > 0) {
           failed = true;
           disk.heal();
         }
-      });
-      ImportDetails(records, mode);
+        return false;
+      };
+      ImportDetails(records, mode, progress);
       failed = failed || disk.failedWrites() > 0;
       disk.heal();
       ASSERT_TRUE(failed);
       EXPECT_EQ(NumbersWithRows(), NumbersReported());
       for (const int nr : NumbersWithRows()) {
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Details WHERE Nr=%1;").arg(nr)), 1) << nr;
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Gestaltung WHERE Nr=%1;").arg(nr)), 1) << nr;
+        EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM Details WHERE Nr=%1;").arg(nr)), 1) << nr;
+        EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM Gestaltung WHERE Nr=%1;").arg(nr)), 1) << nr;
         EXPECT_EQ(StatusOf(nr).size(), mode == kGiven ? 2 : 19) << nr;
         EXPECT_EQ(LinksOf(nr).size(), 2) << nr;
       }

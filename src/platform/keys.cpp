@@ -20,6 +20,8 @@ int KeyAsciiOf(const QKeyEvent& event) {
   return c.isPrint() ? c.unicode() : 0;
 }
 
+int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? key::kEnter : 0; }
+
 namespace {
 
 class KeyPressRoute : public QObject {

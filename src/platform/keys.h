@@ -26,6 +26,10 @@ inline bool IsNumberFieldKey(int keyAscii) { return IsDigitKey(keyAscii) || keyA
 // Backspace, Enter and Esc; 0 for keys that type nothing (arrows, Delete).
 int KeyAsciiOf(const QKeyEvent& event);
 
+// The key code a field's KeyUp handler tests for a released Qt key: 13 for
+// either Enter key, 0 for every other key.
+int KeyCodeOf(int qtKey);
+
 // Lets handler see every key press of field first, as its KeyPress event:
 // a keyAscii set to 0 drops the key before the field or the dialog's
 // default button gets it. Keys that type nothing pass unseen.

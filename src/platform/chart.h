@@ -17,10 +17,12 @@
 #include <map>
 #include <vector>
 
+class QAbstractAxis;
 class QBarSeries;
 class QChart;
 class QChartView;
 class QGraphicsSimpleTextItem;
+class QValueAxis;
 
 namespace platform {
 
@@ -161,7 +163,23 @@ class Chart : public QWidget {
   double cellAt(int r, int c) const { return cells_[size_t(r - 1) * size_t(cols_) + size_t(c - 1)]; }
   void resizeGrid(int rows, int cols);
   void changed();
+  // The Qt chart made anew from the grid and the settings: the old series,
+  // axes and labels go, the axes and the series of the chart type come.
   void build();
+  void clearBuilt();
+  // The value axis' range and tick step, on whole steps around every value
+  // and 0.
+  struct ValueScale {
+    double lo = 0;
+    double hi = 0;
+    double step = 1;
+    bool whole = true;  // every value is a whole number
+  };
+  ValueScale builtScale() const;
+  QAbstractAxis* newCategoryAxis();
+  QValueAxis* newValueAxis(const ValueScale& scale) const;
+  void addBars(QAbstractAxis* x, QAbstractAxis* y);
+  void addLines(QAbstractAxis* x, QAbstractAxis* y);
   void applyLook();
   // Series count, categories, and the value of series s at category k (0-based).
   int builtSeries() const;

@@ -111,10 +111,10 @@ TEST_F(StatTest, ValueLabelsUpTo28Bars) {
   Choose(frm_stat::kAuthors);
   EXPECT_EQ(chart()->columnCount(), 29);
   EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelNone);
-  stat->AutorPlot(28);
+  stat->DrawChart(statjob::AutorPlot(stat->m_Lists, std::vector<int32_t>(30, 1), 28));
   EXPECT_EQ(chart()->columnCount(), 28);
   EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelCenter);
-  stat->VerleihPlot(29);
+  stat->DrawChart(statjob::VerleihPlot(std::vector<int32_t>(30, 1), {}, 29));
   EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelNone);
 }
 
@@ -142,7 +142,7 @@ TEST_F(StatTest, CycleByAuthorChartDrawsOnlyTheCycleAuthors) {
   ASSERT_EQ(stat->cmb_zyklen->currentText(), QStringLiteral("V"));
   EXPECT_EQ(ChartRow(1), std::vector<double>({1, 1, 1, 1, 1}));
   QStringList initials;
-  for (int nr : inV) initials << stat->m_AuthorInitials[nr - 1];
+  for (int nr : inV) initials << stat->m_Lists.initials[nr - 1];
   EXPECT_EQ(ChartLabels(), initials);
   EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelCenter);
   EXPECT_EQ(chart()->categoryAxis().orientation, Chart::kHorizontal);

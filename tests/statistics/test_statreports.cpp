@@ -132,7 +132,7 @@ TEST_F(StatTest, AuthorByCycleCountsCycleCodesWithoutCase) {
         {3, "B", "T", 1, "II", false, nullptr}});
   Choose(frm_stat::kAuthorByCycle);
   stat->SelectItem(stat->cmb_autoren, 0);
-  ASSERT_EQ(stat->m_CycleCount, 1);
+  ASSERT_EQ(stat->m_Lists.cycleCount, 1);
   EXPECT_EQ(Lines(Report()).at(4).mid(28), QStringLiteral(":    2 [ 66,7%]"));
   EXPECT_EQ(ChartRow(1), std::vector<double>({2}));
 }
@@ -253,7 +253,7 @@ TEST_F(StatTest, PriceAndValueReport) {
                           "Summe der Werte der Heftromane     :      30,00",
                           "Durchschnitts Wert der Heftromane  :      10,00",
                       }));
-  EXPECT_DOUBLE_EQ(stat->m_AvgPrice, 9.33);
+  EXPECT_DOUBLE_EQ(stat->m_Amounts.avgPrice, 9.33);
 }
 
 TEST_F(StatTest, AnAmountStoredWithADecimalCommaCountsAsWithAPoint) {
@@ -427,6 +427,7 @@ TEST_F(StatTest, ColonsStandInTheirColumns) {
 
 TEST_F(StatTest, ShareArithmetic) {
   Open(SixEntries());
+  statjob::Shares sh;
   struct Case {
     int count, total;
     const char* countText;
@@ -437,34 +438,35 @@ TEST_F(StatTest, ShareArithmetic) {
       {1, 3, "1", " 33,3%"},  {5, 0, "5", " -  - "},
   };
   for (const Case& c : cases) {
-    stat->m_ShareSum = 0;
-    stat->SetShare(c.count, c.total);
-    EXPECT_EQ(stat->m_CountText, QString::fromUtf8(c.countText)) << c.count << "/" << c.total;
-    EXPECT_EQ(stat->m_PercentText, QString::fromUtf8(c.percent)) << c.count << "/" << c.total;
-    EXPECT_EQ(stat->m_ShareSum, c.count == 0 || c.total == 0 ? 0.0f : float(stat->m_Share));
+    sh.shareSum = 0;
+    sh.SetShare(c.count, c.total);
+    EXPECT_EQ(sh.countText, QString::fromUtf8(c.countText)) << c.count << "/" << c.total;
+    EXPECT_EQ(sh.percentText, QString::fromUtf8(c.percent)) << c.count << "/" << c.total;
+    EXPECT_EQ(sh.shareSum, c.count == 0 || c.total == 0 ? 0.0f : float(sh.share));
   }
 }
 
 TEST_F(StatTest, LastRowTakesTheRemainder) {
   Open(SixEntries());
+  statjob::Shares sh;
   // Two rows of a total whose last quarter no row counts: 25,0% and 75,0%.
-  stat->m_ShareSum = 0;
-  stat->SetShare(1, 4);
-  stat->SetShare(2, 4);
-  stat->CorrectLastRow();
-  EXPECT_EQ(stat->m_PercentText, QStringLiteral(" 75,0%"));
-  EXPECT_DOUBLE_EQ(stat->m_Share, 0.5);
+  sh.shareSum = 0;
+  sh.SetShare(1, 4);
+  sh.SetShare(2, 4);
+  sh.CorrectLastRow();
+  EXPECT_EQ(sh.percentText, QStringLiteral(" 75,0%"));
+  EXPECT_DOUBLE_EQ(sh.share, 0.5);
   // Three thirds add up to exactly one in single precision: printed as computed.
-  stat->m_ShareSum = 0;
-  for (int i = 0; i < 3; ++i) stat->SetShare(1, 3);
-  stat->CorrectLastRow();
-  EXPECT_EQ(stat->m_PercentText, QStringLiteral(" 33,3%"));
+  sh.shareSum = 0;
+  for (int i = 0; i < 3; ++i) sh.SetShare(1, 3);
+  sh.CorrectLastRow();
+  EXPECT_EQ(sh.percentText, QStringLiteral(" 33,3%"));
   // A last row without count shows the remainder too.
-  stat->m_ShareSum = 0;
-  stat->SetShare(1, 4);
-  stat->SetShare(0, 4);
-  stat->CorrectLastRow();
-  EXPECT_EQ(stat->m_PercentText, QStringLiteral(" 75,0%"));
+  sh.shareSum = 0;
+  sh.SetShare(1, 4);
+  sh.SetShare(0, 4);
+  sh.CorrectLastRow();
+  EXPECT_EQ(sh.percentText, QStringLiteral(" 75,0%"));
 }
 
 }  // namespace

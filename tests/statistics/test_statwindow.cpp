@@ -178,25 +178,25 @@ TEST_F(StatTest, ValueLists) {
       {"UPDATE HEFTLIST SET Auflage=NULL WHERE Nr=6;"});
   // Authors by their trimmed names, one slot more than names; the null
   // author first, as the empty name.
-  EXPECT_EQ(stat->m_AuthorCount, 5);
-  EXPECT_EQ(stat->m_AuthorList, QStringList({"", "A. Berg/C. Dorn", "Anna Berg", "Berg/Dorn", "X", ""}));
-  EXPECT_EQ(stat->m_AuthorInitials, QStringList({"", "AD", "AB", "BD", "XX", ""}));
+  EXPECT_EQ(stat->m_Lists.authorCount, 5);
+  EXPECT_EQ(stat->m_Lists.authors, QStringList({"", "A. Berg/C. Dorn", "Anna Berg", "Berg/Dorn", "X", ""}));
+  EXPECT_EQ(stat->m_Lists.initials, QStringList({"", "AD", "AB", "BD", "XX", ""}));
   EXPECT_EQ(stat->cmb_autoren->count(), 5);
   EXPECT_EQ(stat->cmb_autoren->itemText(0), QString());
   // Cycles by their numbers; the codes without one after them.
-  EXPECT_EQ(stat->m_CycleCount, 6);
+  EXPECT_EQ(stat->m_Lists.cycleCount, 6);
   QStringList cycles;
   for (int i = 0; i < stat->cmb_zyklen->count(); ++i) cycles << stat->cmb_zyklen->itemText(i);
   EXPECT_EQ(cycles, QStringList({"IV", "V", "IX", "X", "- - -", "? ? ?"}));
-  EXPECT_EQ(stat->fg_zyklus->textMatrix(2, 1), QStringLiteral("9"));
-  EXPECT_EQ(stat->fg_zyklus->textMatrix(5, 1), QStringLiteral("? ? ?"));
+  EXPECT_EQ(stat->m_Lists.cycles[2].label, QStringLiteral("9"));
+  EXPECT_EQ(stat->m_Lists.cycles[5].label, QStringLiteral("? ? ?"));
   // Editions null, 0, 1 and 2.
-  EXPECT_EQ(stat->m_EditionCount, 4);
-  EXPECT_EQ(stat->m_EditionList, std::vector<int32_t>({0, 0, 1, 2, 0}));
-  EXPECT_EQ(stat->m_EmptyEditions, 2);
-  EXPECT_EQ(stat->GetAuflage(3), 2);
-  EXPECT_EQ(stat->GetAuflage(6), 0);
-  EXPECT_EQ(stat->GetAuflage(77), 0);
+  EXPECT_EQ(stat->m_Lists.editionCount, 4);
+  EXPECT_EQ(stat->m_Lists.editions, std::vector<int32_t>({0, 0, 1, 2, 0}));
+  EXPECT_EQ(stat->m_Lists.emptyEditions, 2);
+  EXPECT_EQ(statjob::GetAuflage(*g_CollectionDb, 3), 2);
+  EXPECT_EQ(statjob::GetAuflage(*g_CollectionDb, 6), 0);
+  EXPECT_EQ(statjob::GetAuflage(*g_CollectionDb, 77), 0);
 
   struct Case {
     const char* name;
@@ -206,7 +206,7 @@ TEST_F(StatTest, ValueLists) {
       {"Anna Berg", "AB"},   {"A. Berg/C. Dorn", "AD"}, {"Berg/Dorn", "BD"}, {"Berg", "Be"}, {"X", "XX"}, {"", ""},
       {"Ölmann Ärger", "ÖÄ"}};
   for (const Case& c : cases)
-    EXPECT_EQ(frm_stat::AuthorInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
+    EXPECT_EQ(statjob::AuthorInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
 }
 
 TEST_F(StatTest, FailingStatisticIsReportedAndTheWindowStaysUsable) {

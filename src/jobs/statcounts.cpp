@@ -101,8 +101,8 @@ Result Totals(const Run& run) {
   Shares s;
   s.SetShare(entries - owned, entries);
   r += kind + QStringLiteral(" fehlend            :") + s.CountField() + s.ShareField() + kCrLf;
-  r += kind + QStringLiteral(" vorhanden          :") + RightField(QString::number(owned), 5) +
-       QStringLiteral(" [") + detail::P6(1 - s.share) + QStringLiteral("]") + kCrLf;
+  r += kind + QStringLiteral(" vorhanden          :") + RightField(QString::number(owned), 5) + QStringLiteral(" [") +
+       detail::P6(1 - s.share) + QStringLiteral("]") + kCrLf;
   s.shareSum = 0;
   for (int i = 0; i < lists.editionCount; ++i) {
     const int32_t edition = lists.editions[size_t(i)];
@@ -164,8 +164,8 @@ Result AuthorByCycle(const Run& run, const QString& a) {
     rowCounts[size_t(i)] = c;
     if (c <= 0) continue;
     s.SetShare(c, ofCycle.value(CycleKey(z)));
-    r += QStringLiteral("- davon im Zyklus ") + LeftField(z, 8) + Blanks(std::max(L + N - 21, 2)) +
-         QLatin1Char(':') + s.CountField() + s.ShareField() + kCrLf;
+    r += QStringLiteral("- davon im Zyklus ") + LeftField(z, 8) + Blanks(std::max(L + N - 21, 2)) + QLatin1Char(':') +
+         s.CountField() + s.ShareField() + kCrLf;
   }
   ChopLineBreak(r);
   Result result{r, {}};

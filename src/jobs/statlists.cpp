@@ -72,9 +72,8 @@ int32_t FetchDBList(platform::Database& db, const QString& field, Lists& lists) 
 
 void SortCycles(Lists& lists) {
   // As stable as the grid's sort, so equal labels keep the query's order.
-  std::stable_sort(lists.cycles.begin(), lists.cycles.end(), [](const Cycle& a, const Cycle& b) {
-    return platform::CompareGridTexts(a.label, b.label) < 0;
-  });
+  std::stable_sort(lists.cycles.begin(), lists.cycles.end(),
+                   [](const Cycle& a, const Cycle& b) { return platform::CompareGridTexts(a.label, b.label) < 0; });
 }
 
 QString AuthorInitials(const QString& name) {

@@ -106,12 +106,11 @@ Result JubileeVolumes(const Run& run, const QString& report) {
   QString r = report;
   Shares s;
   s.SetShare(presentCount, presentCount + absentCount);
-  r += QStringLiteral("Jubelbände vorhanden") + Blanks(L) + QLatin1Char(':') + s.CountField() + s.ShareField() +
-       kCrLf;
+  r += QStringLiteral("Jubelbände vorhanden") + Blanks(L) + QLatin1Char(':') + s.CountField() + s.ShareField() + kCrLf;
   r += present.finished() + kCrLf;
   r += QStringLiteral("Jubelbände fehlend") + Blanks(L + 2) + QLatin1Char(':') +
-       RightField(QString::number(absentCount), 5) + QStringLiteral(" [") + detail::P6(1 - s.share) +
-       QLatin1Char(']') + kCrLf;
+       RightField(QString::number(absentCount), 5) + QStringLiteral(" [") + detail::P6(1 - s.share) + QLatin1Char(']') +
+       kCrLf;
   r += absent.finished();
   run.progress.advance(ProgressMaximum(kReport, run.lists, run.figures));
   return {r, ReportPlot(run.figures, presentCount, absentCount)};

@@ -143,7 +143,8 @@ void frm_stat::Form_Load() {
   m_Lists.authorCount = statjob::FetchDBList(db, QStringLiteral("AUTOR"), m_Lists);
   {
     const QSignalBlocker block(cmb_autoren);
-    for (int i = 0; i < m_Lists.authorCount && i < m_Lists.authors.size(); ++i) cmb_autoren->addItem(m_Lists.authors[i]);
+    for (int i = 0; i < m_Lists.authorCount && i < m_Lists.authors.size(); ++i)
+      cmb_autoren->addItem(m_Lists.authors[i]);
   }
   if (cmb_autoren->count() > 0) SelectItem(cmb_autoren, cmb_autoren->count() - 1);
   m_Lists.cycleCount = statjob::FetchDBList(db, QStringLiteral("ZYKLUS"), m_Lists);

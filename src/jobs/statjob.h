@@ -175,6 +175,11 @@ PriceValueResult PriceValue(const Run& run, PriceValues& amounts);
 // The lines of a view of the amounts.
 ChartPlan PriceValueChart(const PriceValues& amounts, int view);
 
+// A kind's statistic in one call: the author or cycle kinds count the
+// choice, the report's two passes run together, and the price and value
+// statistic reads its amounts into amounts.
+Result Statistic(Kind kind, const Run& run, const QString& choice, PriceValues& amounts);
+
 // The count charts: bars over the counts of a run, by their row in the
 // value list (rowCounts), labelled as the list's values.
 ChartPlan AuflagePlot(const Run& run, const std::vector<int32_t>& rowCounts, int32_t owned);

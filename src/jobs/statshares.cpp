@@ -1,5 +1,6 @@
 // The frame every statistic shares: the shares of report rows, the first
-// line, the count query and the length of each kind's progress.
+// line, the count query, the length of each kind's progress and the kinds
+// by their number.
 
 #include "core/fieldformat.h"
 #include "core/sqlexec.h"
@@ -94,6 +95,30 @@ int ProgressMaximum(Kind kind, const Lists& lists, const Figures& figures) {
       break;  // its chart starts the bar
   }
   return 0;
+}
+
+Result Statistic(Kind kind, const Run& run, const QString& choice, PriceValues& amounts) {
+  switch (kind) {
+    case kTotals:
+      return Totals(run);
+    case kCycles:
+      return CycleCounts(run);
+    case kAuthors:
+      return AuthorCounts(run);
+    case kAuthorByCycle:
+      return AuthorByCycle(run, choice);
+    case kCycleByAuthor:
+      return CycleByAuthor(run, choice);
+    case kReport:
+      return JubileeVolumes(run, MissingNumbers(run));
+    case kPriceValue: {
+      const PriceValueResult result = PriceValue(run, amounts);
+      return {result.report, result.chart};
+    }
+    case kLending:
+      return Lending(run);
+  }
+  return {};
 }
 
 }  // namespace statjob

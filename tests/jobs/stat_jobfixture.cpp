@@ -29,26 +29,14 @@ void StatJobTest::Open(const std::vector<StatEntry>& entries, const QStringList&
 statjob::Run StatJobTest::Run(JobProgress& progress) const { return {*g_CollectionDb, lists, figures, progress}; }
 
 statjob::Result StatJobTest::RunKind(statjob::Kind kind, const QString& choice) {
-  switch (kind) {
-    case statjob::kTotals:
-      return statjob::Totals(Run());
-    case statjob::kCycles:
-      return statjob::CycleCounts(Run());
-    case statjob::kAuthors:
-      return statjob::AuthorCounts(Run());
-    case statjob::kAuthorByCycle:
-      return statjob::AuthorByCycle(Run(), choice.isNull() ? lists.authors.value(lists.authorCount - 1) : choice);
-    case statjob::kCycleByAuthor:
-      return statjob::CycleByAuthor(Run(), choice.isNull() ? lists.cycles.front().code : choice);
-    case statjob::kReport:
-      return statjob::JubileeVolumes(Run(), statjob::MissingNumbers(Run()));
-    case statjob::kPriceValue:
-      priceValue = statjob::PriceValue(Run(), amounts);
-      return {priceValue.report, priceValue.chart};
-    case statjob::kLending:
-      return statjob::Lending(Run());
+  if (kind == statjob::kPriceValue) {
+    priceValue = statjob::PriceValue(Run(), amounts);
+    return {priceValue.report, priceValue.chart};
   }
-  return {};
+  QString chosen = choice;
+  if (chosen.isNull() && kind == statjob::kAuthorByCycle) chosen = lists.authors.value(lists.authorCount - 1);
+  if (chosen.isNull() && kind == statjob::kCycleByAuthor) chosen = lists.cycles.front().code;
+  return statjob::Statistic(kind, Run(), chosen, amounts);
 }
 
 std::vector<StatEntry> SixEntries() {

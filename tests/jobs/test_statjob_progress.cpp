@@ -34,32 +34,8 @@ TEST_F(StatJobTest, ProgressRunsToTheKindsMaximum) {
   };
   for (const Case& c : cases) {
     Recorder progress;
-    switch (c.kind) {
-      case statjob::kTotals:
-        statjob::Totals(Run(progress));
-        break;
-      case statjob::kCycles:
-        statjob::CycleCounts(Run(progress));
-        break;
-      case statjob::kAuthors:
-        statjob::AuthorCounts(Run(progress));
-        break;
-      case statjob::kAuthorByCycle:
-        statjob::AuthorByCycle(Run(progress), lists.authors[0]);
-        break;
-      case statjob::kCycleByAuthor:
-        statjob::CycleByAuthor(Run(progress), lists.cycles[0].code);
-        break;
-      case statjob::kReport:
-        statjob::JubileeVolumes(Run(progress), statjob::MissingNumbers(Run(progress)));
-        break;
-      case statjob::kPriceValue:
-        statjob::PriceValue(Run(progress), amounts);
-        break;
-      case statjob::kLending:
-        statjob::Lending(Run(progress));
-        break;
-    }
+    const QString choice = c.kind == statjob::kCycleByAuthor ? lists.cycles[0].code : lists.authors[0];
+    statjob::Statistic(c.kind, Run(progress), choice, amounts);
     EXPECT_EQ(progress.values, c.values) << c.kind;
     const int maximum = statjob::ProgressMaximum(c.kind, lists, figures);
     EXPECT_EQ(maximum, c.values.empty() ? 0 : c.values.back()) << c.kind;

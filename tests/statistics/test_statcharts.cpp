@@ -19,25 +19,10 @@ const QString kNoData = QStringLiteral("Zu wenig Daten für ein sinnvolles Diagr
 // The bar chart the job planned for a kind, on the window's lists and figures.
 statjob::ChartPlan JobChart(frm_stat& stat, frm_stat::Kind kind) {
   const statjob::Run run{*g_CollectionDb, stat.m_Lists, stat.ListFigures()};
-  switch (kind) {
-    case frm_stat::kTotals:
-      return statjob::Totals(run).chart;
-    case frm_stat::kCycles:
-      return statjob::CycleCounts(run).chart;
-    case frm_stat::kAuthors:
-      return statjob::AuthorCounts(run).chart;
-    case frm_stat::kAuthorByCycle:
-      return statjob::AuthorByCycle(run, stat.cmb_autoren->currentText()).chart;
-    case frm_stat::kCycleByAuthor:
-      return statjob::CycleByAuthor(run, stat.cmb_zyklen->currentText()).chart;
-    case frm_stat::kReport:
-      return statjob::JubileeVolumes(run, statjob::MissingNumbers(run)).chart;
-    case frm_stat::kLending:
-      return statjob::Lending(run).chart;
-    case frm_stat::kPriceValue:
-      break;
-  }
-  return {};
+  const QString choice =
+      kind == frm_stat::kCycleByAuthor ? stat.cmb_zyklen->currentText() : stat.cmb_autoren->currentText();
+  statjob::PriceValues amounts;
+  return statjob::Statistic(kind, run, choice, amounts).chart;
 }
 
 TEST_F(StatTest, WindowDrawsTheJobsCountCharts) {

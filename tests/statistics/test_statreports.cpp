@@ -18,27 +18,10 @@ QStringList LendingAndAmounts() {
 // The report the job gives for a kind, on the window's lists and figures.
 QString JobReport(frm_stat& stat, frm_stat::Kind kind) {
   const statjob::Run run{*g_CollectionDb, stat.m_Lists, stat.ListFigures()};
-  switch (kind) {
-    case frm_stat::kTotals:
-      return statjob::Totals(run).report;
-    case frm_stat::kCycles:
-      return statjob::CycleCounts(run).report;
-    case frm_stat::kAuthors:
-      return statjob::AuthorCounts(run).report;
-    case frm_stat::kAuthorByCycle:
-      return statjob::AuthorByCycle(run, stat.cmb_autoren->currentText()).report;
-    case frm_stat::kCycleByAuthor:
-      return statjob::CycleByAuthor(run, stat.cmb_zyklen->currentText()).report;
-    case frm_stat::kReport:
-      return statjob::JubileeVolumes(run, statjob::MissingNumbers(run)).report;
-    case frm_stat::kPriceValue: {
-      statjob::PriceValues amounts;
-      return statjob::PriceValue(run, amounts).report;
-    }
-    case frm_stat::kLending:
-      return statjob::Lending(run).report;
-  }
-  return {};
+  const QString choice =
+      kind == frm_stat::kCycleByAuthor ? stat.cmb_zyklen->currentText() : stat.cmb_autoren->currentText();
+  statjob::PriceValues amounts;
+  return statjob::Statistic(kind, run, choice, amounts).report;
 }
 
 TEST_F(StatTest, WindowShowsTheJobsReportOfEveryKind) {

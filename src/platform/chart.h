@@ -7,6 +7,8 @@
 // rows, each row is one series and each column one category. Every setting
 // stays until it is changed; the chart redraws itself after changes.
 
+#include "platform/chartcodes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -26,39 +28,9 @@ class QValueAxis;
 
 namespace platform {
 
-class Chart : public QWidget {
+class Chart : public QWidget, public ChartCodes {
   Q_OBJECT
  public:
-  // Chart types.
-  static constexpr int kBar2d = 1;
-  static constexpr int kLine2d = 3;
-  static constexpr int kArea2d = 5;
-  // Axis ids.
-  static constexpr int kAxisX = 0;  // the category axis
-  static constexpr int kAxisY = 1;  // the value axis
-  // Label alignment and orientation of the category axis.
-  static constexpr int kAlignLeft = 0;
-  static constexpr int kAlignRight = 1;
-  static constexpr int kAlignCenter = 2;
-  static constexpr int kHorizontal = 0;
-  static constexpr int kVertical = 1;
-  // Fill, frame, brush and pen styles.
-  static constexpr int kFillNone = 0;
-  static constexpr int kFillBrush = 1;
-  static constexpr int kFrameNone = 0;
-  static constexpr int kFrameSingleLine = 1;
-  static constexpr int kFrameDoubleLine = 2;
-  static constexpr int kFrameThickInner = 3;
-  static constexpr int kBrushNull = 0;
-  static constexpr int kBrushSolid = 1;
-  static constexpr int kPenSolid = 1;
-  static constexpr int kPenDashed = 2;
-  // Value labels of a series' points.
-  static constexpr int kLabelNone = 0;
-  static constexpr int kLabelCenter = 3;
-  static constexpr int kComponentValue = 1;
-  static constexpr int kFontBold = 1;
-
   struct Backdrop {
     int fillStyle = kFillNone;
     QColor fillColor = Qt::white;

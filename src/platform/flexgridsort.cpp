@@ -2,6 +2,7 @@
 
 #include "platform/flexgrid.h"
 #include "platform/flexgrid_internal.h"
+#include "platform/gridorder.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -62,35 +63,47 @@ const QCollator& germanCollator() {
   return collator;
 }
 
+// A text's place in a sort: 0 empty, 1 a number (its value in *number), 2
+// any other text. A numeric sort takes every text as a number, 0 when it is none.
+int SortKind(const QString& t, bool numeric, double* number) {
+  if (numeric) {
+    if (!parseNumber(t, number)) *number = 0;
+    return 1;
+  }
+  if (t.isEmpty()) return 0;
+  return parseNumber(t, number) ? 1 : 2;
+}
+
+// Empty texts first, then numbers by value, then the other texts in the
+// German order without case: -1, 0 or 1.
+int CompareTexts(const QString& x, const QString& y, bool numeric) {
+  double nx = 0, ny = 0;
+  const int kx = SortKind(x, numeric, &nx);
+  const int ky = SortKind(y, numeric, &ny);
+  int cmp = kx - ky;
+  if (cmp == 0 && kx == 1) cmp = nx < ny ? -1 : nx > ny ? 1 : 0;
+  if (cmp == 0 && kx == 2) cmp = germanCollator().compare(x, y);
+  return cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
+}
+
 }  // namespace
+
+int CompareGridTexts(const QString& a, const QString& b) { return CompareTexts(a, b, false); }
 
 void FlexGrid::sort(int code) { sortRows(code, -1); }
 
 FlexGrid::SortKey FlexGrid::sortKeyOf(int r, int c, bool numeric) const {
   const QString& t = cellAt(r, c).text;
   SortKey key;
-  if (numeric) {
-    key.kind = 1;
-    if (!parseNumber(t, &key.number)) key.number = 0;
-  } else if (t.isEmpty()) {
-    key.kind = 0;
-  } else if (parseNumber(t, &key.number)) {
-    key.kind = 1;
-  } else {
-    key.kind = 2;
-    key.text = &t;
-  }
+  key.kind = SortKind(t, numeric, &key.number);
+  if (key.kind == 2) key.text = &t;
   return key;
 }
 
 int FlexGrid::compareSortKeys(int a, int b, int c0, int nk, bool numeric) const {
   for (int k = 0; k < nk; ++k) {
-    const SortKey ka = sortKeyOf(a, c0 + k, numeric);
-    const SortKey kb = sortKeyOf(b, c0 + k, numeric);
-    int cmp = ka.kind - kb.kind;
-    if (cmp == 0 && ka.kind == 1) cmp = ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0;
-    if (cmp == 0 && ka.kind == 2) cmp = germanCollator().compare(*ka.text, *kb.text);
-    if (cmp != 0) return cmp < 0 ? -1 : 1;
+    const int cmp = CompareTexts(cellAt(a, c0 + k).text, cellAt(b, c0 + k).text, numeric);
+    if (cmp != 0) return cmp;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 // window shows its report and draws its chart.
 
 #include "jobs/statjob.h"
+#include "list/listbarprogress.h"
 
 #include <QDialog>
 
@@ -119,6 +120,9 @@ class frm_stat : public QDialog {
   void ApplySeries(const statjob::ChartPlan& plan);
 
   QString report_;
+  // The kinds count without letting events run (the price chart lets them
+  // run once, itself).
+  mutable ListBarProgress progress_;
   // Counts the runs, so that a chart that processes events notices a run
   // that started inside them.
   int runSerial_ = 0;

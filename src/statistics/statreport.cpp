@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/status.h"
+#include "list/listbarprogress.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
@@ -12,24 +13,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 
-namespace {
-
-// A job's progress on the main window's progress bar.
-class ProgressBarValue final : public JobProgress {
- public:
-  void advance(qint64 value) override {
-    if (QProgressBar* bar = ProgressTarget()) bar->setValue(int(value));
-  }
-};
-
-ProgressBarValue& TheProgressBar() {
-  static ProgressBarValue bar;
-  return bar;
-}
-
-}  // namespace
 
 void frm_stat::cmb_stat_Click() {
   ++runSerial_;
@@ -91,7 +75,7 @@ statjob::Figures frm_stat::ListFigures() const {
   return {g_ListKind, list ? list->rows() - 1 : 0, g_MaxNr, g_MaxEdition};
 }
 
-statjob::Run frm_stat::JobRun() const { return {*g_CollectionDb, m_Lists, ListFigures(), TheProgressBar()}; }
+statjob::Run frm_stat::JobRun() const { return {*g_CollectionDb, m_Lists, ListFigures(), progress_}; }
 
 void frm_stat::Show(const statjob::Result& result) {
   report_ = result.report;

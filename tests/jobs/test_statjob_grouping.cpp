@@ -114,10 +114,17 @@ TEST_F(StatJobTest, BorrowerCountsAreThoseOfACountPerName) {
                          "INSERT INTO Status VALUES (6, 17, 'A\xcc\x88rne Berg');",
                          "INSERT INTO Status VALUES (8, 17, 'Bob');",
                          "INSERT INTO Status VALUES (6, 18, '2004-01-10');",
+                         // Two date rows: the first one, empty, is the entry's date.
+                         "INSERT INTO Status VALUES (3, 18, '');",
+                         "INSERT INTO Status VALUES (3, 18, '2004-02-02');",
                      });
   const QStringList lines = Lines(Report(statjob::kLending));
-  ASSERT_GT(lines.size(), 3);
-  for (const QString& line : lines.mid(3)) {
+  // Two dated rows, and five of the six borrowed copies without a date;
+  // the one more than the borrowed copies is the unknown borrower's.
+  EXPECT_EQ(lines.at(0), QStringLiteral("Anzahl der verliehenen Heftromane   :     7"));
+  ASSERT_GT(lines.size(), 4);
+  EXPECT_EQ(lines.back(), QStringLiteral("- an *** Unbekannt ***       (**):     1"));
+  for (const QString& line : lines.mid(3, lines.size() - 4)) {
     SCOPED_TRACE(line.toStdString());
     const QString name = line.mid(5, 23).trimmed();
     const int32_t c = QueryInt(QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=17 AND StatusWert='%1';")

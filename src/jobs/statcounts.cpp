@@ -32,17 +32,17 @@ QString Where(const QString& condition) {
 // alsoCount (if any) counts the rows of its condition per cycle in the
 // same pass, as the second column.
 TextCounts CountsByCycle(platform::Database& db, const QString& condition, const QString& alsoCount = QString()) {
-  return TextCounts(db, QStringLiteral("SELECT Zyklus, COUNT(*)") +
-                            (alsoCount.isEmpty() ? QString() : QStringLiteral(", SUM(") + alsoCount + QLatin1Char(')')) +
-                            QStringLiteral(" FROM HEFTLIST ") + Where(condition) +
-                            QStringLiteral("GROUP BY Zyklus COLLATE BINARY;"));
+  return TextCounts(
+      db, QStringLiteral("SELECT Zyklus, COUNT(*)") +
+              (alsoCount.isEmpty() ? QString() : QStringLiteral(", SUM(") + alsoCount + QLatin1Char(')')) +
+              QStringLiteral(" FROM HEFTLIST ") + Where(condition) + QStringLiteral("GROUP BY Zyklus COLLATE BINARY;"));
 }
 
 // The entries of every author among the rows of the condition, by the
 // names AuthorIs compares.
 TextCounts CountsByAuthor(platform::Database& db, const QString& condition) {
-  return TextCounts(db, QStringLiteral("SELECT COALESCE(TRIM(Autor), ''), COUNT(*) FROM HEFTLIST ") +
-                            Where(condition) + QStringLiteral("GROUP BY COALESCE(TRIM(Autor), '') COLLATE BINARY;"));
+  return TextCounts(db, QStringLiteral("SELECT COALESCE(TRIM(Autor), ''), COUNT(*) FROM HEFTLIST ") + Where(condition) +
+                            QStringLiteral("GROUP BY COALESCE(TRIM(Autor), '') COLLATE BINARY;"));
 }
 
 // The count of a cycle as CycleIs selects it: "? ? ?" is the entries without one.

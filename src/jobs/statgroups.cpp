@@ -32,9 +32,8 @@ TextCounts::TextCounts(platform::Database& db, const QString& sql) {
 }
 
 int32_t TextCounts::of(const QString& value, int column) const {
-  auto first = std::lower_bound(groups_.begin(), groups_.end(), value, [](const Group& g, const QString& v) {
-    return platform::CompareText(g.text, v) < 0;
-  });
+  auto first = std::lower_bound(groups_.begin(), groups_.end(), value,
+                                [](const Group& g, const QString& v) { return platform::CompareText(g.text, v) < 0; });
   int32_t n = 0;
   for (; first != groups_.end() && platform::CompareText(first->text, value) == 0; ++first) n += first->counts[column];
   return n;

@@ -54,7 +54,8 @@ struct Lendings {
 Lendings ReadLendingDates(platform::Database& db) {
   Lendings l;
   auto rs = OpenRecordset(
-      db, QStringLiteral("SELECT Nr, StatusWert FROM Status WHERE ENum=%1 ORDER BY Nr, rowid;").arg(kStatusLendingDate));
+      db,
+      QStringLiteral("SELECT Nr, StatusWert FROM Status WHERE ENum=%1 ORDER BY Nr, rowid;").arg(kStatusLendingDate));
   l.hasDate.reserve(rs->recordCount());
   for (; !rs->eof(); rs->moveNext()) {
     const std::optional<QDate> date = LendingDate(rs->value(1));
@@ -100,9 +101,10 @@ Result Lending(const Run& run) {
   // The copies each borrower holds, in one pass: the rows of "Verliehen an"
   // that hold the name, as the database compares texts.
   const detail::TextCounts held(
-      db, QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert "
-                         "COLLATE BINARY;")
-              .arg(kStatusLentTo));
+      db,
+      QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert "
+                     "COLLATE BINARY;")
+          .arg(kStatusLentTo));
   std::vector<int32_t> rowCounts(size_t(borrowers->recordCount()) + 2, 0);
   QStringList borrowerList(borrowers->recordCount() + 2);
   run.progress.advance(3);

@@ -28,12 +28,18 @@ QString Fields(int32_t c, int32_t total) {
 // as a letter with its two dots, and a trailing blank.
 std::vector<StatEntry> LookAlikes() {
   return {
-      {1, "Kurt Mahr", 1, "I", false},      {2, "kurt mahr", 1, "i", false},
-      {3, "Kurt Mahr ", 1, "II", false},    {4, "Hans Müller", 1, "II", false},
-      {5, "HANS MÜLLER", 1, "STRASSE", false}, {6, "Hans Mueller", 1, "STRAßE", false},
-      {7, "Franz Strauß", 1, "straße", false}, {8, "Franz Strauss", 1, "ÄRA", false},
-      {9, "A\xcc\x88rne Berg", 1, "A\xcc\x88RA", false}, {10, "Ärne Berg", 2, "ära", false},
-      {11, "Franz Strauss", 2, nullptr, false}, {12, "Anna Berg", 2, "STRASSE", false},
+      {1, "Kurt Mahr", 1, "I", false},
+      {2, "kurt mahr", 1, "i", false},
+      {3, "Kurt Mahr ", 1, "II", false},
+      {4, "Hans Müller", 1, "II", false},
+      {5, "HANS MÜLLER", 1, "STRASSE", false},
+      {6, "Hans Mueller", 1, "STRAßE", false},
+      {7, "Franz Strauß", 1, "straße", false},
+      {8, "Franz Strauss", 1, "ÄRA", false},
+      {9, "A\xcc\x88rne Berg", 1, "A\xcc\x88RA", false},
+      {10, "Ärne Berg", 2, "ära", false},
+      {11, "Franz Strauss", 2, nullptr, false},
+      {12, "Anna Berg", 2, "STRASSE", false},
   };
 }
 
@@ -127,8 +133,8 @@ TEST_F(StatJobTest, BorrowerCountsAreThoseOfACountPerName) {
   for (const QString& line : lines.mid(3, lines.size() - 4)) {
     SCOPED_TRACE(line.toStdString());
     const QString name = line.mid(5, 23).trimmed();
-    const int32_t c = QueryInt(QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=17 AND StatusWert='%1';")
-                                   .arg(SqlQuote(name)));
+    const int32_t c =
+        QueryInt(QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=17 AND StatusWert='%1';").arg(SqlQuote(name)));
     EXPECT_TRUE(line.endsWith(QStringLiteral("): %1").arg(c, 5)));
   }
 }

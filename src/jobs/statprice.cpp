@@ -11,8 +11,6 @@
 #include "jobs/statlines.h"
 #include "platform/database.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,15 +22,28 @@ namespace {
 
 using Codes = platform::ChartCodes;
 
-// A stored amount: a decimal number and nothing else. Its point is "." as
-// the program writes it, or the "," that an imported details file brings.
+// A stored amount: a decimal number and nothing else (a sign, digits with
+// at most one point, at least one digit). Its point is "." as the program
+// writes it, or the "," that an imported details file brings.
 bool StoredAmount(const QVariant& value, double* amount) {
   if (value.isNull()) return false;
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-  const QString text = WithDecimalPoint(value.toString().trimmed());
-  if (!number.match(text).hasMatch()) return false;
+  QString text = value.toString().trimmed();
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  int digits = 0, points = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= u'0' && c <= u'9')
+      ++digits;
+    else if ((c == u'.' || c == u',') && points++ == 0)
+      continue;
+    else
+      return false;
+  }
+  if (digits == 0) return false;
   bool ok = false;
-  *amount = LeadingNumber(text, &ok);
+  *amount = LeadingNumber(WithDecimalPoint(text), &ok);
   return ok;
 }
 

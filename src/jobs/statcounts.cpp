@@ -29,20 +29,19 @@ QString Where(const QString& condition) {
 }
 
 // The entries of every cycle among the rows of the condition (none: all);
-// alsoCount (if any) counts the rows of its condition per cycle in the
-// same pass, as the second column.
+// alsoCount (if any) is a condition whose rows are counted per cycle too,
+// as the second count.
 TextCounts CountsByCycle(platform::Database& db, const QString& condition, const QString& alsoCount = QString()) {
-  return TextCounts(
-      db, QStringLiteral("SELECT Zyklus, COUNT(*)") +
-              (alsoCount.isEmpty() ? QString() : QStringLiteral(", SUM(") + alsoCount + QLatin1Char(')')) +
-              QStringLiteral(" FROM HEFTLIST ") + Where(condition) + QStringLiteral("GROUP BY Zyklus COLLATE BINARY;"));
+  return TextCounts(db, QStringLiteral("SELECT Zyklus") +
+                            (alsoCount.isEmpty() ? QString() : QStringLiteral(", ") + alsoCount) +
+                            QStringLiteral(" FROM HEFTLIST ") + Where(condition) + QLatin1Char(';'));
 }
 
 // The entries of every author among the rows of the condition, by the
 // names AuthorIs compares.
 TextCounts CountsByAuthor(platform::Database& db, const QString& condition) {
-  return TextCounts(db, QStringLiteral("SELECT COALESCE(TRIM(Autor), ''), COUNT(*) FROM HEFTLIST ") + Where(condition) +
-                            QStringLiteral("GROUP BY COALESCE(TRIM(Autor), '') COLLATE BINARY;"));
+  return TextCounts(
+      db, QStringLiteral("SELECT COALESCE(TRIM(Autor), '') FROM HEFTLIST ") + Where(condition) + QLatin1Char(';'));
 }
 
 // The count of a cycle as CycleIs selects it: "? ? ?" is the entries without one.
@@ -50,31 +49,27 @@ int32_t OfCycle(const TextCounts& counts, const QString& code, int column = 0) {
   return code == kNoCycle ? counts.ofNull(column) : counts.of(code, column);
 }
 
-// The owned, the read and each edition's entries, in one pass grouped by
-// the edition. A group is an edition's when its value is the number, as
-// "AUFLAGE=e" compares; owned and read are counted by their own conditions.
+// The owned, the read and each edition's entries of the list in one pass,
+// each by the condition its own count would take: "AUFLAGE<>0", "GL<>0"
+// and "AUFLAGE=" each edition above 0 of the value list.
 struct EditionCounts {
   int32_t owned = 0;
   int32_t read = 0;
-  std::vector<std::pair<double, int32_t>> numbers;  // the numeric editions and their entries
+  std::vector<int32_t> ofEdition;  // by the index of the value list; 0 for the editions not counted
 
-  explicit EditionCounts(platform::Database& db) {
-    auto rs = OpenRecordset(
-        db, QStringLiteral("SELECT Auflage, COUNT(*), SUM(AUFLAGE<>0), SUM(GL<>0) FROM HEFTLIST GROUP BY Auflage;"));
-    for (; !rs->eof(); rs->moveNext()) {
-      const QVariant edition = rs->value(0);
-      owned += rs->value(2).toInt();
-      read += rs->value(3).toInt();
-      if (!edition.isNull() && edition.typeId() != QMetaType::QString)
-        numbers.emplace_back(edition.toDouble(), rs->value(1).toInt());
+  EditionCounts(platform::Database& db, const Lists& lists) : ofEdition(size_t(lists.editionCount), 0) {
+    QString sql = QStringLiteral("SELECT SUM(AUFLAGE<>0), SUM(GL<>0)");
+    for (int i = 0; i < lists.editionCount; ++i)
+      if (lists.editions[size_t(i)] > 0) sql += QStringLiteral(", SUM(AUFLAGE=%1)").arg(lists.editions[size_t(i)]);
+    auto rs = OpenRecordset(db, sql + QStringLiteral(" FROM HEFTLIST;"));
+    if (!rs->eof()) {
+      owned = rs->value(0).toInt();
+      read = rs->value(1).toInt();
+      int column = 2;
+      for (int i = 0; i < lists.editionCount; ++i)
+        if (lists.editions[size_t(i)] > 0) ofEdition[size_t(i)] = rs->value(column++).toInt();
     }
     rs->close();
-  }
-  int32_t of(int32_t edition) const {
-    int32_t n = 0;
-    for (const auto& [value, count] : numbers)
-      if (value == edition) n += count;
-    return n;
   }
 };
 
@@ -133,7 +128,7 @@ Result Totals(const Run& run) {
   const int L = int(kind.size());
   std::vector<int32_t> rowCounts(size_t(lists.editionCount) + 1, 0);
   run.progress.advance(1);
-  const EditionCounts counts(run.db);
+  const EditionCounts counts(run.db, lists);
   const int32_t owned = counts.owned;
   run.progress.advance(2);
   const int32_t read = counts.read;
@@ -150,7 +145,7 @@ Result Totals(const Run& run) {
   for (int i = 0; i < lists.editionCount; ++i) {
     const int32_t edition = lists.editions[size_t(i)];
     if (edition <= 0) continue;
-    const int32_t c = counts.of(edition);
+    const int32_t c = counts.ofEdition[size_t(i)];
     rowCounts[size_t(i)] = c;
     s.SetShare(c, owned);
     if (i == lists.editionCount - 1) s.CorrectLastRow();

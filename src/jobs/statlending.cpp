@@ -101,10 +101,7 @@ Result Lending(const Run& run) {
   // The copies each borrower holds, in one pass: the rows of "Verliehen an"
   // that hold the name, as the database compares texts.
   const detail::TextCounts held(
-      db,
-      QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert "
-                     "COLLATE BINARY;")
-          .arg(kStatusLentTo));
+      db, QStringLiteral("SELECT StatusWert FROM Status WHERE ENum=%1 AND StatusWert<> '';").arg(kStatusLentTo));
   std::vector<int32_t> rowCounts(size_t(borrowers->recordCount()) + 2, 0);
   QStringList borrowerList(borrowers->recordCount() + 2);
   run.progress.advance(3);

@@ -4,8 +4,10 @@
 // the percent field, the conditions on authors and cycles, and counts by a
 // text in one grouped pass.
 
+#include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,29 +34,29 @@ QString AuthorIs(const QString& name);
 QString CycleIs(const QString& code);
 
 // Rows counted by a text in one pass, as many as a count per value with
-// the database's "=" finds: the pass groups by the stored bytes, and a
-// value takes every group that the database's text order holds equal to
-// it (case, "ß" and "ss", an umlaut composed or not), so no grouping
-// by the database's order has to pick one spelling for them all.
+// the database's "=" finds: the pass counts the rows by their stored
+// text, and a value takes every text that the database's text order holds
+// equal to it (case, "ß" and "ss", an umlaut composed or not). Counting in
+// the pass keeps it linear, where grouping in the database would sort.
 class TextCounts {
  public:
-  // Runs sql, whose rows are a group's text (null for none) and then its
-  // counts, columns in the order of the statement (at most two). Throws
-  // platform::DbError.
+  // Runs sql, one row per row to count: its text (null for none) and,
+  // where the statement has a second column, whether the row counts for
+  // the second count too (not 0). Throws platform::DbError.
   TextCounts(platform::Database& db, const QString& sql);
-  // The rows whose text equals value; column: which of the counts.
+  // The rows whose text equals value; column: 0 all, 1 the second count.
   int32_t of(const QString& value, int column = 0) const;
   int32_t ofNull(int column = 0) const { return null_[column]; }
   int32_t total(int column = 0) const { return total_[column]; }
 
  private:
   struct Group {
-    QString text;
-    int32_t counts[2];
+    QByteArray text;  // UTF-8, as the database compares it
+    std::array<int32_t, 2> counts;
   };
   std::vector<Group> groups_;  // in the database's text order
-  int32_t null_[2] = {0, 0};
-  int32_t total_[2] = {0, 0};
+  std::array<int32_t, 2> null_{};
+  std::array<int32_t, 2> total_{};
 };
 
 }  // namespace statjob::detail

@@ -3,7 +3,6 @@
 // lines of the price, value and difference charts.
 
 #include "core/fieldformat.h"
-#include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "core/statusprops.h"
 #include "core/textutil.h"
@@ -11,7 +10,10 @@
 #include "jobs/statlines.h"
 #include "platform/database.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace statjob {
@@ -24,27 +26,35 @@ using Codes = platform::ChartCodes;
 
 // A stored amount: a decimal number and nothing else (a sign, digits with
 // at most one point, at least one digit). Its point is "." as the program
-// writes it, or the "," that an imported details file brings.
+// writes it, or the "," that an imported details file brings. The number
+// is the one its decimal digits give, rounded to the nearest double, as
+// every exact reading of them gives it.
 bool StoredAmount(const QVariant& value, double* amount) {
   if (value.isNull()) return false;
-  QString text = value.toString().trimmed();
+  const QString text = value.toString().trimmed();
+  QVarLengthArray<char, 160> number;  // a status text has up to 128 characters
   qsizetype i = 0;
   const qsizetype n = text.size();
-  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    if (text[i] == QLatin1Char('-')) number.append('-');
+    ++i;
+  }
   int digits = 0, points = 0;
   for (; i < n; ++i) {
     const char16_t c = text[i].unicode();
-    if (c >= u'0' && c <= u'9')
+    if (c >= u'0' && c <= u'9') {
       ++digits;
-    else if ((c == u'.' || c == u',') && points++ == 0)
-      continue;
-    else
+      number.append(char(c));
+    } else if ((c == u'.' || c == u',') && points++ == 0) {
+      number.append('.');
+    } else {
       return false;
+    }
   }
   if (digits == 0) return false;
-  bool ok = false;
-  *amount = LeadingNumber(WithDecimalPoint(text), &ok);
-  return ok;
+  const char* end = number.data() + number.size();
+  const std::from_chars_result read = std::from_chars(number.data(), end, *amount);
+  return read.ec == std::errc() && read.ptr == end;
 }
 
 QString A10(double amount) { return RightField(AmountText(amount), 10); }

@@ -290,21 +290,23 @@ TEST_F(StatJobTest, OnlyDecimalNumbersAreAmounts) {
   const struct {
     const char* stored;
     double amount;  // NAN: not an amount
-  } cases[] = {{"+1.5", 1.5},  {"-2", -2},     {".5", 0.5},  {"5.", 5},    {" 12,5 ", 12.5},
-               {"1.2.3", NAN}, {"1,2.3", NAN}, {"1 2", NAN}, {"1e5", NAN}, {".", NAN},
-               {"+", NAN},     {"12a", NAN},   {"", NAN},    {"--1", NAN}, {"0000.00", 0}};
+  } cases[] = {
+      {"+1.5", 1.5},  {"-2", -2},   {".5", 0.5},    {"5.", 5},    {" 12,5 ", 12.5}, {"1.2.3", NAN},
+      {"1,2.3", NAN}, {"1 2", NAN}, {"1e5", NAN},   {".", NAN},   {"+", NAN},       {"12a", NAN},
+      {"", NAN},      {"--1", NAN}, {"0000.00", 0}, {"0,1", 0.1}, {"-0", 0},        {"1234567.891", 1234567.891}};
   QStringList rows;
   int nr = 0;
   for (const auto& c : cases)
     rows << QStringLiteral("INSERT INTO Status VALUES (%1, 5, '%2');").arg(++nr).arg(QString::fromUtf8(c.stored));
   Open(SixEntries(), rows);
   RunKind(statjob::kPriceValue);
-  std::vector<std::pair<int, double>> read, expected;
+  // The table holds the amounts in single precision.
+  std::vector<std::pair<int, float>> read, expected;
   for (int i = 0; i < amounts.priceCount; ++i)
     read.emplace_back(amounts.prices[size_t(i)].nr, amounts.prices[size_t(i)].amount);
   nr = 0;
   for (const auto& c : cases)
-    if (++nr, !std::isnan(c.amount)) expected.emplace_back(nr, c.amount);
+    if (++nr, !std::isnan(c.amount)) expected.emplace_back(nr, float(c.amount));
   EXPECT_EQ(read, expected);
 }
 

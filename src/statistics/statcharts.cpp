@@ -13,14 +13,6 @@
 using platform::Chart;
 using statjob::ChartPlan;
 
-namespace {
-
-void SetProgress(int value) {
-  if (QProgressBar* bar = ProgressTarget()) bar->setValue(value);
-}
-
-}  // namespace
-
 void frm_stat::InitChart() {
   chart_stat->setTitleVisible(false);
   chart_stat->setRowCount(1);
@@ -111,7 +103,7 @@ void frm_stat::DrawLines(const ChartPlan& plan) {
       chart_stat->setData(plan.cells[size_t(r)].value(i));
       if (r == 0) chart_stat->setColumnLabel(plan.labels.value(i));
     }
-    if (i % 20 == 0) SetProgress(i);
+    if (i % 20 == 0) progress_.advance(i);
   }
   if (plan.tooFew) {
     ShowNoDataChart();

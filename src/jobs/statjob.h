@@ -111,7 +111,9 @@ struct ChartPlan {
   Form form = kKeep;
   int type = platform::ChartCodes::kBar2d;
   int columns = 0;
-  std::vector<QStringList> cells;  // per data row, the texts of its columns
+  // Per data row, its columns' values as the chart takes them from their
+  // texts (the control's cells are written as text).
+  std::vector<std::vector<double>> cells;
   QStringList labels;              // per column; a missing one is empty
   int axisColumns = 0;             // kLines: the columns the category axis is laid out for
   std::vector<SeriesLook> series;  // the settings of series 1, 2, ...

@@ -13,8 +13,10 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace statjob {
 
@@ -63,6 +65,28 @@ QString A10(double amount) { return RightField(AmountText(amount), 10); }
 // seven digits they hold.
 QString FloatText(float value) { return QString::number(double(value), 'g', 7); }
 QString DoubleText(double value) { return QString::number(value, 'g', 15); }
+
+// The number the chart takes from a cell's text: 0 for a text that is none.
+double ChartValue(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  return ok && std::isfinite(value) ? value : 0;
+}
+
+// The chart's numbers of single-precision amounts written with their seven
+// digits. Amounts repeat (a price, a value paid for many entries), so each
+// is written and read once.
+class FloatValues {
+ public:
+  double operator()(float amount) {
+    const auto [at, added] = known_.try_emplace(std::bit_cast<quint32>(amount), 0.0);
+    if (added) at->second = ChartValue(FloatText(amount));
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<quint32, double> known_;
+};
 
 // The two properties and the words of their report lines.
 struct Property {
@@ -120,20 +144,21 @@ void GetPWVals(platform::Database& db, PriceValues& amounts, PWVals (&found)[2])
 
 // The lines of one view: the amounts (or differences) with their entry
 // numbers as labels, and the average in every column.
-ChartPlan Lines(const std::vector<Amount>& points, const QString& average, const QColor& colour) {
+ChartPlan Lines(const std::vector<Amount>& points, double average, const QColor& colour, FloatValues& chartValue) {
   ChartPlan plan;
   plan.form = ChartPlan::kLines;
   plan.type = Codes::kLine2d;
   plan.columns = int(points.size());
   // Up to 31 points the entry numbers stand beside each other; from 32 on the axis goes.
   plan.axisColumns = plan.columns < 32 ? 1 : 99;
-  QStringList values, averages;
+  std::vector<double> values;
+  values.reserve(points.size());
+  plan.labels.reserve(qsizetype(points.size()));
   for (const Amount& point : points) {
-    values << FloatText(point.amount);
-    averages << average;
+    values.push_back(chartValue(point.amount));
     plan.labels << QString::number(point.nr);
   }
-  plan.cells = {values, averages};
+  plan.cells = {std::move(values), std::vector<double>(points.size(), average)};
   SeriesLook line;
   line.fillColor = colour;
   line.labelLocation = Codes::kLabelNone;
@@ -188,13 +213,14 @@ PriceValueResult PriceValue(const Run& run, PriceValues& amounts) {
 }
 
 ChartPlan PriceValueChart(const PriceValues& amounts, int view) {
+  FloatValues chartValue;
   if (view != kValueVsPriceView) {
     const bool prices = view != kValuesView;
     const std::vector<Amount>& table = prices ? amounts.prices : amounts.values;
     const int n = std::min<int>(prices ? amounts.priceCount : amounts.valueCount, int(table.size()));
     const std::vector<Amount> points(table.begin(), table.begin() + std::max(0, n));
-    return Lines(points, DoubleText(prices ? amounts.avgPrice : amounts.avgValue),
-                 prices ? QColor(164, 10, 10) : QColor(10, 134, 10));
+    return Lines(points, ChartValue(DoubleText(prices ? amounts.avgPrice : amounts.avgValue)),
+                 prices ? QColor(164, 10, 10) : QColor(10, 134, 10), chartValue);
   }
   // Pairs of the entries with both a price and a value, by entry number.
   std::vector<Amount> pairs;
@@ -209,13 +235,9 @@ ChartPlan PriceValueChart(const PriceValues& amounts, int view) {
   }
   // The average of the points as the chart holds them, read back from their texts.
   double sum = 0;
-  for (const Amount& pair : pairs) {
-    bool ok = false;
-    const double value = FloatText(pair.amount).toDouble(&ok);
-    if (ok && std::isfinite(value)) sum += value;
-  }
+  for (const Amount& pair : pairs) sum += chartValue(pair.amount);
   const float average = pairs.empty() ? 0.0f : static_cast<float>(sum / double(pairs.size()));
-  ChartPlan plan = Lines(pairs, FloatText(average), QColor(10, 10, 174));
+  ChartPlan plan = Lines(pairs, ChartValue(FloatText(average)), QColor(10, 10, 174), chartValue);
   if (pairs.size() < 2) {
     // The differences go in, then the placeholder over them.
     plan.tooFew = true;

@@ -214,7 +214,12 @@ void Chart::setData(const QString& text) {
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double v = t.toDouble(&ok);
-  cell(row_, col_) = ok && std::isfinite(v) ? v : 0.0;
+  setData(ok ? v : 0.0);
+}
+
+void Chart::setData(double value) {
+  if (col_ > cols_) return;
+  cell(row_, col_) = std::isfinite(value) ? value : 0.0;
   changed();
 }
 

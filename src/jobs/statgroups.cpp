@@ -20,16 +20,25 @@ TextCounts::TextCounts(platform::Database& db, const QString& sql) {
   // By the text's bytes where the record set holds them: no text made per row.
   QHash<QByteArrayView, std::array<int32_t, 2>> byText;
   std::deque<QByteArray> made;  // the texts of values that are no texts
+  // Neighbouring entries often share their text (a cycle's numbers): the
+  // row before's counts serve without a lookup. Only a new text's lookup
+  // moves the counts, and it gives the new place at once.
+  std::optional<QByteArrayView> before;
+  std::array<int32_t, 2>* counts = nullptr;
   for (; !rs->eof(); rs->moveNext()) {
     const int32_t also = second && rs->value(1).toInt() != 0 ? 1 : 0;
     ++total_[0];
     total_[1] += also;
     const std::optional<QByteArrayView> text = rs->textBytes(0);
-    std::array<int32_t, 2>* counts = &null_;
-    if (text)
-      counts = &byText[*text];
-    else if (!rs->isNull(0))
-      counts = &byText[made.emplace_back(rs->value(0).toString().toUtf8())];
+    if (!text || !before || *text != *before) {
+      if (text)
+        counts = &byText[*text];
+      else if (rs->isNull(0))
+        counts = &null_;
+      else
+        counts = &byText[made.emplace_back(rs->value(0).toString().toUtf8())];
+      before = text;
+    }
     ++(*counts)[0];
     (*counts)[1] += also;
   }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the statistics' source files share inside the job: line ends, blanks,
-// the percent field, the conditions on authors and cycles, and counts by a
-// text in one grouped pass.
+// the percent field, the conditions on authors and cycles, and rows counted
+// by a text in one pass.
 
 #include <QByteArray>
 #include <QString>

@@ -83,6 +83,14 @@ struct Shares {
   void CorrectLastRow();
   QString CountField() const;  // the count right-aligned in five characters
   QString ShareField() const;  // " [" + percent + "]"
+
+ private:
+  // The share of the row before: rows of a list often count alike (the
+  // cycles of a hundred numbers), and its rounding and text come again.
+  int32_t lastCount_ = 0;
+  int32_t lastTotal_ = 0;
+  double lastShare_ = 0;
+  QString lastPercent_;
 };
 
 // Settings of every point of one series; what is not set stays as the

@@ -6,6 +6,7 @@
 #include "details/frm_detail.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
+#include "platform/deferredlist.h"
 #include "platform/listview.h"
 #include "platform/system.h"
 #include "platform/textbox.h"
@@ -207,7 +208,13 @@ void frm_detail::FillArtistCombos() {
     QComboBox* combo;
     KnownList list;
   } lists[] = {{cmb_tibi, KnownList::TiBiArtists}, {cmb_illu, KnownList::IlluArtists}, {cmb_rize, KnownList::RizeArtists}};
-  for (const auto& l : lists) FillComboWith(l.combo, KnownValues(l.list));
+  // A scan of every artwork row each: only for a list someone looks at.
+  for (const auto& l : lists)
+    platform::DeferredList::Of(l.combo)->setSource([list = l.list] { return KnownValues(list); });
+}
+
+void frm_detail::KeepArtistLists() {
+  for (const QComboBox* c : {cmb_tibi, cmb_illu, cmb_rize}) platform::DeferredList::Of(c)->load();
 }
 
 // --- characters

@@ -8,6 +8,7 @@
 #include "details/pictures.h"
 #include "listgrids/gridlayout.h"
 #include "platform/database.h"
+#include "platform/deferredlist.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/listview.h"
@@ -232,6 +233,7 @@ void frm_detail::BuildPicturesFrames() {
     QLabel* l = MakeLabel(label, frame);
     PlaceTwips(l, labelLeft, top + 50, 1320 - labelLeft, 195);
     combo = MakeCombo(frame);
+    platform::DeferredList::Install(combo);
     PlaceTwips(combo, 1380, top, 3435, 315);
     combo->lineEdit()->setMaxLength(kArtistLength);
     combo->setAcceptDrops(true);

@@ -74,7 +74,10 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   void LoadDetailsRecord(const platform::Recordset& details);
   void LoadGestaltungRecord(const platform::Recordset& artwork);
   void SuggestReleaseDate();
+  // The artist lists are read when first used, as they stood at the start.
   void FillArtistCombos();
+  // Reads the artist lists not used yet, before a save changes what they read.
+  void KeepArtistLists();
   void chk_valid_Click();
   void chk_rize_Click();
   void pic_max_Click();

@@ -224,6 +224,21 @@ TEST_F(DetailSaveTest, StoresStatusValuesInTheirStoredForm) {
 
 // The lists of known values are read once; what a save stores is offered
 // by the next window.
+// The window's artist lists stay as they stood when it opened, also when
+// they are first dropped after a save that stored new names.
+TEST_F(DetailSaveTest, ListsFirstUsedAfterASaveOfferWhatStoodAtTheStart) {
+  InsertGestaltung(3, QStringLiteral("Alt"), QString(), false, QString(), QString());
+  Open(7, true);
+  FillFields();
+  detail->btn_ok_Click();
+  ASSERT_FALSE(g_DetailChanged);
+  for (QComboBox* c : {detail->cmb_tibi, detail->cmb_illu, detail->cmb_rize}) {
+    QStringList texts;
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    EXPECT_EQ(texts, c == detail->cmb_tibi ? QStringList{QStringLiteral("Alt")} : QStringList());
+  }
+}
+
 TEST_F(DetailSaveTest, SavedValuesAreOfferedByTheNextWindow) {
   InsertGestaltung(3, QStringLiteral("Alt"), QString(), false, QString(), QString());
   Open(7, true);

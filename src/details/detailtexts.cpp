@@ -214,7 +214,19 @@ void frm_detail::FillArtistCombos() {
 }
 
 void frm_detail::KeepArtistLists() {
-  for (const QComboBox* c : {cmb_tibi, cmb_illu, cmb_rize}) platform::DeferredList::Of(c)->load();
+  const struct {
+    const QComboBox* combo;
+    KnownList list;
+  } lists[] = {{cmb_tibi, KnownList::TiBiArtists}, {cmb_illu, KnownList::IlluArtists}, {cmb_rize, KnownList::RizeArtists}};
+  for (size_t i = 0; i < 3; ++i) {
+    // Read now where the save changes what a later read gives: the stored
+    // names when the entry's name changes (an empty one adds nothing), a
+    // list read already with every name the save notes.
+    const QString saved = lists[i].combo->currentText().trimmed();
+    const bool kept = storedArtists_ && ((*storedArtists_)[i] == saved ||
+                                         ((*storedArtists_)[i].trimmed().isEmpty() && saved.isEmpty()));
+    if (!kept || KnownValuesRead(lists[i].list)) platform::DeferredList::Of(lists[i].combo)->load();
+  }
 }
 
 // --- characters

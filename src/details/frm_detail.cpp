@@ -373,7 +373,12 @@ void frm_detail::Form_Load() {
 
   try {
     auto artwork = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_));
-    if (!artwork->eof()) LoadGestaltungRecord(*artwork);
+    if (!artwork->eof()) {
+      storedArtists_ = {artwork->value(1).toString(), artwork->value(2).toString(), artwork->value(5).toString()};
+      LoadGestaltungRecord(*artwork);
+    } else {
+      storedArtists_.emplace();
+    }
     artwork->close();
   } catch (const platform::DbError&) {
   }

@@ -573,16 +573,18 @@ std::unique_ptr<Recordset> Database::newRecordset(sqlite3_stmt* stmt, Recordset:
   return rs;
 }
 
-void Database::readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement) {
+void Database::readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement,
+                            int maxRecords) {
   const int columns = sqlite3_column_count(stmt);
-  int rc;
+  int rc = SQLITE_DONE;
   rs.stmt_ = stmt;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  while ((maxRecords <= 0 || rs.rows_ < maxRecords) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const size_t at = rs.cells_.size();
     rs.cells_.resize(at + size_t(columns));
     for (int i = 0; i < columns; ++i) rs.readCell(i, rs.cells_[at + size_t(i)]);
     ++rs.rows_;
   }
+  if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // as many as were asked for
   rs.stmt_ = nullptr;
   const int extended = rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db_);
   const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db_));
@@ -606,7 +608,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
   sqlite3_stmt* stmt = prepareRead(sql);
   std::unique_ptr<Recordset> rs = newRecordset(stmt, type);
   if (type == Recordset::Type::Snapshot) {
-    readSnapshot(*rs, stmt, sql, false);
+    readSnapshot(*rs, stmt, sql, false, 0);
   } else {
     rs->stmt_ = stmt;
     rs->db_ = this;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -167,11 +168,17 @@ class QueryDef {
   QueryDef& operator=(const QueryDef&) = delete;
 
   const QString& sql() const { return sql_; }
+  // False once its database is closed.
+  bool isOpen() const { return db_ != nullptr; }
   int parameterCount() const;
   // A number (yes/no as -1/0), a text, a date (stored form) or null; the
   // value stays for every opening until it is set again. Throws DbError
   // 3265 for an index without a parameter, 3464 for any other kind of value.
   void setParameter(int index, const QVariant& value);
+  // At most this many records come of an opening (the first ones); 0, as
+  // when created, for all of them.
+  int maxRecords() const { return maxRecords_; }
+  void setMaxRecords(int n) { maxRecords_ = std::max(0, n); }
   // The rows for the values set, as a snapshot. Throws DbError.
   std::unique_ptr<Recordset> openRecordset();
 
@@ -183,6 +190,7 @@ class QueryDef {
   Database* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
   QString sql_;
+  int maxRecords_ = 0;
 };
 
 class Database {
@@ -308,11 +316,12 @@ class Database {
   sqlite3_stmt* prepareOne(const QString& sql);
   sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
   // A read statement (3219 for one that changes data); a record set of its
-  // columns; a snapshot of all its rows, after which the statement is reset
-  // for another run (keepStatement) or finalized. Throw DbError.
+  // columns; a snapshot of its rows (all, or up to maxRecords above 0),
+  // after which the statement is reset for another run (keepStatement) or
+  // finalized. Throw DbError.
   sqlite3_stmt* prepareRead(const QString& sql);
   std::unique_ptr<Recordset> newRecordset(sqlite3_stmt* stmt, Recordset::Type type);
-  void readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement);
+  void readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement, int maxRecords);
   void exec(const char* sql);
   const Table* findTable(const QString& name) const;
 

@@ -88,7 +88,7 @@ void QueryDef::setParameter(int index, const QVariant& value) {
 std::unique_ptr<Recordset> QueryDef::openRecordset() {
   if (!db_ || !db_->db_) throw ObjectClosed();
   std::unique_ptr<Recordset> rs = db_->newRecordset(stmt_, Recordset::Type::Snapshot);
-  db_->readSnapshot(*rs, stmt_, sql_, true);
+  db_->readSnapshot(*rs, stmt_, sql_, true, maxRecords_);
   db_->errors_.clear();
   return rs;
 }

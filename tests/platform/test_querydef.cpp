@@ -101,6 +101,21 @@ TEST_F(QueryDefTest, EachOpeningGivesTheRowsOfTheStatementWrittenOut) {
   }
 }
 
+TEST_F(QueryDefTest, MaxRecordsKeepsTheFirstRecords) {
+  auto query = db->createQueryDef(QStringLiteral("SELECT Nr, Autor FROM HEFTLIST WHERE Nr>=? ORDER BY Nr;"));
+  query->setParameter(0, 1);
+  const QStringList all = Rows(*query->openRecordset());
+  ASSERT_EQ(all.size(), 3);
+  for (int max : {1, 2, 3, 4, 0}) {
+    SCOPED_TRACE(max);
+    query->setMaxRecords(max);
+    auto rs = query->openRecordset();
+    const qsizetype n = max == 0 ? all.size() : std::min<qsizetype>(max, all.size());
+    EXPECT_EQ(rs->recordCount(), n);
+    EXPECT_EQ(Rows(*rs), all.mid(0, n));
+  }
+}
+
 TEST_F(QueryDefTest, RefusesWhatOpenRecordsetRefuses) {
   for (const char* sql : {
            "SELECT Nr FROM HEFTLIST WHERE Nr=?; DELETE FROM HEFTLIST;",
@@ -131,7 +146,9 @@ TEST_F(QueryDefTest, ParametersAreCheckedAndTheQueryEndsWithItsDatabase) {
   query->setParameter(1, 3);
   EXPECT_EQ(Rows(*query->openRecordset()), (QStringList{QStringLiteral("Eins"), QStringLiteral("Drei")}));
 
+  EXPECT_TRUE(query->isOpen());
   db->close();
+  EXPECT_FALSE(query->isOpen());
   EXPECT_EQ(ErrorNumberOf([&] { query->openRecordset(); }), dberr::kObjectClosed);
   EXPECT_EQ(ErrorNumberOf([&] { query->setParameter(0, 2); }), dberr::kObjectClosed);
   db.reset();

@@ -8,6 +8,7 @@
 #include "core/sysmenu.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
+#include "platform/database.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"

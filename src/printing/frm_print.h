@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -22,6 +23,7 @@ class QPushButton;
 
 namespace platform {
 class PrintPreview;
+class QueryDef;
 class TextBox;
 }  // namespace platform
 
@@ -137,4 +139,6 @@ class frm_print : public QDialog {
 
   bool closePending_ = false;
   std::vector<FilterRow> filterRows_;
+  // The condition marks' statement while a job draws them.
+  std::unique_ptr<platform::QueryDef> conditionQuery_;
 };

@@ -150,6 +150,7 @@ void frm_print::RunPrintJob(const QString& mode) {
                      platform::mb::kOkOnly | platform::mb::kExclamation, QStringLiteral("Hinweis auf ein DB Problem"));
     AbortPrint = true;
   }
+  conditionQuery_.reset();
   ppDoc->setTitle(ppDoc->Title() + suffix);
   EndProgress(200);
   SetStatus(kPanelStatus, kReady);

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <source_location>
 #include <vector>
@@ -126,6 +127,9 @@ class PrintPreview : public QObject {
     QFont font;  // its pixels are 0.01 mm
     double ascent = 0;
     double height = 0;
+    // Measured once per character: the first 256 in place (below 0 while
+    // unmeasured), the rest by code.
+    std::array<double, 256> latin;
     QHash<char16_t, double> advances;
   };
   struct Op {
@@ -181,6 +185,10 @@ class PrintPreview : public QObject {
   int x_ = 0, y_ = 0;
   int font_ = -1;
   int angle_ = 0;
+  // The font asked for last, which pages ask for again and again.
+  QString lastFontName_;
+  int lastFontSize_ = 0;
+  int lastFontStyle_ = 0;
   std::vector<FontEntry> fonts_;
   std::vector<PictureEntry> pictures_;
 };

@@ -403,6 +403,19 @@ void PrintPreview::Replay(QPainter& painter, QPrinter& target, int firstPage, in
   std::vector<std::unique_ptr<QSvgRenderer>> svgs(pictures_.size());
   std::vector<QImage> images(pictures_.size());
 
+  // The output's progress, told to its end also when a page cannot be started.
+  struct Progress {
+    const std::function<void(int, int)>& tell;
+    int pages;
+    int done = 0;
+    void page() {
+      if (tell) tell(++done, pages);
+    }
+    ~Progress() {
+      if (tell && done < pages) tell(pages, pages);
+    }
+  } progress{progress_, lastPage - firstPage + 1};
+  if (progress_) progress_(0, progress.pages);
   for (int page = firstPage; page <= lastPage; ++page) {
     if (page > firstPage && !target.newPage()) return;
     painter.save();
@@ -449,6 +462,7 @@ void PrintPreview::Replay(QPainter& painter, QPrinter& target, int firstPage, in
       }
     }
     painter.restore();
+    progress.page();
   }
 }
 

@@ -136,6 +136,8 @@ class frm_print : public QDialog {
   void TakeFilterRows();
   // A button's job: the document, then its output unless cancelled.
   void RunJobAndShow(const QString& mode, const std::function<void()>& output);
+  // The pages going out after the job, on the job's progress bar.
+  void ShowOutputProgress(int done, int pages);
 
   bool closePending_ = false;
   std::vector<FilterRow> filterRows_;

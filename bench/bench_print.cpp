@@ -153,9 +153,11 @@ void BareDraw(sqlite3* db, const Setup& s, QPainter& painter, const std::functio
 
 QString PdfPath(const char* who) { return s_home + QStringLiteral("/%1.pdf").arg(QLatin1String(who)); }
 
-void CheckPdf(benchmark::State& state, const QString& path) {
-  if (!QFile::exists(path)) state.SkipWithError("no PDF written");
-  state.counters["file_MB"] = QFile(path).size() / 1048576.0;
+// The sizes of the two files: the same texts make about the same bytes.
+void CheckPdfs(benchmark::State& state, const QString& program, const QString& bare) {
+  if (!QFile::exists(program)) state.SkipWithError("no PDF written");
+  state.counters["file_MB"] = QFile(program).size() / 1048576.0;
+  state.counters["bare_file_MB"] = QFile(bare).size() / 1048576.0;
 }
 
 // From "&Drucken" to the written PDF, through the print test hook as the
@@ -188,7 +190,7 @@ void BM_Print(benchmark::State& state, const PrintCase& c) {
         });
         return clock.nsecsElapsed() / 1e6;
       });
-  CheckPdf(state, programPdf);
+  CheckPdfs(state, programPdf, barePdf);
   state.counters["peak_growth_MB"] = peakGrowth;
 }
 
@@ -270,7 +272,7 @@ void BM_PrintPdf(benchmark::State& state, const PrintCase& c) {
         });
         return clock.nsecsElapsed() / 1e6;
       });
-  CheckPdf(state, programPdf);
+  CheckPdfs(state, programPdf, barePdf);
 }
 
 void Register() {

@@ -11,7 +11,8 @@
 // The generated collection gives every entry the same status values; here
 // a quarter of the entries are in good condition ("gut") and the prices run
 // from 0.50 to 49.50, so the filters find some of the entries, not all.
-// "Gelesen IST Ja" finds every third entry: the largest result.
+// "Gelesen IST Ja" finds every third entry, "Inhalt ÄHNLICH Handlung" every
+// entry: the largest result.
 
 #include "bare.h"
 #include "benchmain.h"
@@ -89,12 +90,17 @@ struct FilterCase {
   std::vector<FilterCriterion> rows;
 };
 
-// Titel 2, Gelesen 5, Zustand 18, Kaufpreis 20.
+// Autor 1, Titel 2, Gelesen 5, Person 8, Inhalt 9, Zustand 18, Kaufpreis 20,
+// Linktext 36.
 const std::vector<FilterCase>& Cases() {
   using namespace filterop;
   using namespace filterlink;
   static const std::vector<FilterCase> cases = {
       {"GelesenJa", {Row(5, kIs, "Ja")}},
+      {"InhaltAehnlichAlle", {Row(9, kLike, "Handlung")}},
+      {"AutorUngleich", {Row(1, kNot, "Kurt Mahr")}},
+      {"PersonAehnlich", {Row(8, kLike, "Perry")}},
+      {"LinktextAehnlich", {Row(36, kLike, "Band 5")}},
       {"TitelAehnlich", {Row(2, kLike, "Band 1")}},
       {"ZustandIst", {Row(18, kIs, "gut")}},
       {"KaufpreisGroesser", {Row(20, kGreater, "45")}},

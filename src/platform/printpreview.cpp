@@ -273,14 +273,15 @@ void PrintPreview::SetFont(const QString& name, int size, int style, int angle) 
 
 double PrintPreview::Advance(FontEntry& font, QChar c) {
   const char16_t code = c.unicode();
-  if (code < font.latin.size() && font.latin[code] >= 0) return font.latin[code];
+  if (code < font.latin.size()) {
+    double& advance = font.latin[code];
+    if (advance < 0) advance = QFontMetricsF(font.font).horizontalAdvance(c) / kTextScale;
+    return advance;
+  }
   auto it = font.advances.constFind(code);
   if (it != font.advances.constEnd()) return *it;
   const double advance = QFontMetricsF(font.font).horizontalAdvance(c) / kTextScale;
-  if (code < font.latin.size())
-    font.latin[code] = advance;
-  else
-    font.advances.insert(code, advance);
+  font.advances.insert(code, advance);
   return advance;
 }
 

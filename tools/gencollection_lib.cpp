@@ -1,6 +1,7 @@
 #include "gencollection_lib.h"
 
 #include "core/config.h"
+#include "core/entryrecord.h"
 #include "core/globals.h"
 #include "core/roman.h"
 #include "core/startup.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -81,6 +83,8 @@ class Statement {
 }  // namespace
 
 bool GenerateCollection(const QString& shippedDb, const QString& target, int entries, QString* error) {
+  // Entry numbers end at 99,999: "100,000 entries" is every number there is.
+  entries = std::min(entries, kMaxEntryNumber);
   QFile::remove(target);
   if (!QFile::copy(shippedDb, target)) {
     if (error) *error = QStringLiteral("cannot copy %1").arg(shippedDb);

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -539,7 +540,11 @@ void PrintPreview::Preview() {
     target->setFullPage(true);
     target->setDocName(title_);
     if (!painter.begin(target)) return;
+    // The preview shows its own pages as they come; the bar under it stays
+    // at rest while the window is up.
+    const auto progress = std::exchange(progress_, nullptr);
     Replay(painter, *target, 0, PageCount() - 1);
+    progress_ = progress;
     painter.end();
   });
   // Its own print button takes the road of PrintDocument, over the preview.

@@ -101,6 +101,7 @@ TEST_F(PrintJobTest, PreviewShowsTheWholeDocumentWhileTheDialogIsHidden) {
   EXPECT_FALSE(win()->pbar_load->isVisible());
 }
 
+// A print's pages going out move the bar; a preview's do not.
 TEST_F(PrintJobTest, TheBarShowsThePagesGoingOutAfterTheJob) {
   StartWith({{1, "A", "T", 1, "I", true, nullptr}, {999, "A", "T", 1, "I", true, nullptr}});
   frm_print* d = Open();
@@ -130,8 +131,14 @@ TEST_F(PrintJobTest, TheBarShowsThePagesGoingOutAfterTheJob) {
     o.click();
     clicked = false;
     QObject::disconnect(watch);
-    EXPECT_EQ(steps, (QList<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
-    EXPECT_FALSE(hiddenMeanwhile);
+    if (o.name == std::string("preview")) {
+      // The preview shows its pages itself: the bar goes to rest as the
+      // window opens and stays so under it.
+      EXPECT_EQ(steps, QList<int>{0});
+    } else {
+      EXPECT_EQ(steps, (QList<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+      EXPECT_FALSE(hiddenMeanwhile);
+    }
     Settle();  // and the full bar goes as after the job
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(bar->value(), 0);

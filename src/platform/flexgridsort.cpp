@@ -1,4 +1,4 @@
-// The grid's sorting: the whole sort, the one-row resort and the search by number.
+// The grid's sorting: the whole sort, the one-row resort, a known order taken over and the search by number.
 
 #include "platform/flexgrid.h"
 #include "platform/flexgrid_internal.h"
@@ -175,6 +175,29 @@ void FlexGrid::moveRow(int from, int to) {
   if (std::any_of(heightAt(top), heightAt(bottom + 1), [](int h) { return h > 0; })) applyAllSizes();
   markDirty(top, 0);
   markDirty(bottom, cols_ - 1);
+}
+
+bool FlexGrid::markSorted(int code) {
+  if (code < kSortGenericAscending || code > kSortNumericDescending)
+    throw GridError(380, "Invalid property value");
+  if (cols_ == 0) return false;
+  const int c0 = std::min(col_, colSel_);
+  const int nk = std::max(col_, colSel_) - c0 + 1;
+  const bool numeric = code >= kSortNumericAscending;
+  const bool descending = code == kSortGenericDescending || code == kSortNumericDescending;
+  // Each row not before the one above it: a stable sort leaves them all.
+  for (int r = fixedRows_ + 1; r < rows_; ++r) {
+    const int c = compareSortKeys(r - 1, r, c0, nk, numeric);
+    if (descending ? c < 0 : c > 0) {
+      loseOrder();
+      return false;
+    }
+  }
+  sortedCode_ = code;
+  sortedCol_ = c0;
+  sortedKeys_ = nk;
+  unsortedRow_ = -1;
+  return true;
 }
 
 bool FlexGrid::rowsWithNumber(int c, double number, std::vector<int>* rows) const {

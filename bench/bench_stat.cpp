@@ -3,7 +3,9 @@
 // interleaved with it:
 // - each of the eight statistics from the choice of its kind to the report
 //   and chart painted: the wait the user sees (wait_ms; the run's closing
-//   pause no longer blocks, a timer hides the bar); beside it the kind's
+//   pause no longer blocks, a timer hides the bar), up to the events that
+//   lay out and paint what changed (only the objects left to delete are
+//   not timed, on either side); beside it the kind's
 //   statements with plain sqlite3 on a copy of the same file, as many
 //   report lines written by snprintf, the report put into a plain text box
 //   and the same chart drawn with Qt Charts directly (barechart.h);
@@ -254,10 +256,25 @@ struct Loaded {
 // The window's report as its box shows it.
 QString Shown(const frm_stat& stat) { return stat.txt_box1->toPlainText(); }
 
-// The chart built and everything painted, as the user sees it.
+// What the event loop runs after a paint before the user sees the chart:
+// Qt Charts lays its items out on a posted request and paints them on the
+// scene's update that follows. Both sides wait for it.
+void Settled() {
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+// The chart built and what changed painted, as the user sees it: the
+// event loop paints the parts of the window that ask for it.
 void Painted(frm_stat& stat) {
   stat.chart_stat->refresh();
-  stat.repaint();
+  Settled();
+}
+
+// The same shown bare.
+void ShownBare(BareStatWindow& window, const QString& report, const ChartPicture& picture) {
+  window.show(report, picture);
+  Settled();
 }
 
 // What the event loop does between two choices of the user: the queued
@@ -304,7 +321,7 @@ void BM_Statistic(benchmark::State& state) {
       [&] {
         kBareKinds[kind](l.bare, l.choices);
         BareLines(LineCount(report));
-        bareWindow->show(report, picture);
+        ShownBare(*bareWindow, report, picture);
       });
   state.counters["chart_columns"] = picture.columns();
   state.counters["wait_ms"] = state.counters["bare_ms"].value * state.counters["x_bare"].value;
@@ -351,7 +368,7 @@ void BM_OpenStatistics(benchmark::State& state) {
         BareTotals(l.bare, l.choices);
         BareLines(LineCount(report));
         bareWindow = l.bareWindow();
-        bareWindow->show(report, picture);
+        ShownBare(*bareWindow, report, picture);
       });
   state.counters["wait_ms"] = state.counters["bare_ms"].value * state.counters["x_bare"].value;
   state.SetLabel(kWhatDiffers);
@@ -377,7 +394,7 @@ void BM_PriceValueView(benchmark::State& state) {
         stat.SelectItem(stat.cmb_preiswert, view);
         Painted(stat);
       },
-      [&] { bareWindow->show(report, picture); });
+      [&] { ShownBare(*bareWindow, report, picture); });
   state.counters["chart_columns"] = picture.columns();
   state.counters["wait_ms"] = state.counters["bare_ms"].value * state.counters["x_bare"].value;
   state.SetLabel("bare: chart by Qt Charts directly");

@@ -54,6 +54,7 @@ inline sqlite3* OpenBare(const QString& path) {
   sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   BareExec(db, "PRAGMA locking_mode=EXCLUSIVE");
   BareExec(db, "PRAGMA temp_store=MEMORY");
+  BareExec(db, "PRAGMA cache_size=-16384");
   // the engine reads the declared column types here
   BareExec(db,
            "SELECT t.name, t.wr, c.name, c.type, c.hidden FROM pragma_table_list AS t, "

@@ -8,9 +8,8 @@
 #include "jobs/statlines.h"
 #include "platform/database.h"
 
-#include <QHash>
-
 #include <algorithm>
+#include <optional>
 
 namespace statjob {
 
@@ -23,22 +22,56 @@ using detail::kNoCycle;
 
 namespace {
 
-// Cycle codes compare without case, as the database compares them.
-QString CycleKey(const QString& code) { return code.toCaseFolded(); }
+using detail::TextCounts;
 
-// The entries of every cycle among the rows of the condition (none: all),
-// by CycleKey; the entries without a cycle under "? ? ?".
-QHash<QString, int32_t> CountsByCycle(platform::Database& db, const QString& condition) {
-  const QString sql = QStringLiteral("SELECT Zyklus, COUNT(*) FROM HEFTLIST ") +
-                      (condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition + QLatin1Char(' ')) +
-                      QStringLiteral("GROUP BY Zyklus;");
-  QHash<QString, int32_t> counts;
-  auto rs = OpenRecordset(db, sql);
-  for (; !rs->eof(); rs->moveNext())
-    counts[rs->isNull(0) ? CycleKey(kNoCycle) : CycleKey(rs->value(0).toString())] += rs->value(1).toInt();
-  rs->close();
-  return counts;
+QString Where(const QString& condition) {
+  return condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition + QLatin1Char(' ');
 }
+
+// The entries of every cycle among the rows of the condition (none: all);
+// alsoCount (if any) is a condition whose rows are counted per cycle too,
+// as the second count.
+TextCounts CountsByCycle(platform::Database& db, const QString& condition, const QString& alsoCount = QString()) {
+  return TextCounts(db, QStringLiteral("SELECT Zyklus") +
+                            (alsoCount.isEmpty() ? QString() : QStringLiteral(", ") + alsoCount) +
+                            QStringLiteral(" FROM HEFTLIST ") + Where(condition) + QLatin1Char(';'));
+}
+
+// The entries of every author among the rows of the condition, by the
+// names AuthorIs compares.
+TextCounts CountsByAuthor(platform::Database& db, const QString& condition) {
+  return TextCounts(
+      db, QStringLiteral("SELECT COALESCE(TRIM(Autor), '') FROM HEFTLIST ") + Where(condition) + QLatin1Char(';'));
+}
+
+// The count of a cycle as CycleIs selects it: "? ? ?" is the entries without one.
+int32_t OfCycle(const TextCounts& counts, const QString& code, int column = 0) {
+  return code == kNoCycle ? counts.ofNull(column) : counts.of(code, column);
+}
+
+// The owned, the read and each edition's entries of the list in one pass,
+// each by the condition its own count would take: "AUFLAGE<>0", "GL<>0"
+// and "AUFLAGE=" each edition above 0 of the value list.
+struct EditionCounts {
+  int32_t owned = 0;
+  int32_t read = 0;
+  std::vector<int32_t> ofEdition;  // by the index of the value list; 0 for the editions not counted
+
+  EditionCounts(platform::Database& db, const Lists& lists) : ofEdition(size_t(lists.editionCount), 0) {
+    QString sql = QStringLiteral("SELECT SUM(AUFLAGE<>0), SUM(GL<>0)");
+    for (int i = 0; i < lists.editionCount; ++i)
+      if (lists.editions[size_t(i)] > 0) sql += QStringLiteral(", SUM(AUFLAGE=%1)").arg(lists.editions[size_t(i)]);
+    auto rs = OpenRecordset(db, sql + QStringLiteral(" FROM HEFTLIST;"));
+    if (!rs->eof()) {
+      owned = rs->value(0).toInt();
+      read = rs->value(1).toInt();
+      int column = 2;
+      for (int i = 0; i < lists.editionCount; ++i)
+        if (lists.editions[size_t(i)] > 0) ofEdition[size_t(i)] = rs->value(column++).toInt();
+    }
+    rs->close();
+  }
+};
 
 // The first line's count field, written again without its share.
 QString EntriesField(int entries) {
@@ -52,6 +85,10 @@ Result CountByValue(const Run& run, bool cycles) {
   const int L = int(run.figures.listKind.size());
   const int n = cycles ? lists.cycleCount : lists.authorCount;
   std::vector<int32_t> rowCounts(size_t(n) + 1, 0);
+  // One pass gives every row's count; a count per row would pass over the
+  // whole list for each of them.
+  std::optional<TextCounts> counts;
+  if (n > 0) counts.emplace(cycles ? CountsByCycle(run.db, QString()) : CountsByAuthor(run.db, QString()));
   const int k = cycles ? std::max(4 - L, 0) : std::max(18 - L, 0);
   QString r = QStringLiteral("Anzahl der ") + run.figures.listKind + QStringLiteral(" in Liste") + Blanks(k) +
               QLatin1Char(':') + EntriesField(entries) + kCrLf;
@@ -62,11 +99,11 @@ Result CountByValue(const Run& run, bool cycles) {
     int32_t c = 0;
     if (cycles) {
       const QString& code = lists.cycles.at(size_t(i)).code;
-      c = CountDBEntries(run.db, CycleIs(code), QString());
+      c = OfCycle(*counts, code);
       label = QStringLiteral("- davon Zyklus ") + LeftField(code, 9) + Blanks(L - 4);
     } else {
       const QString& name = lists.authors[i];
-      c = CountDBEntries(run.db, AuthorIs(name), QString());
+      c = counts->of(name);
       label = QStringLiteral("- davon ") + LeftField(name, 25) + QStringLiteral(" (") + lists.initials[i] +
               QLatin1Char(')') + Blanks(L - 18);
     }
@@ -91,9 +128,10 @@ Result Totals(const Run& run) {
   const int L = int(kind.size());
   std::vector<int32_t> rowCounts(size_t(lists.editionCount) + 1, 0);
   run.progress.advance(1);
-  const int32_t owned = CountDBEntries(run.db, QStringLiteral("AUFLAGE"), QStringLiteral("<>0"));
+  const EditionCounts counts(run.db, lists);
+  const int32_t owned = counts.owned;
   run.progress.advance(2);
-  const int32_t read = CountDBEntries(run.db, QStringLiteral("GL"), QStringLiteral("<>0"));
+  const int32_t read = counts.read;
   run.progress.advance(3);
 
   QString r = QStringLiteral("Anzahl der ") + kind + QStringLiteral(" in Liste:") + EntriesField(entries) +
@@ -107,7 +145,7 @@ Result Totals(const Run& run) {
   for (int i = 0; i < lists.editionCount; ++i) {
     const int32_t edition = lists.editions[size_t(i)];
     if (edition <= 0) continue;
-    const int32_t c = CountDBEntries(run.db, QStringLiteral("AUFLAGE"), QStringLiteral("=%1").arg(edition));
+    const int32_t c = counts.ofEdition[size_t(i)];
     rowCounts[size_t(i)] = c;
     s.SetShare(c, owned);
     if (i == lists.editionCount - 1) s.CorrectLastRow();
@@ -138,7 +176,9 @@ Result AuthorByCycle(const Run& run, const QString& a) {
   const int L = int(kind.size());
   std::vector<int32_t> rowCounts(size_t(lists.cycleCount) + 1, 0);
   const int N = int(a.size());
-  const int32_t total = CountDBEntries(run.db, AuthorIs(a), QString());
+  // One pass gives every cycle's entries and the author's among them.
+  const TextCounts byCycle = CountsByCycle(run.db, QString(), AuthorIs(a));
+  const int32_t total = byCycle.total(1);
   QString r = kind + QStringLiteral(" von ") + a + Blanks(24 - L - N) + QLatin1Char(':') +
               RightField(QString::number(total), 5) + kCrLf;
   int first = 0, last = 0;
@@ -152,18 +192,14 @@ Result AuthorByCycle(const Run& run, const QString& a) {
   const QString density = total > 0 ? PercentText(double(total) / double(last - first + 1)) : none;
   r += QStringLiteral("Romandichte im Nummernbereich") + Blanks(L + N - 24) + QLatin1Char(':') +
        RightField(density, 8) + kCrLf;
-  // Two passes over the list give every cycle's count: a count per cycle
-  // and row would pass over it twice per cycle.
-  const QHash<QString, int32_t> ofAuthor = CountsByCycle(run.db, AuthorIs(a));
-  const QHash<QString, int32_t> ofCycle = CountsByCycle(run.db, QString());
   Shares s;
   for (int i = 0; i < lists.cycleCount; ++i) {
     run.progress.advance(i + 1);
     const QString& z = lists.cycles.at(size_t(i)).code;
-    const int32_t c = ofAuthor.value(CycleKey(z));
+    const int32_t c = OfCycle(byCycle, z, 1);
     rowCounts[size_t(i)] = c;
     if (c <= 0) continue;
-    s.SetShare(c, ofCycle.value(CycleKey(z)));
+    s.SetShare(c, OfCycle(byCycle, z));
     r += QStringLiteral("- davon im Zyklus ") + LeftField(z, 8) + Blanks(std::max(L + N - 21, 2)) + QLatin1Char(':') +
          s.CountField() + s.ShareField() + kCrLf;
   }
@@ -179,13 +215,15 @@ Result CycleByAuthor(const Run& run, const QString& z) {
   const QString& kind = run.figures.listKind;
   const int L = int(kind.size());
   std::vector<int32_t> rowCounts(size_t(lists.authorCount) + 1, 0);
-  const int32_t total = CountDBEntries(run.db, CycleIs(z), QString());
+  // One pass gives the cycle's entries of every author.
+  const TextCounts byAuthor = CountsByAuthor(run.db, CycleIs(z));
+  const int32_t total = byAuthor.total();
   QString r = kind + QStringLiteral(" im Zyklus ") + LeftField(z, 8) + Blanks(19 - L) + QLatin1Char(':') +
               RightField(QString::number(total), 5) + kCrLf;
   Shares s;
   for (int i = 0; i < lists.authorCount; ++i) {
     run.progress.advance(i + 1);
-    const int32_t c = CountDBEntries(run.db, CycleIs(z) + QStringLiteral(" AND "), AuthorIs(lists.authors[i]));
+    const int32_t c = byAuthor.of(lists.authors[i]);
     rowCounts[size_t(i)] = c;
     if (c <= 0) continue;
     s.SetShare(c, total);

@@ -83,6 +83,14 @@ struct Shares {
   void CorrectLastRow();
   QString CountField() const;  // the count right-aligned in five characters
   QString ShareField() const;  // " [" + percent + "]"
+
+ private:
+  // The share of the row before: rows of a list often count alike (the
+  // cycles of a hundred numbers), and its rounding and text come again.
+  int32_t lastCount_ = 0;
+  int32_t lastTotal_ = 0;
+  double lastShare_ = 0;
+  QString lastPercent_;
 };
 
 // Settings of every point of one series; what is not set stays as the
@@ -111,7 +119,9 @@ struct ChartPlan {
   Form form = kKeep;
   int type = platform::ChartCodes::kBar2d;
   int columns = 0;
-  std::vector<QStringList> cells;  // per data row, the texts of its columns
+  // Per data row, its columns' values as the chart takes them from their
+  // texts (the control's cells are written as text).
+  std::vector<std::vector<double>> cells;
   QStringList labels;              // per column; a missing one is empty
   int axisColumns = 0;             // kLines: the columns the category axis is laid out for
   std::vector<SeriesLook> series;  // the settings of series 1, 2, ...

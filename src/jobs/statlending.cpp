@@ -38,69 +38,42 @@ QString DateField(const std::optional<QDate>& date, int32_t nr) {
          QLatin1Char('/') + QString::number(date->daysTo(QDate::currentDate())) + QStringLiteral("T]");
 }
 
-// The copies lent to one borrower: the rows of "Verliehen an" that hold
-// the name, as the database compares texts.
-int32_t CountBorrowed(platform::Database& db, const QString& borrower) {
-  auto count = OpenRecordset(db, QStringLiteral("SELECT COUNT(*) FROM Status WHERE ENum=%1 AND "
-                                                "StatusWert='%2';")
-                                     .arg(kStatusLentTo)
-                                     .arg(SqlQuote(borrower)));
-  const int32_t n = count->eof() ? 0 : count->value(0).toInt();
-  count->close();
-  return n;
-}
-
-// CountBorrowed of every borrower in one pass, by the case-folded name the
-// database groups them under; a count per borrower would pass over all
-// lendings once per borrower. A name typed in another way that the
-// database still takes as the same (not only by case) is not found here
-// and is counted on its own.
-QHash<QString, int32_t> BorrowerCounts(platform::Database& db) {
-  QHash<QString, int32_t> counts;
-  auto rs = OpenRecordset(
-      db,
-      QStringLiteral("SELECT StatusWert, COUNT(*) FROM Status WHERE ENum=%1 AND StatusWert<> '' GROUP BY StatusWert;")
-          .arg(kStatusLentTo));
-  for (; !rs->eof(); rs->moveNext()) counts.insert(rs->value(0).toString().toCaseFolded(), rs->value(1).toInt());
-  rs->close();
-  return counts;
-}
-
-// The oldest and the latest lending date and their entries.
+// The oldest and the latest lending date and their entries, and which
+// entries have a date.
 struct Lendings {
   int32_t dated = 0;
   std::optional<QDate> oldest, latest;
   int32_t oldestNr = 0, latestNr = 0;
+  // By entry, whether its date row reads as a date: the first row of the
+  // entry, the one a lookup of its date by its number finds.
+  QHash<int32_t, bool> hasDate;
+  // An entry without a date row is lent without a date, as with an empty one.
+  bool lentWithoutDate(int32_t nr) const { return !hasDate.value(nr, false); }
 };
 
 Lendings ReadLendingDates(platform::Database& db) {
   Lendings l;
   auto rs = OpenRecordset(
-      db, QStringLiteral("SELECT Nr, StatusWert FROM Status WHERE ENum=%1 ORDER BY Nr;").arg(kStatusLendingDate));
+      db,
+      QStringLiteral("SELECT Nr, StatusWert FROM Status WHERE ENum=%1 ORDER BY Nr, rowid;").arg(kStatusLendingDate));
+  l.hasDate.reserve(rs->recordCount());
   for (; !rs->eof(); rs->moveNext()) {
     const std::optional<QDate> date = LendingDate(rs->value(1));
+    const int32_t nr = rs->value(0).toInt();
+    if (!rs->isNull(0) && !l.hasDate.contains(nr)) l.hasDate.insert(nr, date.has_value());
     if (!date) continue;
     ++l.dated;
     if (!l.oldest || *date < *l.oldest) {
       l.oldest = date;
-      l.oldestNr = rs->value(0).toInt();
+      l.oldestNr = nr;
     }
     if (!l.latest || *date > *l.latest) {
       l.latest = date;
-      l.latestNr = rs->value(0).toInt();
+      l.latestNr = nr;
     }
   }
   rs->close();
   return l;
-}
-
-// No date row at all is a copy lent without a date, as an empty one.
-bool LentWithoutDate(platform::Database& db, int32_t nr) {
-  auto date = OpenRecordset(
-      db, QStringLiteral("SELECT StatusWert FROM Status WHERE Nr=%1 AND ENum=%2;").arg(nr).arg(kStatusLendingDate));
-  const bool without = date->eof() || !LendingDate(date->value(0));
-  date->close();
-  return without;
 }
 
 }  // namespace
@@ -125,7 +98,10 @@ Result Lending(const Run& run) {
       db, QStringLiteral(
               "SELECT DISTINCT StatusWert, Nr FROM Status WHERE ENum=%1 AND StatusWert<> '' ORDER BY StatusWert;")
               .arg(kStatusLentTo));
-  const QHash<QString, int32_t> held = BorrowerCounts(db);
+  // The copies each borrower holds, in one pass: the rows of "Verliehen an"
+  // that hold the name, as the database compares texts.
+  const detail::TextCounts held(
+      db, QStringLiteral("SELECT StatusWert FROM Status WHERE ENum=%1 AND StatusWert<> '';").arg(kStatusLentTo));
   std::vector<int32_t> rowCounts(size_t(borrowers->recordCount()) + 2, 0);
   QStringList borrowerList(borrowers->recordCount() + 2);
   run.progress.advance(3);
@@ -136,15 +112,14 @@ Result Lending(const Run& run) {
   for (; !borrowers->eof(); borrowers->moveNext()) {
     const QString borrower = borrowers->value(0).toString();
     if (borrower.isEmpty()) continue;
-    if (LentWithoutDate(db, borrowers->value(1).toInt())) ++lent;
+    if (dates.lentWithoutDate(borrowers->value(1).toInt())) ++lent;
     ++borrowed;
     // The rows come in the database's text order, which ignores case: one
     // borrower, however the name was typed, is one row of the report.
     if (first || borrower.compare(previous, Qt::CaseInsensitive) != 0) {
       first = false;
       previous = borrower;
-      const QString key = borrower.toCaseFolded();
-      const int32_t count = held.contains(key) ? held.value(key) : CountBorrowed(db, borrower);
+      const int32_t count = held.of(borrower);
       rowCounts[size_t(m)] = count;
       borrowerList[m] = AuthorInitials(borrower);
       r += kCrLf + QStringLiteral("- an ") + LeftField(borrower.left(23), 23) + p10 + QStringLiteral(" (") +

@@ -3,7 +3,6 @@
 // lines of the price, value and difference charts.
 
 #include "core/fieldformat.h"
-#include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "core/statusprops.h"
 #include "core/textutil.h"
@@ -11,10 +10,13 @@
 #include "jobs/statlines.h"
 #include "platform/database.h"
 
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace statjob {
 
@@ -24,16 +26,37 @@ namespace {
 
 using Codes = platform::ChartCodes;
 
-// A stored amount: a decimal number and nothing else. Its point is "." as
-// the program writes it, or the "," that an imported details file brings.
+// A stored amount: a decimal number and nothing else (a sign, digits with
+// at most one point, at least one digit). Its point is "." as the program
+// writes it, or the "," that an imported details file brings. The number
+// is the one its decimal digits give, rounded to the nearest double, as
+// every exact reading of them gives it.
 bool StoredAmount(const QVariant& value, double* amount) {
   if (value.isNull()) return false;
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-  const QString text = WithDecimalPoint(value.toString().trimmed());
-  if (!number.match(text).hasMatch()) return false;
-  bool ok = false;
-  *amount = LeadingNumber(text, &ok);
-  return ok;
+  const QString text = value.toString().trimmed();
+  QVarLengthArray<char, 160> number;  // a status text has up to 128 characters
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    if (text[i] == QLatin1Char('-')) number.append('-');
+    ++i;
+  }
+  int digits = 0, points = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      ++digits;
+      number.append(char(c));
+    } else if ((c == u'.' || c == u',') && points++ == 0) {
+      number.append('.');
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const char* end = number.data() + number.size();
+  const std::from_chars_result read = std::from_chars(number.data(), end, *amount);
+  return read.ec == std::errc() && read.ptr == end;
 }
 
 QString A10(double amount) { return RightField(AmountText(amount), 10); }
@@ -42,6 +65,28 @@ QString A10(double amount) { return RightField(AmountText(amount), 10); }
 // seven digits they hold.
 QString FloatText(float value) { return QString::number(double(value), 'g', 7); }
 QString DoubleText(double value) { return QString::number(value, 'g', 15); }
+
+// The number the chart takes from a cell's text: 0 for a text that is none.
+double ChartValue(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  return ok && std::isfinite(value) ? value : 0;
+}
+
+// The chart's numbers of single-precision amounts written with their seven
+// digits. Amounts repeat (a price, a value paid for many entries), so each
+// is written and read once.
+class FloatValues {
+ public:
+  double operator()(float amount) {
+    const auto [at, added] = known_.try_emplace(std::bit_cast<quint32>(amount), 0.0);
+    if (added) at->second = ChartValue(FloatText(amount));
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<quint32, double> known_;
+};
 
 // The two properties and the words of their report lines.
 struct Property {
@@ -99,20 +144,21 @@ void GetPWVals(platform::Database& db, PriceValues& amounts, PWVals (&found)[2])
 
 // The lines of one view: the amounts (or differences) with their entry
 // numbers as labels, and the average in every column.
-ChartPlan Lines(const std::vector<Amount>& points, const QString& average, const QColor& colour) {
+ChartPlan Lines(const std::vector<Amount>& points, double average, const QColor& colour, FloatValues& chartValue) {
   ChartPlan plan;
   plan.form = ChartPlan::kLines;
   plan.type = Codes::kLine2d;
   plan.columns = int(points.size());
   // Up to 31 points the entry numbers stand beside each other; from 32 on the axis goes.
   plan.axisColumns = plan.columns < 32 ? 1 : 99;
-  QStringList values, averages;
+  std::vector<double> values;
+  values.reserve(points.size());
+  plan.labels.reserve(qsizetype(points.size()));
   for (const Amount& point : points) {
-    values << FloatText(point.amount);
-    averages << average;
+    values.push_back(chartValue(point.amount));
     plan.labels << QString::number(point.nr);
   }
-  plan.cells = {values, averages};
+  plan.cells = {std::move(values), std::vector<double>(points.size(), average)};
   SeriesLook line;
   line.fillColor = colour;
   line.labelLocation = Codes::kLabelNone;
@@ -167,13 +213,14 @@ PriceValueResult PriceValue(const Run& run, PriceValues& amounts) {
 }
 
 ChartPlan PriceValueChart(const PriceValues& amounts, int view) {
+  FloatValues chartValue;
   if (view != kValueVsPriceView) {
     const bool prices = view != kValuesView;
     const std::vector<Amount>& table = prices ? amounts.prices : amounts.values;
     const int n = std::min<int>(prices ? amounts.priceCount : amounts.valueCount, int(table.size()));
     const std::vector<Amount> points(table.begin(), table.begin() + std::max(0, n));
-    return Lines(points, DoubleText(prices ? amounts.avgPrice : amounts.avgValue),
-                 prices ? QColor(164, 10, 10) : QColor(10, 134, 10));
+    return Lines(points, ChartValue(DoubleText(prices ? amounts.avgPrice : amounts.avgValue)),
+                 prices ? QColor(164, 10, 10) : QColor(10, 134, 10), chartValue);
   }
   // Pairs of the entries with both a price and a value, by entry number.
   std::vector<Amount> pairs;
@@ -188,13 +235,9 @@ ChartPlan PriceValueChart(const PriceValues& amounts, int view) {
   }
   // The average of the points as the chart holds them, read back from their texts.
   double sum = 0;
-  for (const Amount& pair : pairs) {
-    bool ok = false;
-    const double value = FloatText(pair.amount).toDouble(&ok);
-    if (ok && std::isfinite(value)) sum += value;
-  }
+  for (const Amount& pair : pairs) sum += chartValue(pair.amount);
   const float average = pairs.empty() ? 0.0f : static_cast<float>(sum / double(pairs.size()));
-  ChartPlan plan = Lines(pairs, FloatText(average), QColor(10, 10, 174));
+  ChartPlan plan = Lines(pairs, ChartValue(FloatText(average)), QColor(10, 10, 174), chartValue);
   if (pairs.size() < 2) {
     // The differences go in, then the placeholder over them.
     plan.tooFew = true;

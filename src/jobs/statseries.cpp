@@ -62,9 +62,10 @@ ChartPlan Bars(const BarDesign& design, int columns, const std::vector<int32_t>&
   plan.type = design.type;
   plan.columns = std::max(0, columns);
   const int shown = std::min(plan.columns, int(values.size()));
-  QStringList cells;
+  std::vector<double> cells;
+  cells.reserve(size_t(std::max(0, shown)));
   for (int i = 0; i < shown; ++i) {
-    cells << QString::number(values[size_t(i)]);
+    cells.push_back(double(values[size_t(i)]));
     plan.labels << labels.value(i);
   }
   plan.cells = {cells};

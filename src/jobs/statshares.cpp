@@ -51,9 +51,15 @@ void Shares::SetShare(int32_t count, int32_t total) {
     share = 0;
     return;
   }
-  share = RoundDecimal(double(count) / double(total), 9);
+  if (count != lastCount_ || total != lastTotal_) {
+    lastCount_ = count;
+    lastTotal_ = total;
+    lastShare_ = RoundDecimal(double(count) / double(total), 9);
+    lastPercent_ = detail::P6(lastShare_);
+  }
+  share = lastShare_;
   shareSum = static_cast<float>(double(shareSum) + share);
-  percentText = detail::P6(share);
+  percentText = lastPercent_;
 }
 
 void Shares::CorrectLastRow() {

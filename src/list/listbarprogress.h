@@ -3,11 +3,14 @@
 // A job's progress on the main window's progress bar. A window that lets
 // its events run while its job goes (export, import) gets them by time, so
 // the bar moves and Esc reaches the window; the flag its Esc sets tells the
-// job to stop. The statistics hold their events until the job is done.
+// job to stop. The statistics hold their events until the job is done; the
+// bar, which then paints itself at every visible step, is set about once a
+// screen frame, and at its end.
 
 #include "jobs/jobprogress.h"
 #include "platform/events.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -26,5 +29,6 @@ class ListBarProgress final : public JobProgress {
  private:
   QPointer<QProgressBar> bar_;
   std::optional<platform::EventPump> events_;
+  QElapsedTimer shown_;  // since the bar was last set, with the events held
   const bool* stop_;
 };

@@ -64,12 +64,13 @@ struct FittedLabels {
 };
 
 FittedLabels FitLabels(const QStringList& labels, const QFont& base, double slot, bool upright) {
-  auto widest = [&](const QFontMetricsF& fm, bool words) {
-    double w = 0;
+  // Whether every label fits the width: the first one that does not
+  // decides, the rest need no measuring.
+  auto allFit = [&](const QFontMetricsF& fm, bool words, double width) {
     for (const QString& label : labels)
       for (const QString& part : words ? label.split(QLatin1Char(' ')) : QStringList{label})
-        w = std::max(w, fm.horizontalAdvance(part));
-    return w;
+        if (fm.horizontalAdvance(part) > width) return false;
+    return true;
   };
   auto escaped = [&](bool words, int every) {
     QStringList out;
@@ -87,7 +88,7 @@ FittedLabels FitLabels(const QStringList& labels, const QFont& base, double slot
     for (bool words : {false, true}) {
       for (double points = 8; points >= 6; points -= 0.5) {
         font.setPointSizeF(points);
-        if (widest(QFontMetricsF(font), words) <= slot - 4) return {font, escaped(words, 1), false};
+        if (allFit(QFontMetricsF(font), words, slot - 4)) return {font, escaped(words, 1), false};
       }
     }
   }
@@ -134,9 +135,15 @@ FittedValues FitValues(const std::vector<QString>& texts, QFont font, double slo
   for (double points = 9; points >= 6; points -= 0.5) {
     font.setPointSizeF(points);
     const QFontMetricsF fm(font);
-    double widest = 0;
-    for (const QString& t : texts) widest = std::max(widest, fm.horizontalAdvance(t));
-    if (widest <= room) return {font, false};
+    // The first text too wide decides; a text like the one before (bars of
+    // one count) has its width.
+    const QString* before = nullptr;
+    const bool fit = std::all_of(texts.begin(), texts.end(), [&](const QString& t) {
+      const bool same = before && *before == t;
+      before = &t;
+      return same || fm.horizontalAdvance(t) <= room;
+    });
+    if (fit) return {font, false};
   }
   for (double points = 9; points >= 6; points -= 0.5) {
     font.setPointSizeF(points);
@@ -214,7 +221,12 @@ void Chart::setData(const QString& text) {
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double v = t.toDouble(&ok);
-  cell(row_, col_) = ok && std::isfinite(v) ? v : 0.0;
+  setData(ok ? v : 0.0);
+}
+
+void Chart::setData(double value) {
+  if (col_ > cols_) return;
+  cell(row_, col_) = std::isfinite(value) ? value : 0.0;
   changed();
 }
 

@@ -82,6 +82,8 @@ class Chart : public QWidget, public ChartCodes {
   // stores 0. A comma counts as decimal point as well.
   QString data() const;
   void setData(const QString& text);
+  // The same for a number as a text gives it; what is no finite number stores 0.
+  void setData(double value);
   // The current column's label on the category axis.
   QString columnLabel() const;
   void setColumnLabel(const QString& text);

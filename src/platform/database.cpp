@@ -191,6 +191,10 @@ void Database::configure() {
   exec("PRAGMA locking_mode=EXCLUSIVE");
   exec("PRAGMA temp_store=MEMORY");
   exec("PRAGMA synchronous=NORMAL");
+  // The list of 100,000 entries takes some 7 MB: in SQLite's default cache
+  // of 2 MB every pass over it read it from the file again. The cache grows
+  // only with what is read.
+  exec("PRAGMA cache_size=-16384");
   sqlite3_preupdate_hook(db_, RowChanging, this);
   // The file is taken in one step, before anything is read: two programs
   // that each held a share of it first could only both give up. Taking it

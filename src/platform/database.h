@@ -5,6 +5,7 @@
 // German case-insensitive text order, LIKE with "*", "?", "#" and "[...]",
 // one statement per execution, exclusive use of a file).
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -112,6 +113,12 @@ class Recordset {
   QVariant value(int index) const;
   QVariant value(const QString& name) const;
   bool isNull(int index) const { return value(index).isNull(); }
+  // A snapshot's text value as UTF-8 where the record set holds it, without
+  // a QString made of it: for a pass over many rows that keeps few of their
+  // texts. It stays valid while the record set is open. Nothing for any
+  // other value (null, a number, a date). Throws as value(), and 3251 for a
+  // forward-only record set.
+  std::optional<QByteArrayView> textBytes(int index) const;
   // Throws DbError 3265 unless the record set has a field of each name.
   void requireFields(const QStringList& names) const;
 
@@ -378,6 +385,8 @@ class Transaction {
 
 // The engine's order of text (NOCASE: German, case ignored): -1, 0 or 1.
 int CompareText(const QString& a, const QString& b);
+// The same of texts in UTF-8, as the engine holds them.
+int CompareTextUtf8(QByteArrayView a, QByteArrayView b);
 
 // Jet's date forms ("31.12.1900", "4.3.2005", "1900-12-31"); invalid when none fits.
 QDate ParseJetDate(const QString& text);

@@ -117,11 +117,11 @@ int GermanCompare(void* arg, int n1, const void* p1, int n2, const void* p2) {
 
 namespace platform {
 
-int CompareText(const QString& a, const QString& b) {
-  const QByteArray x = a.toUtf8();
-  const QByteArray y = b.toUtf8();
-  return database_detail::GermanCompare(const_cast<QCollator*>(&database_detail::GermanCollator()), int(x.size()),
-                                        x.constData(), int(y.size()), y.constData());
+int CompareText(const QString& a, const QString& b) { return CompareTextUtf8(a.toUtf8(), b.toUtf8()); }
+
+int CompareTextUtf8(QByteArrayView a, QByteArrayView b) {
+  return database_detail::GermanCompare(const_cast<QCollator*>(&database_detail::GermanCollator()), int(a.size()),
+                                        a.data(), int(b.size()), b.data());
 }
 
 }  // namespace platform

@@ -323,6 +323,16 @@ QVariant Recordset::value(int index) const {
   return current_[size_t(index)];
 }
 
+std::optional<QByteArrayView> Recordset::textBytes(int index) const {
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (type_ == Type::ForwardOnly) throw NotSupported();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  const Cell& c = cells_[size_t(pos_) * types_.size() + size_t(index)];
+  if (c.kind != kText) return std::nullopt;
+  return QByteArrayView(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+}
+
 void Recordset::requireFields(const QStringList& names) const {
   requireOpen();
   for (const QString& name : names)

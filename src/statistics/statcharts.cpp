@@ -13,14 +13,6 @@
 using platform::Chart;
 using statjob::ChartPlan;
 
-namespace {
-
-void SetProgress(int value) {
-  if (QProgressBar* bar = ProgressTarget()) bar->setValue(value);
-}
-
-}  // namespace
-
 void frm_stat::InitChart() {
   chart_stat->setTitleVisible(false);
   chart_stat->setRowCount(1);
@@ -89,10 +81,11 @@ void frm_stat::DrawBars(const ChartPlan& plan) {
   // The chart's own count of columns bounds the bars.
   const int shown = chart_stat->columnCount();
   ConfigureCategoryAxis(shown);
-  const QStringList values = plan.cells.empty() ? QStringList() : plan.cells.front();
-  for (int i = 0; i < shown && i < values.size(); ++i) {
+  const std::vector<double> none;
+  const std::vector<double>& values = plan.cells.empty() ? none : plan.cells.front();
+  for (int i = 0; i < shown && i < int(values.size()); ++i) {
     chart_stat->setColumn(i + 1);
-    chart_stat->setData(values[i]);
+    chart_stat->setData(values[size_t(i)]);
     chart_stat->setColumnLabel(plan.labels.value(i));
   }
   ApplySeries(plan);
@@ -108,10 +101,11 @@ void frm_stat::DrawLines(const ChartPlan& plan) {
     chart_stat->setColumn(i + 1);
     for (int r = 0; r < int(plan.cells.size()); ++r) {
       chart_stat->setRow(r + 1);
-      chart_stat->setData(plan.cells[size_t(r)].value(i));
+      const std::vector<double>& row = plan.cells[size_t(r)];
+      chart_stat->setData(i < int(row.size()) ? row[size_t(i)] : 0.0);
       if (r == 0) chart_stat->setColumnLabel(plan.labels.value(i));
     }
-    if (i % 20 == 0) SetProgress(i);
+    if (i % 20 == 0) progress_.advance(i);
   }
   if (plan.tooFew) {
     ShowNoDataChart();

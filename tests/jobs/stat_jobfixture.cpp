@@ -51,8 +51,5 @@ QStringList Lines(const QString& report) { return report.split(QStringLiteral("\
 QString Joined(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
 
 std::vector<double> PlanRow(const statjob::ChartPlan& plan, int r) {
-  std::vector<double> values;
-  if (r < int(plan.cells.size()))
-    for (const QString& cell : plan.cells[size_t(r)]) values.push_back(cell.toDouble());
-  return values;
+  return r < int(plan.cells.size()) ? plan.cells[size_t(r)] : std::vector<double>();
 }

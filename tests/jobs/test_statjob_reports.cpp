@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace {
 
 TEST_F(StatJobTest, TotalsReport) {
@@ -281,6 +283,31 @@ TEST_F(StatJobTest, PriceReportWithoutPricesOrValues) {
                                               "Anzahl der Heftromane mit Preisinfo: Keine",
                                               "Anzahl der Heftromane mit Wertinfo : Keine",
                                           }));
+}
+
+TEST_F(StatJobTest, OnlyDecimalNumbersAreAmounts) {
+  // A sign, digits with one point or comma, blanks around; nothing else.
+  const struct {
+    const char* stored;
+    double amount;  // NAN: not an amount
+  } cases[] = {
+      {"+1.5", 1.5},  {"-2", -2},   {".5", 0.5},    {"5.", 5},    {" 12,5 ", 12.5}, {"1.2.3", NAN},
+      {"1,2.3", NAN}, {"1 2", NAN}, {"1e5", NAN},   {".", NAN},   {"+", NAN},       {"12a", NAN},
+      {"", NAN},      {"--1", NAN}, {"0000.00", 0}, {"0,1", 0.1}, {"-0", 0},        {"1234567.891", 1234567.891}};
+  QStringList rows;
+  int nr = 0;
+  for (const auto& c : cases)
+    rows << QStringLiteral("INSERT INTO Status VALUES (%1, 5, '%2');").arg(++nr).arg(QString::fromUtf8(c.stored));
+  Open(SixEntries(), rows);
+  RunKind(statjob::kPriceValue);
+  // The table holds the amounts in single precision.
+  std::vector<std::pair<int, float>> read, expected;
+  for (int i = 0; i < amounts.priceCount; ++i)
+    read.emplace_back(amounts.prices[size_t(i)].nr, amounts.prices[size_t(i)].amount);
+  nr = 0;
+  for (const auto& c : cases)
+    if (++nr, !std::isnan(c.amount)) expected.emplace_back(nr, float(c.amount));
+  EXPECT_EQ(read, expected);
 }
 
 TEST_F(StatJobTest, PriceSumOfThousandsOfAmountsKeepsItsCents) {

@@ -4,6 +4,8 @@
 #include "core/globals.h"
 #include "stat_jobfixture.h"
 
+#include <cstdlib>
+
 namespace {
 
 using Codes = platform::ChartCodes;
@@ -227,6 +229,19 @@ TEST_F(StatJobTest, ValueAgainstPriceChartPairsTheEntries) {
   EXPECT_EQ(PlanRow(plan), std::vector<double>({2, -2.5}));
   // The plain mean of the plotted differences.
   EXPECT_EQ(PlanRow(plan, 1), std::vector<double>({-0.25, -0.25}));
+}
+
+TEST_F(StatJobTest, PriceChartTakesEachAmountAsItsSevenDigitsRead) {
+  // Amounts the seven digits round (a half among them), some more than once.
+  const char* stored[] = {"0.79", "123456.25", "1234566.5", "9.999999", "0.79", "0.1", "123456.25", "-2.675"};
+  QStringList rows;
+  int nr = 0;
+  for (const char* s : stored) rows << QStringLiteral("INSERT INTO Status VALUES (%1, 5, '%2');").arg(++nr).arg(s);
+  Open(SixEntries(), rows);
+  RunKind(statjob::kPriceValue);
+  std::vector<double> asText;
+  for (const char* s : stored) asText.push_back(QString::number(double(float(std::atof(s))), 'g', 7).toDouble());
+  EXPECT_EQ(PlanRow(statjob::PriceValueChart(amounts, statjob::kPricesView)), asText);
 }
 
 TEST_F(StatJobTest, NoDataCharts) {

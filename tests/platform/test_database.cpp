@@ -1069,6 +1069,21 @@ TEST_F(CollectionTest, ForwardOnlyMovesOnlyForwards) {
   EXPECT_TRUE(none->bof() && none->eof());
 }
 
+TEST_F(CollectionTest, SnapshotTextsReadWhereTheyLie) {
+  AddAuthors({QStringLiteral("Ärne Übel")});
+  auto rs = db->openRecordset(QStringLiteral("SELECT Autor, Nr, Bemerkung FROM HEFTLIST ORDER BY Nr;"));
+  EXPECT_EQ(rs->textBytes(0), QByteArrayView("Autor Eins"));
+  rs->moveNext();
+  const std::optional<QByteArrayView> name = rs->textBytes(0);
+  rs->moveFirst();
+  EXPECT_EQ(name, QByteArrayView("\xc3\x84rne \xc3\x9c" "bel"));  // still there after moving
+  EXPECT_EQ(rs->textBytes(1), std::nullopt);  // a number
+  EXPECT_EQ(rs->textBytes(2), std::nullopt);  // null
+  EXPECT_EQ(ErrorOf([&] { rs->textBytes(3); }).number(), dberr::kUnknownField);
+  auto forward = db->openRecordset(QStringLiteral("SELECT Autor FROM HEFTLIST;"), Recordset::Type::ForwardOnly);
+  EXPECT_EQ(ErrorOf([&] { forward->textBytes(0); }).number(), dberr::kNotSupported);
+}
+
 TEST_F(CollectionTest, RecordSetsOutliveTheirDatabase) {
   AddAuthors({QStringLiteral("B")});
   auto open = db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST;"), Recordset::Type::ForwardOnly);

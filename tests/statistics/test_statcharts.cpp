@@ -39,8 +39,7 @@ TEST_F(StatTest, WindowDrawsTheJobsCountCharts) {
     EXPECT_EQ(chart()->chartType(), plan.type);
     EXPECT_EQ(chart()->rowCount(), 1);
     EXPECT_EQ(chart()->columnCount(), plan.columns);
-    std::vector<double> planned;
-    for (const QString& cell : plan.cells.at(0)) planned.push_back(cell.toDouble());
+    const std::vector<double> planned = plan.cells.at(0);
     EXPECT_EQ(ChartRow(1), planned);
     EXPECT_EQ(ChartLabels(), plan.labels);
     EXPECT_EQ(chart()->seriesStyle(1).fillColor, plan.series.at(0).fillColor);

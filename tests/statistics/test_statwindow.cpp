@@ -6,6 +6,7 @@
 #include "core/sysmenu.h"
 #include "platform/statusbar.h"
 #include "keyinput.h"
+#include "list/listbarprogress.h"
 #include "stat_fixture.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -236,6 +240,30 @@ TEST_F(StatTest, FailureShowsWithTheProgressBarAtRest) {
   EXPECT_EQ(env.boxes.shown()[0].title, QStringLiteral("Fehler in der Statistik"));
   EXPECT_TRUE(atRest);
   EXPECT_TRUE(ProgressBarAtRestOnScreen());
+}
+
+// With the events held the bar is set about once a frame; a run still
+// shows its first step and its end, and a new run starts the bar anew.
+TEST_F(StatTest, AHeldRunShowsItsFirstStepAndItsEnd) {
+  Open(SixEntries());
+  QProgressBar* bar = win()->pbar_load;
+  std::vector<int> shown;
+  // The job's steps; 0 is the bar at rest.
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+    if (value > 0) shown.push_back(value);
+  });
+  ListBarProgress progress;
+  for (int run = 0; run < 2; ++run) {
+    BeginProgress(5000);
+    for (int i = 1; i <= 5000; ++i) progress.advance(i);
+  }
+  const auto end = std::find(shown.begin(), shown.end(), 5000);
+  ASSERT_NE(end, shown.end());
+  EXPECT_EQ(shown.front(), 1);
+  ASSERT_NE(end + 1, shown.end());
+  EXPECT_EQ(*(end + 1), 1);
+  EXPECT_EQ(shown.back(), 5000);
+  EndProgress(0);
 }
 
 }  // namespace

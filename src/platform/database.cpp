@@ -237,6 +237,8 @@ Database::~Database() { close(); }
 void Database::close() {
   for (Recordset* rs : cursors_) rs->detach();
   cursors_.clear();
+  for (PreparedChange* change : changes_) change->detach();
+  changes_.clear();
   for (sqlite3_stmt** st : {&savepoint_, &release_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
@@ -282,15 +284,17 @@ void Database::exec(const char* sql) {
 sqlite3_stmt* Database::prepareOne(const QString& sql) { return prepareOne(sql, sql.toUtf8()); }
 
 sqlite3_stmt* Database::prepareOne(const QString& sql, const QByteArray& utf8) {
+  return prepareOne(utf8, [&sql] { return sql; });
+}
+
+sqlite3_stmt* Database::prepareOne(const QByteArray& utf8, const std::function<QString()>& sqlText) {
   requireOpen();
   // SQLite reads a statement up to a NUL: the rest would go unseen.
-  if (utf8.contains('\0'))
-    raise(DbError(dberr::kNulCharacter, QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein "
-                                                       "Nullzeichen (Zeichencode 0).")));
+  if (utf8.contains('\0')) raise(NulInStatement());
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);
-  if (rc != SQLITE_OK) fail(rc, sql);
+  if (rc != SQLITE_OK) fail(rc, sqlText());
   if (tail && !OnlyFiller(tail, utf8.constData() + utf8.size())) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kTrailingCharacters, QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden.")));
@@ -314,19 +318,45 @@ int Database::execute(const QString& sql) {
   const QByteArray key = text.toUtf8();
   sqlite3_stmt* stmt = cacheable ? writeStatements_.take(key) : nullptr;
   if (!stmt) stmt = prepareOne(text, key);
+  if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
+    sqlite3_finalize(stmt);
+    raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
+  }
+  const int changed = runChange(stmt, kind, [&text] { return text; }, cacheable ? Keep::InCache : Keep::No, key);
+  if (ChangesSchema(kind)) {
+    if (depth_ > 0) schemaChangedInTransaction_ = true;
+    refreshSchema();
+  }
+  errors_.clear();
+  return changed;
+}
+
+void Database::letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable) {
+  switch (keep) {
+    case Keep::InCache:
+      if (reusable) {
+        writeStatements_.keep(key, stmt);
+        return;
+      }
+      break;
+    case Keep::ByCaller:
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      return;
+    case Keep::No:
+      break;
+  }
+  sqlite3_finalize(stmt);
+}
+
+int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QString()>& sqlText, Keep keep,
+                        const QByteArray& key) {
   // Once the engine has ended the transaction, a change would stand alone:
   // the units still open expect it to go with theirs.
   if (depth_ > 0) noticeLostTransaction(NoTransaction());
   if (lost_ && !sqlite3_stmt_readonly(stmt)) {
-    if (cacheable)
-      writeStatements_.keep(key, stmt);
-    else
-      sqlite3_finalize(stmt);
+    letGo(stmt, keep, key, true);
     raise(*lost_);
-  }
-  if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
-    sqlite3_finalize(stmt);
-    raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
   }
   // The rows a statement writes are checked as they are written (see
   // RowChanging). A statement with a bad value is undone as a whole, so it
@@ -337,7 +367,7 @@ int Database::execute(const QString& sql) {
     try {
       runCached(savepoint_, "SAVEPOINT one_statement");
     } catch (const DbError&) {
-      sqlite3_finalize(stmt);
+      letGo(stmt, keep, key, false);
       throw;
     }
   }
@@ -350,11 +380,8 @@ int Database::execute(const QString& sql) {
   checking_ = false;
   std::optional<DbError> error;
   if (rc != SQLITE_DONE)
-    error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), text, path_);
-  if (cacheable && !error)
-    writeStatements_.keep(key, stmt);
-  else
-    sqlite3_finalize(stmt);
+    error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), sqlText, path_);
+  letGo(stmt, keep, key, !error);
   const bool dml = writes || kind == Kind::Delete;
   const int changed = dml ? sqlite3_changes(db_) : 0;
 
@@ -380,11 +407,6 @@ int Database::execute(const QString& sql) {
     noticeLostTransaction(*error);
     raise(*error);
   }
-  if (ChangesSchema(kind)) {
-    if (depth_ > 0) schemaChangedInTransaction_ = true;
-    refreshSchema();
-  }
-  errors_.clear();
   return changed;
 }
 

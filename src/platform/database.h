@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+namespace database_detail {
+enum class Kind;
+}
 
 // Error numbers the program tests for.
 namespace dberr {
@@ -80,6 +85,54 @@ class DbError : public std::runtime_error {
 enum class JetType { Long, Byte, Text, Memo, Bit, DateTime, Other };
 
 class Database;
+
+// A statement that changes data (INSERT, UPDATE or DELETE), prepared once and
+// run many times with new values: a long run of records pays for reading the
+// statement's text once, not per record. Each run does exactly what
+// execute() does with the same text and the values written in as literals:
+// the same checks of the values against their declared types, the same
+// error numbers and descriptions, the same atomicity and the same rule for
+// a lost transaction. The text holds a "?" for each value; the values are
+// bound by their place, from 1, and a run takes the values bound last. The
+// text is prepared at the first run, so a text the engine refuses fails
+// every run, as execute would.
+class PreparedChange {
+ public:
+  ~PreparedChange();
+  PreparedChange(const PreparedChange&) = delete;
+  PreparedChange& operator=(const PreparedChange&) = delete;
+
+  void bind(int index, qint64 number);
+  void bind(int index, const QString& text);
+  // Runs the statement with the values bound; returns the rows changed.
+  // Throws DbError as execute does.
+  int run();
+  // The statement as execute would have been given it: each "?" replaced by
+  // its value as a literal (a text in single quotes with its single quotes
+  // doubled, a number in decimal digits). Built when asked for, for the log.
+  QString textWithValues() const;
+  const QString& text() const { return sql_; }
+  // False once its database is closed; a run then fails with 3420.
+  bool isOpen() const { return db_ != nullptr; }
+
+ private:
+  friend class Database;
+  PreparedChange(Database* db, const QString& sql);
+  void detach();  // finalizes the statement and drops the link to the database
+  struct Value {
+    bool isText = false;
+    qint64 number = 0;
+    QString text;
+    QByteArray utf8;
+  };
+
+  Database* db_;
+  QString sql_;
+  QByteArray utf8_;
+  database_detail::Kind kind_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::vector<Value> values_;  // by place, from 1 at 0
+};
 
 // A read query's rows. A snapshot holds every row and moves freely; a
 // forward-only record set moves only forwards. Values come typed: numbers as
@@ -185,6 +238,11 @@ class Database {
   // DbError. Returns the number of rows changed.
   int execute(const QString& sql);
 
+  // A changing statement to run many times with values bound (see
+  // PreparedChange). Never throws: what the engine refuses in the text fails
+  // its runs, and once the database closes every run fails.
+  std::unique_ptr<PreparedChange> prepareChange(const QString& sql);
+
   // Opens a read query; a statement that changes data is refused (3219).
   // Throws DbError.
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
@@ -217,6 +275,7 @@ class Database {
 
  private:
   friend class Recordset;
+  friend class PreparedChange;
   struct Column {
     QString name;
     JetType type = JetType::Other;
@@ -250,6 +309,18 @@ class Database {
   void checkRow(const Table& table, qint64 rowid);
   const Table* rulesFor(const char* table);
   void applyFixes();
+  // What becomes of a statement once it has run: finalized, kept in the
+  // write-statement cache by its text when it can run again, or reset for
+  // the caller that holds it (a PreparedChange).
+  enum class Keep { No, InCache, ByCaller };
+  // Runs a prepared changing statement as execute runs it: the lost-
+  // transaction rule, the statement's own savepoint, the row checks and the
+  // stored forms. sqlText names the statement in an error. Returns the rows
+  // changed; throws DbError.
+  int runChange(sqlite3_stmt* stmt, database_detail::Kind kind, const std::function<QString()>& sqlText, Keep keep,
+                const QByteArray& key);
+  void letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable);
+  int runPrepared(PreparedChange& change);
   void runCached(sqlite3_stmt*& stmt, const char* sql);
   // Runs a statement without rows (transactions), prepared once per text.
   void runText(const QByteArray& sql);
@@ -272,6 +343,8 @@ class Database {
   void requireOpen() const;
   sqlite3_stmt* prepareOne(const QString& sql);
   sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
+  // sqlText names the statement in an error; asked for only then.
+  sqlite3_stmt* prepareOne(const QByteArray& utf8, const std::function<QString()>& sqlText);
   void exec(const char* sql);
   const Table* findTable(const QString& name) const;
 
@@ -284,6 +357,7 @@ class Database {
   std::vector<DbError> errors_;
   std::vector<Table> tables_;
   std::vector<Recordset*> cursors_;  // open forward-only record sets
+  std::vector<PreparedChange*> changes_;  // prepared changes not yet destroyed
 
   // Checking the rows a statement writes (see RowChanging).
   bool checking_ = false;

@@ -52,6 +52,10 @@ DbError NotSupported() {
 DbError ItemNotFound() {
   return DbError(dberr::kUnknownField, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
 }
+DbError NulInStatement() {
+  return DbError(dberr::kNulCharacter, QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein "
+                                                      "Nullzeichen (Zeichencode 0)."));
+}
 
 DbError FieldError(int number, const QString& field) {
   switch (number) {
@@ -100,6 +104,10 @@ QString IndexTableOf(const QString& sql) {
 }  // namespace
 
 DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path) {
+  return Translate(rc, msg, [&sql] { return sql; }, path);
+}
+
+DbError Translate(int rc, const QString& msg, const std::function<QString()>& sqlText, const QString& path) {
   const int primary = rc & 0xFF;
   // A lock that a change meets; while the file is opened it is another
   // user's (3045), and a refused write a missing right (3051): see connect.
@@ -144,6 +152,7 @@ DbError Translate(int rc, const QString& msg, const QString& sql, const QString&
   if (primary == SQLITE_ERROR) {
     if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input")) ||
         msg.startsWith(QLatin1String("unrecognized token"))) {
+      const QString sql = sqlText();
       switch (KindOf(sql)) {
         case Kind::Update:
           return DbError(dberr::kSyntaxUpdate, QStringLiteral("Syntaxfehler in UPDATE-Anweisung."));
@@ -183,7 +192,7 @@ DbError Translate(int rc, const QString& msg, const QString& sql, const QString&
                      QStringLiteral("Tabelle %1 ist bereits vorhanden.").arg(Quoted(StripSchema(m.captured(1)))));
     if ((m = indexExists.match(msg)).hasMatch()) {
       const QString index = StripSchema(m.captured(1));
-      const QString table = IndexTableOf(sql);
+      const QString table = IndexTableOf(sqlText());
       if (table.isEmpty())
         return DbError(dberr::kIndexExists,
                        QStringLiteral("Es gibt bereits einen Index namens %1.").arg(Quoted(index)));

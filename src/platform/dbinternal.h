@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QTime>
 #include <QVariant>
+#include <functional>
 #include <string_view>
 
 class QCollator;
@@ -136,9 +137,13 @@ DbError NoTransaction();  // commit or rollback without a transaction
 DbError NoCurrentRecord();
 DbError NotSupported();
 DbError ItemNotFound();
+// A NUL inside a statement or a value written into one.
+DbError NulInStatement();
 // A bad value (3163, 3349, 3315, 3314, else 3464) in a field named 'TABLE.Column'.
 DbError FieldError(int number, const QString& field);
 // A failure of SQLite (its extended result code and message) while running sql.
 DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path);
+// The same; sql is asked for only by the failures whose words name the statement.
+DbError Translate(int rc, const QString& msg, const std::function<QString()>& sql, const QString& path);
 
 }  // namespace platform::database_detail

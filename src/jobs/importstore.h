@@ -9,9 +9,13 @@
 #include <functional>
 #include <optional>
 
-// stored: called for the record when it is stored; lastNr: the number the
-// line gives, or none.
-ImportOutcome StoreListRecord(ImportMode mode, int dataLine, const QString& text,
+class ImportStatements;
+
+// statements: the run's, on the database the kind goes into. stored: called
+// for the record when it is stored; lastNr: the number the line gives, or
+// none.
+ImportOutcome StoreListRecord(ImportStatements& statements, ImportMode mode, int dataLine, const QString& text,
                               const std::function<void(int nr)>& stored, std::optional<int>& lastNr);
-ImportOutcome StoreCycleRecord(ImportMode mode, int dataLine, const QString& text);
-ImportOutcome StoreDetailsRecord(ImportMode mode, int dataLine, const QString& text);
+ImportOutcome StoreCycleRecord(ImportStatements& statements, ImportMode mode, int dataLine, const QString& text);
+ImportOutcome StoreDetailsRecord(ImportStatements& statements, ImportMode mode, int dataLine,
+                                 const QString& text);

@@ -239,7 +239,7 @@ void Database::close() {
   cursors_.clear();
   for (PreparedChange* change : changes_) change->detach();
   changes_.clear();
-  for (sqlite3_stmt** st : {&savepoint_, &release_}) {
+  for (sqlite3_stmt** st : {&savepoint_, &release_, &rollbackTo_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -397,7 +397,8 @@ int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QStri
       }
     }
     if (error && !sqlite3_get_autocommit(db_)) {
-      sqlite3_exec(db_, "ROLLBACK TO one_statement; RELEASE one_statement", nullptr, nullptr, nullptr);
+      // Prepared once: in a long run many statements may fail (an insert that finds its row).
+      if (stepQuietly(rollbackTo_, "ROLLBACK TO one_statement")) stepQuietly(release_, "RELEASE one_statement");
       // a commit that failed leaves the transaction open when it was ours
       if (depth_ == 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -449,6 +450,13 @@ void Database::runText(const QByteArray& sql) {
     fail(rc, QString::fromLatin1(sql));
   }
   transactionStatements_.keep(sql, stmt);
+}
+
+bool Database::stepQuietly(sqlite3_stmt*& stmt, const char* sql) {
+  if (!stmt && sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
 }
 
 void Database::runCached(sqlite3_stmt*& stmt, const char* sql) {

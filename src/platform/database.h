@@ -322,6 +322,8 @@ class Database {
   void letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable);
   int runPrepared(PreparedChange& change);
   void runCached(sqlite3_stmt*& stmt, const char* sql);
+  // The same without an error: false when it could not run.
+  bool stepQuietly(sqlite3_stmt*& stmt, const char* sql);
   // Runs a statement without rows (transactions), prepared once per text.
   void runText(const QByteArray& sql);
   // Prepared statements kept by their text, the one used last first; the
@@ -367,6 +369,7 @@ class Database {
   std::vector<Fix> fixes_;
   sqlite3_stmt* savepoint_ = nullptr;
   sqlite3_stmt* release_ = nullptr;
+  sqlite3_stmt* rollbackTo_ = nullptr;
   StatementCache transactionStatements_{8};
   StatementCache writeStatements_{16};
   std::vector<std::pair<const Column*, sqlite3_stmt*>> fixStatements_;

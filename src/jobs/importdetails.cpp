@@ -14,6 +14,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString kNoDate = QStringLiteral("1900-12-31");
@@ -120,8 +123,11 @@ struct Existing {
   QSet<int> links;
 };
 
-Existing ExistingPositions(int nr) {
+Existing ExistingPositions(PositionsRange& range, int nr) {
+  const bool ask = range.mayHaveRows(nr);
+  range.widen(nr);  // the record's rows go in after this
   Existing found;
+  if (!ask) return found;
   const QString sql =
       QStringLiteral("SELECT 0, ENum FROM Status WHERE Nr=%1 UNION ALL SELECT 1, ENum FROM Links WHERE Nr=%1;").arg(nr);
   try {
@@ -164,7 +170,8 @@ struct StatusRow {
 // The statements of one record, on its entry number.
 class EntryWriter {
  public:
-  EntryWriter(ImportStatements& statements, int nr) : statements_(statements), nr_(nr) {}
+  EntryWriter(ImportStatements& statements, PositionsRange& positions, int nr)
+      : statements_(statements), positions_(positions), nr_(nr) {}
 
   int insert(Statement what, const char* table, const std::vector<Column>& columns) {
     platform::PreparedChange& statement =
@@ -259,9 +266,11 @@ class EntryWriter {
   }
 
   int nr() const { return nr_; }
+  Existing existingPositions() { return ExistingPositions(positions_, nr_); }
 
  private:
   ImportStatements& statements_;
+  PositionsRange& positions_;
   int nr_;
 };
 
@@ -292,7 +301,7 @@ int InsertNew(EntryWriter& entry, const Prepared& p) {
   if ((result = entry.insert(kInsertDetails, "Details", p.details)) != 0) return result;
   if ((result = entry.insert(kInsertArtwork, "Gestaltung", p.artwork)) != 0) return result;
   if (!p.record.hasStatusPart) return 0;
-  const Existing existing = ExistingPositions(entry.nr());
+  const Existing existing = entry.existingPositions();
   std::vector<StatusRow> missing;
   for (int k = 1; k <= kStatusValues; ++k)
     if (!existing.status.contains(k)) missing.push_back({k, p.record.status[k - 1]});
@@ -313,7 +322,7 @@ int UpdateGiven(EntryWriter& entry, const Prepared& p) {
   entry.insert(kNewArtwork, "Gestaltung", {});
   result += entry.update(kUpdateArtwork, "Gestaltung", p.artwork, true);
   if (!p.record.hasStatusPart) return result;
-  const Existing existing = ExistingPositions(entry.nr());
+  const Existing existing = entry.existingPositions();
   std::vector<StatusRow> missing;
   for (int k = 1; k <= kStatusValues; ++k) {
     const QString& value = p.record.status[k - 1];
@@ -354,8 +363,7 @@ int ReplaceAll(EntryWriter& entry, const Prepared& p) {
 }
 
 // The statements of one record; 0 when it is stored.
-int WriteDetails(ImportStatements& statements, ImportMode mode, const ExchangeDetailsRecord& record, int nr) {
-  EntryWriter entry(statements, nr);
+int WriteDetails(EntryWriter& entry, ImportMode mode, const ExchangeDetailsRecord& record) {
   const Prepared p{record, DetailColumns(record), ArtworkColumns(record), LinkList(record)};
   switch (mode) {
     case ImportMode::InsertOnly:
@@ -370,7 +378,38 @@ int WriteDetails(ImportStatements& statements, ImportMode mode, const ExchangeDe
 
 }  // namespace
 
-ImportOutcome StoreDetailsRecord(ImportStatements& statements, ImportMode mode, int dataLine, const QString& text) {
+bool PositionsRange::mayHaveRows(int nr) {
+  if (!read_) {
+    read_ = true;
+    // Each by the table's index on Nr.
+    try {
+      auto rs = OpenRecordset(*g_CollectionDb,
+                              QStringLiteral("SELECT (SELECT MIN(Nr) FROM Status), (SELECT MAX(Nr) FROM Status), "
+                                             "(SELECT MIN(Nr) FROM Links), (SELECT MAX(Nr) FROM Links);"),
+                              platform::Recordset::Type::ForwardOnly);
+      for (int i = 0; i < 4; i += 2) {
+        if (rs->value(i).isNull()) continue;
+        widen(rs->value(i).toInt());
+        widen(rs->value(i + 1).toInt());
+      }
+    } catch (const platform::DbError&) {
+      // every entry may have rows then
+      widen(std::numeric_limits<int>::min());
+      widen(std::numeric_limits<int>::max());
+    }
+  }
+  return !empty_ && nr >= lowest_ && nr <= highest_;
+}
+
+void PositionsRange::widen(int nr) {
+  if (!read_) return;  // read when first asked
+  lowest_ = empty_ ? nr : std::min(lowest_, nr);
+  highest_ = empty_ ? nr : std::max(highest_, nr);
+  empty_ = false;
+}
+
+ImportOutcome StoreDetailsRecord(ImportStatements& statements, PositionsRange& positions, ImportMode mode,
+                                 int dataLine, const QString& text) {
   const ExchangeDetailsRecord record = SplitDetailsRecord(text);
   const QString line = DetailsReportLine(dataLine, record.values[0], ExchangeDateText(record.values[kDate]),
                                          FlattenLineBreaks(record.values[kSubtitle]));
@@ -379,7 +418,8 @@ ImportOutcome StoreDetailsRecord(ImportStatements& statements, ImportMode mode, 
   if (!ParseWholeNumber(record.values[0], &nr) || nr < kMinEntryNumber || nr > kMaxEntryNumber)
     return {ImportOutcome::Failed, line};
   platform::Transaction unit(*g_CollectionDb);
-  if (WriteDetails(statements, mode, record, nr) != 0) return {ImportOutcome::Failed, line};  // the unit rolls back
+  EntryWriter entry(statements, positions, nr);
+  if (WriteDetails(entry, mode, record) != 0) return {ImportOutcome::Failed, line};  // the unit rolls back
   if (CommitExecUnit(unit) != 0) return {ImportOutcome::Failed, line};
   return {ImportOutcome::Stored, line};
 }

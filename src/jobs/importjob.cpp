@@ -99,6 +99,7 @@ ImportResult ImportJob::run(ImportMode mode, JobProgress& progress) {
   // Prepared once for the run, bound per record.
   std::optional<ImportStatements> statements;
   if (db) statements.emplace(*db);
+  PositionsRange positions;
   const QString* header = nullptr;
   switch (reads_) {
     case ExchangeKind::None:
@@ -122,7 +123,9 @@ ImportResult ImportJob::run(ImportMode mode, JobProgress& progress) {
       header = &kCycleReportHeader;
       break;
     case ExchangeKind::Details:
-      store = [&](int line, const QString& text) { return StoreDetailsRecord(*statements, mode, line, text); };
+      store = [&](int line, const QString& text) {
+        return StoreDetailsRecord(*statements, positions, mode, line, text);
+      };
       header = &kDetailsReportHeader;
       break;
   }

@@ -35,18 +35,27 @@ class ImportProgress : public JobProgress {
         maximum_(bar_ ? bar_->maximum() : 0),
         events_(platform::EventPump::Start::AtOnce, bar_),
         abort_(abort) {}
-  void advance(qint64 value) override {
-    if (bar_) bar_->setValue(int(std::min<qint64>(value, maximum_)));
-  }
+  ~ImportProgress() override { show(); }
+  void advance(qint64 value) override { value_ = int(std::min<qint64>(value, maximum_)); }
   bool stopNow() override {
-    // The window is modal: nothing can close the databases while this runs.
-    events_.poll();
+    // The bar takes the position when the events that show it run: setting
+    // it costs more than a record.
+    if (events_.due()) {
+      show();
+      // The window is modal: nothing can close the databases while this runs.
+      events_.poll();
+    }
     return abort_;
   }
 
  private:
+  void show() {
+    if (bar_ && value_ >= 0) bar_->setValue(value_);
+  }
+
   QPointer<QProgressBar> bar_;
   int maximum_;
+  int value_ = -1;
   platform::EventPump events_;
   const bool& abort_;
 };

@@ -44,11 +44,12 @@ struct Column {
 
 Column TextColumn(const char* name, const QString& text) { return {name, true, text, 0, !text.isEmpty()}; }
 
-std::vector<Column> DetailColumns(const ExchangeDetailsRecord& r) {
+// date and subtitle: as the report shows them.
+std::vector<Column> DetailColumns(const ExchangeDetailsRecord& r, const QString& date, const QString& subtitle) {
   std::vector<Column> columns;
   columns.reserve(12);
-  columns.push_back(TextColumn("Ersterscheinung", ExchangeDateText(r.values[kDate])));
-  columns.push_back(TextColumn("Untertitel", FlattenLineBreaks(r.values[kSubtitle])));
+  columns.push_back(TextColumn("Ersterscheinung", date));
+  columns.push_back(TextColumn("Untertitel", subtitle));
   static const char* const persons[kPersons] = {"Person1", "Person2", "Person3", "Person4", "Person5",
                                                 "Person6", "Person7", "Person8", "Person9"};
   for (int i = 0; i < kPersons; ++i) columns.push_back(TextColumn(persons[i], r.values[kFirstPerson + i]));
@@ -363,8 +364,8 @@ int ReplaceAll(EntryWriter& entry, const Prepared& p) {
 }
 
 // The statements of one record; 0 when it is stored.
-int WriteDetails(EntryWriter& entry, ImportMode mode, const ExchangeDetailsRecord& record) {
-  const Prepared p{record, DetailColumns(record), ArtworkColumns(record), LinkList(record)};
+int WriteDetails(EntryWriter& entry, ImportMode mode, const ExchangeDetailsRecord& record, std::vector<Column> details) {
+  const Prepared p{record, std::move(details), ArtworkColumns(record), LinkList(record)};
   switch (mode) {
     case ImportMode::InsertOnly:
       return InsertNew(entry, p);
@@ -411,15 +412,17 @@ void PositionsRange::widen(int nr) {
 ImportOutcome StoreDetailsRecord(ImportStatements& statements, PositionsRange& positions, ImportMode mode,
                                  int dataLine, const QString& text) {
   const ExchangeDetailsRecord record = SplitDetailsRecord(text);
-  const QString line = DetailsReportLine(dataLine, record.values[0], ExchangeDateText(record.values[kDate]),
-                                         FlattenLineBreaks(record.values[kSubtitle]));
+  const QString date = ExchangeDateText(record.values[kDate]);
+  const QString subtitle = FlattenLineBreaks(record.values[kSubtitle]);
+  const QString line = DetailsReportLine(dataLine, record.values[0], date, subtitle);
   if (!record.wellFormed) return {ImportOutcome::Malformed, line};
   int nr = 0;
   if (!ParseWholeNumber(record.values[0], &nr) || nr < kMinEntryNumber || nr > kMaxEntryNumber)
     return {ImportOutcome::Failed, line};
   platform::Transaction unit(*g_CollectionDb);
   EntryWriter entry(statements, positions, nr);
-  if (WriteDetails(entry, mode, record) != 0) return {ImportOutcome::Failed, line};  // the unit rolls back
+  if (WriteDetails(entry, mode, record, DetailColumns(record, date, subtitle)) != 0)
+    return {ImportOutcome::Failed, line};  // the unit rolls back
   if (CommitExecUnit(unit) != 0) return {ImportOutcome::Failed, line};
   return {ImportOutcome::Stored, line};
 }

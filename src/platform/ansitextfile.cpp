@@ -91,8 +91,10 @@ bool InAnsiCodePage(QChar c) {
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-  QStringDecoder decoder(kCodec);
+  // Finding the converter costs more than a line: one for each thread.
+  thread_local QStringDecoder decoder(kCodec);
   if (!decoder.isValid()) return QString::fromLatin1(bytes);
+  decoder.resetState();
   return decoder.decode(bytes);
 }
 

@@ -18,9 +18,12 @@ namespace database_detail {
 
 QString Quoted(const QString& name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
 
-DbError NoTransaction() {
-  return DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
-                                                       "rückgängig zu machen, ohne zuvor eine zu beginnen."));
+const DbError& NoTransaction() {
+  // Made once: every change inside a transaction names it as the reason it could be lost.
+  static const DbError error(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu "
+                                                                   "übernehmen oder rückgängig zu machen, ohne "
+                                                                   "zuvor eine zu beginnen."));
+  return error;
 }
 DbError FileNotFound(const QString& path) {
   return DbError(dberr::kFileNotFound, QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(Quoted(path)));

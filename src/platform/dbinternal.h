@@ -133,7 +133,7 @@ DbError NotADatabase(const QString& path);
 DbError CannotOpen(const QString& path);
 DbError AlreadyInUse(const QString& path);
 DbError ObjectClosed();
-DbError NoTransaction();  // commit or rollback without a transaction
+const DbError& NoTransaction();  // commit or rollback without a transaction
 DbError NoCurrentRecord();
 DbError NotSupported();
 DbError ItemNotFound();

@@ -114,13 +114,11 @@ int RunPrepared(platform::PreparedChange& statement, QString* description) {
     s_lastError = *description = kNoObjectText;
     return kErrNoObject;
   }
-  try {
-    s_lastChangedRows = statement.run();
-    return 0;
-  } catch (const platform::DbError& e) {
-    s_lastError = *description = e.description();
-    return e.number() != 0 ? e.number() : platform::dberr::kEngine;
-  }
+  platform::DbError error(0, QString());
+  if (statement.tryRun(&s_lastChangedRows, &error)) return 0;
+  s_lastChangedRows = 0;
+  s_lastError = *description = error.description();
+  return error.number() != 0 ? error.number() : platform::dberr::kEngine;
 }
 
 // What ExecSql does with a statement the engine refused; g_SqlText holds it.

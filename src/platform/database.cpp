@@ -322,7 +322,10 @@ int Database::execute(const QString& sql) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
   }
-  const int changed = runChange(stmt, kind, [&text] { return text; }, cacheable ? Keep::InCache : Keep::No, key);
+  DbError failure(0, QString());
+  const int changed =
+      runChange(stmt, kind, [&text] { return text; }, cacheable ? Keep::InCache : Keep::No, key, &failure);
+  if (changed < 0) throw failure;
   if (ChangesSchema(kind)) {
     if (depth_ > 0) schemaChangedInTransaction_ = true;
     refreshSchema();
@@ -349,14 +352,20 @@ void Database::letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool 
   sqlite3_finalize(stmt);
 }
 
+int Database::failWith(const DbError& error, DbError* failure) {
+  errors_.assign(1, error);
+  *failure = error;
+  return -1;
+}
+
 int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QString()>& sqlText, Keep keep,
-                        const QByteArray& key) {
+                        const QByteArray& key, DbError* failure) {
   // Once the engine has ended the transaction, a change would stand alone:
   // the units still open expect it to go with theirs.
   if (depth_ > 0) noticeLostTransaction(NoTransaction());
   if (lost_ && !sqlite3_stmt_readonly(stmt)) {
     letGo(stmt, keep, key, true);
-    raise(*lost_);
+    return failWith(*lost_, failure);
   }
   // The rows a statement writes are checked as they are written (see
   // RowChanging). A statement with a bad value is undone as a whole, so it
@@ -366,9 +375,9 @@ int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QStri
   if (writes) {
     try {
       runCached(savepoint_, "SAVEPOINT one_statement");
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
       letGo(stmt, keep, key, false);
-      throw;
+      return failWith(e, failure);
     }
   }
   violation_ = 0;
@@ -406,7 +415,7 @@ int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QStri
   }
   if (error) {
     noticeLostTransaction(*error);
-    raise(*error);
+    return failWith(*error, failure);
   }
   return changed;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -75,10 +76,14 @@ class DbError : public std::runtime_error {
   DbError(int number, const QString& description);
   int number() const { return number_; }
   const QString& description() const { return description_; }
+  // The description in UTF-8, made when first asked for: a run of records
+  // may meet many an error that nobody reads this way.
+  const char* what() const noexcept override;
 
  private:
   int number_;
   QString description_;
+  mutable std::string what_;
 };
 
 // Column types as the schema declares them.
@@ -107,6 +112,9 @@ class PreparedChange {
   // Runs the statement with the values bound; returns the rows changed.
   // Throws DbError as execute does.
   int run();
+  // The same without throwing: false with the error in *error, else the
+  // rows changed in *changed.
+  bool tryRun(int* changed, DbError* error);
   // The statement as execute would have been given it: each "?" replaced by
   // its value as a literal (a text in single quotes with its single quotes
   // doubled, a number in decimal digits). Built when asked for, for the log.
@@ -316,11 +324,15 @@ class Database {
   // Runs a prepared changing statement as execute runs it: the lost-
   // transaction rule, the statement's own savepoint, the row checks and the
   // stored forms. sqlText names the statement in an error. Returns the rows
-  // changed; throws DbError.
+  // changed, or -1 with the error in *failure (and in errors()): a long run
+  // may meet a failure per record, and throwing each costs more than the
+  // record.
   int runChange(sqlite3_stmt* stmt, database_detail::Kind kind, const std::function<QString()>& sqlText, Keep keep,
-                const QByteArray& key);
+                const QByteArray& key, DbError* failure);
+  int failWith(const DbError& error, DbError* failure);
   void letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable);
-  int runPrepared(PreparedChange& change);
+  // The same for a prepared change; what fails before it runs throws.
+  int runPrepared(PreparedChange& change, DbError* failure);
   void runCached(sqlite3_stmt*& stmt, const char* sql);
   // The same without an error: false when it could not run.
   bool stepQuietly(sqlite3_stmt*& stmt, const char* sql);

@@ -47,32 +47,57 @@ void PreparedChange::bind(int index, const QString& text) {
 }
 
 int PreparedChange::run() {
-  if (!db_) throw ObjectClosed();
-  return db_->runPrepared(*this);
+  int changed = 0;
+  DbError error(0, QString());
+  if (!tryRun(&changed, &error)) throw error;
+  return changed;
+}
+
+bool PreparedChange::tryRun(int* changed, DbError* error) {
+  if (!db_) {
+    *error = ObjectClosed();
+    return false;
+  }
+  try {
+    const int n = db_->runPrepared(*this, error);
+    if (n < 0) return false;
+    *changed = n;
+    return true;
+  } catch (const DbError& e) {
+    *error = e;
+    return false;
+  }
 }
 
 QString PreparedChange::textWithValues() const {
   QString out;
-  out.reserve(sql_.size() + 16 * qsizetype(values_.size()));
+  out.reserve(sql_.size() + 24 * qsizetype(values_.size()));
   size_t next = 0;
-  QChar quote;  // inside a literal or a quoted name of the text itself
-  for (const QChar c : sql_) {
+  qsizetype from = 0;  // the text not yet copied
+  QChar quote;         // inside a literal or a quoted name of the text itself
+  for (qsizetype i = 0; i < sql_.size(); ++i) {
+    const QChar c = sql_[i];
     if (!quote.isNull()) {
       if (c == quote) quote = QChar();
-      out += c;
     } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
       quote = c;
-      out += c;
     } else if (c == QLatin1Char('?') && next < values_.size()) {
+      out += QStringView(sql_).sliced(from, i - from);
+      from = i + 1;
       const Value& v = values_[next++];
-      if (v.isText)
-        out += QLatin1Char('\'') + QString(v.text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-      else
+      if (!v.isText) {
         out += QString::number(v.number);
-    } else {
-      out += c;
+      } else {
+        out += QLatin1Char('\'');
+        if (v.text.contains(QLatin1Char('\'')))
+          out += QString(v.text).replace(QLatin1Char('\''), QStringLiteral("''"));
+        else
+          out += v.text;
+        out += QLatin1Char('\'');
+      }
     }
   }
+  out += QStringView(sql_).sliced(from);
   return out;
 }
 
@@ -82,7 +107,7 @@ std::unique_ptr<PreparedChange> Database::prepareChange(const QString& sql) {
   return change;
 }
 
-int Database::runPrepared(PreparedChange& change) {
+int Database::runPrepared(PreparedChange& change, DbError* failure) {
   requireOpen();
   // A record set does not change data, and a change of the schema goes
   // through execute, which keeps the table rules in step.
@@ -103,8 +128,8 @@ int Database::runPrepared(PreparedChange& change) {
     else
       sqlite3_bind_int64(stmt, int(i) + 1, v.number);
   }
-  const int changed = runChange(stmt, change.kind_, sqlText, Keep::ByCaller, QByteArray());
-  errors_.clear();
+  const int changed = runChange(stmt, change.kind_, sqlText, Keep::ByCaller, QByteArray(), failure);
+  if (changed >= 0) errors_.clear();
   return changed;
 }
 

@@ -9,7 +9,18 @@
 namespace platform {
 
 DbError::DbError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    : std::runtime_error(std::string()), number_(number), description_(description) {}
+
+const char* DbError::what() const noexcept {
+  if (what_.empty() && !description_.isEmpty()) {
+    try {
+      what_ = description_.toStdString();
+    } catch (...) {
+      return "DbError";
+    }
+  }
+  return what_.c_str();
+}
 
 namespace database_detail {
 

@@ -155,7 +155,7 @@ TEST_F(PreparedChangeTest, EachRunDoesWhatExecuteDoesWithTheValuesAsLiterals) {
       const std::unique_ptr<PreparedChange> change = prepared->prepareChange(QString::fromUtf8(c.sql));
       Bind(*change, c.values);
       EXPECT_EQ(change->textWithValues(), c.literal);
-      // Twice: the second run is the kept statement's.
+      // Twice: the second run is the kept statement's, and reports its failure without throwing.
       for (int run = 0; run < 2; ++run) {
         std::optional<platform::Transaction> t1, t2;
         if (inTransaction) {
@@ -165,7 +165,13 @@ TEST_F(PreparedChangeTest, EachRunDoesWhatExecuteDoesWithTheValuesAsLiterals) {
           prepared->execute(QStringLiteral("UPDATE HEFTLIST SET Titel='In der Transaktion' WHERE Nr=2;"));
         }
         const Outcome expected = OutcomeOf(*asText, [&] { return asText->execute(c.literal); });
-        const Outcome bound = OutcomeOf(*prepared, [&] { return change->run(); });
+        const Outcome bound = OutcomeOf(*prepared, [&] {
+          if (run == 0) return change->run();
+          int changed = -1;
+          DbError error(0, QString());
+          if (!change->tryRun(&changed, &error)) throw error;
+          return changed;
+        });
         EXPECT_EQ(bound.changed, expected.changed);
         EXPECT_EQ(bound.number, expected.number);
         EXPECT_EQ(bound.description, expected.description);

@@ -359,7 +359,7 @@ int Database::failWith(const DbError& error, DbError* failure) {
 }
 
 int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QString()>& sqlText, Keep keep,
-                        const QByteArray& key, DbError* failure) {
+                        const QByteArray& key, DbError* failure, bool valuesChecked) {
   // Once the engine has ended the transaction, a change would stand alone:
   // the units still open expect it to go with theirs.
   if (depth_ > 0) noticeLostTransaction(NoTransaction());
@@ -370,8 +370,9 @@ int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QStri
   // The rows a statement writes are checked as they are written (see
   // RowChanging). A statement with a bad value is undone as a whole, so it
   // runs inside a savepoint of its own.
-  const bool writes =
-      (kind == Kind::Insert || kind == Kind::Update || kind == Kind::With) && !sqlite3_stmt_readonly(stmt);
+  const bool changes = (kind == Kind::Insert || kind == Kind::Update || kind == Kind::With || kind == Kind::Delete) &&
+                       !sqlite3_stmt_readonly(stmt);
+  const bool writes = changes && kind != Kind::Delete && !valuesChecked;
   if (writes) {
     try {
       runCached(savepoint_, "SAVEPOINT one_statement");
@@ -391,8 +392,7 @@ int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QStri
   if (rc != SQLITE_DONE)
     error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), sqlText, path_);
   letGo(stmt, keep, key, !error);
-  const bool dml = writes || kind == Kind::Delete;
-  const int changed = dml ? sqlite3_changes(db_) : 0;
+  const int changed = changes ? sqlite3_changes(db_) : 0;
 
   if (writes) {
     // a bad value came before any failure of the engine: it was in an earlier row
@@ -651,8 +651,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
 
 void Database::refreshSchema() {
   static const char* const kSql =
-      "SELECT t.name, t.wr, c.name, c.type, c.hidden FROM pragma_table_list AS t, "
-      "pragma_table_xinfo(t.name, 'main') AS c "
+      "SELECT t.name, t.wr, c.name, c.type, c.hidden, c.dflt_value IS NOT NULL OR c.pk > 0 "
+      "FROM pragma_table_list AS t, pragma_table_xinfo(t.name, 'main') AS c "
       "WHERE t.schema = 'main' AND t.type = 'table' AND substr(t.name, 1, 7) <> 'sqlite_'";
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db_, kSql, -1, &stmt, nullptr);
@@ -662,18 +662,23 @@ void Database::refreshSchema() {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const QString name = ColumnText(stmt, 0);
     if (tables.empty() || tables.back().name != name) {
-      tables.push_back(Table{name, name.toUtf8(), sqlite3_column_int(stmt, 1) != 0, {}});
+      tables.push_back(Table{name, name.toUtf8(), sqlite3_column_int(stmt, 1) != 0, true, {}});
       index = 0;
     }
     const int at = index++;
-    if (sqlite3_column_int(stmt, 4) != 0) continue;  // generated columns take no values
+    if (sqlite3_column_int(stmt, 4) != 0) {  // generated columns take no values
+      tables.back().plainInserts = false;
+      continue;
+    }
     Column c;
     c.index = at;
     c.name = ColumnText(stmt, 2);
     const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+    const std::string_view declared(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3)));
     bool fits = true;
-    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength,
-                               &fits);
+    c.type = TypeOfDeclaration(declared, &c.maxLength, &fits);
+    c.textAffinity = HasTextAffinity(declared);
+    c.fillsItself = sqlite3_column_int(stmt, 5) != 0;
     if (!fits) {  // a crafted schema: the file is not one of ours
       sqlite3_finalize(stmt);
       raise(NotADatabase(path_));
@@ -685,10 +690,24 @@ void Database::refreshSchema() {
     fail(rc, QString::fromLatin1(kSql));
   }
   sqlite3_finalize(stmt);
+  // What an insert into these tables may write besides its own rows.
+  static const char* const kOthers =
+      "SELECT tbl_name FROM sqlite_schema WHERE type = 'trigger' "
+      "UNION ALL SELECT tbl_name FROM sqlite_temp_schema WHERE type IN ('trigger', 'table', 'view')";
+  rc = sqlite3_prepare_v2(db_, kOthers, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) fail(rc, QString::fromLatin1(kOthers));
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const QString name = ColumnText(stmt, 0);
+    for (Table& t : tables)
+      if (t.name.compare(name, Qt::CaseInsensitive) == 0) t.plainInserts = false;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) fail(rc, QString::fromLatin1(kOthers));
   for (auto& [column, st] : fixStatements_) sqlite3_finalize(st);
   fixStatements_.clear();
   lastTable_ = nullptr;
   tables_ = std::move(tables);
+  ++schemaGeneration_;
 }
 
 const Database::Table* Database::findTable(const QString& name) const {

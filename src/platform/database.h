@@ -132,6 +132,9 @@ class PreparedChange {
     qint64 number = 0;
     QString text;
     QByteArray utf8;
+    // The form the row checks would store it in, for a run that needs none.
+    qint64 storedNumber = 0;
+    QByteArray storedText;
   };
 
   Database* db_;
@@ -140,6 +143,12 @@ class PreparedChange {
   database_detail::Kind kind_;
   sqlite3_stmt* stmt_ = nullptr;
   std::vector<Value> values_;  // by place, from 1 at 0
+  // An insert of values into named columns: the table (an index into the
+  // database's tables, -1 for any other statement) and each value's column,
+  // as found for the schema generation given.
+  int columnsGeneration_ = -1;
+  int table_ = -1;
+  std::vector<int> valueColumns_;
 };
 
 // A read query's rows. A snapshot holds every row and moves freely; a
@@ -289,11 +298,16 @@ class Database {
     JetType type = JetType::Other;
     int maxLength = 0;
     int index = 0;  // position in the table's row
+    bool textAffinity = false;  // SQLite stores a text written to it as it is
+    bool fillsItself = false;   // a default or a key: it gets a value when an insert names it not
   };
   struct Table {
     QString name;
     QByteArray utf8Name;
     bool withoutRowid = false;
+    // An insert writes its own rows only: no trigger, no temp table or view
+    // of the same name, no generated column.
+    bool plainInserts = true;
     std::vector<Column> columns;
   };
   // A stored value to put into its declared form once the statement is through.
@@ -327,12 +341,21 @@ class Database {
   // changed, or -1 with the error in *failure (and in errors()): a long run
   // may meet a failure per record, and throwing each costs more than the
   // record.
+  // valuesChecked: every value written is known to fit its column in its
+  // stored form, and nothing else is written (see PreparedChange): no row
+  // checks, and SQLite's own statement atomicity is enough.
   int runChange(sqlite3_stmt* stmt, database_detail::Kind kind, const std::function<QString()>& sqlText, Keep keep,
-                const QByteArray& key, DbError* failure);
+                const QByteArray& key, DbError* failure, bool valuesChecked = false);
   int failWith(const DbError& error, DbError* failure);
   void letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable);
   // The same for a prepared change; what fails before it runs throws.
   int runPrepared(PreparedChange& change, DbError* failure);
+  // For an insert that names its table and columns and writes only values:
+  // the column of each value (dbchange.cpp).
+  void findValueColumns(PreparedChange& change) const;
+  // True when every value bound fits its column as the row checks would
+  // find; its stored form is then bound.
+  bool valuesFit(PreparedChange& change) const;
   void runCached(sqlite3_stmt*& stmt, const char* sql);
   // The same without an error: false when it could not run.
   bool stepQuietly(sqlite3_stmt*& stmt, const char* sql);
@@ -370,6 +393,7 @@ class Database {
   bool schemaChangedInTransaction_ = false;
   std::vector<DbError> errors_;
   std::vector<Table> tables_;
+  int schemaGeneration_ = 0;  // counts the readings of tables_
   std::vector<Recordset*> cursors_;  // open forward-only record sets
   std::vector<PreparedChange*> changes_;  // prepared changes not yet destroyed
 

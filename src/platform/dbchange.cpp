@@ -101,6 +101,160 @@ QString PreparedChange::textWithValues() const {
   return out;
 }
 
+// ---------------------------------------------------------------------------
+// Inserts whose values are known to fit.
+//
+// The row checks of a statement cost it a savepoint of its own (a bad value
+// is found while its row is written, and the statement must be undone) and
+// a look at every value of every row. An insert that names its table and
+// columns and writes nothing but bound values can have them checked before
+// it runs: when each fits its column as the checks would find and is bound
+// in the form they would store, the statement can fail only by SQLite's own
+// rules (keys, NOT NULL, CHECK), which undo a failed statement themselves.
+// Whatever is not that plain takes the checked way.
+
+namespace {
+
+class Words {
+ public:
+  explicit Words(const QString& text) : text_(text) {}
+  void skipBlanks() {
+    while (at_ < text_.size() && text_[at_].isSpace()) ++at_;
+  }
+  bool take(QLatin1String word) {
+    skipBlanks();
+    if (text_.size() - at_ < word.size() || QStringView(text_).sliced(at_, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+      return false;
+    const qsizetype end = at_ + word.size();
+    if (word.size() > 1 && end < text_.size() && (text_[end].isLetterOrNumber() || text_[end] == QLatin1Char('_')))
+      return false;
+    at_ = end;
+    return true;
+  }
+  bool name(QString* out) {
+    skipBlanks();
+    const qsizetype start = at_;
+    while (at_ < text_.size() && (text_[at_].isLetterOrNumber() || text_[at_] == QLatin1Char('_')) &&
+           text_[at_].unicode() < 128)
+      ++at_;
+    if (at_ == start || text_[start].isDigit()) return false;
+    *out = text_.mid(start, at_ - start);
+    return true;
+  }
+  bool atEnd() {
+    while (take(QLatin1String(";"))) {
+    }
+    skipBlanks();
+    return at_ == text_.size();
+  }
+
+ private:
+  const QString& text_;
+  qsizetype at_ = 0;
+};
+
+// "INSERT INTO t (a, b) VALUES (?, ?), (?, ?);": the table, its columns and
+// the number of rows; false for any other text.
+bool ReadPlainInsert(const QString& sql, QString* table, QStringList* columns, int* rows) {
+  Words w(sql);
+  if (!w.take(QLatin1String("INSERT")) || !w.take(QLatin1String("INTO")) || !w.name(table) ||
+      !w.take(QLatin1String("(")))
+    return false;
+  do {
+    QString column;
+    if (!w.name(&column)) return false;
+    columns->append(column);
+  } while (w.take(QLatin1String(",")));
+  if (!w.take(QLatin1String(")")) || !w.take(QLatin1String("VALUES"))) return false;
+  *rows = 0;
+  do {
+    if (!w.take(QLatin1String("("))) return false;
+    for (qsizetype i = 0; i < columns->size(); ++i)
+      if ((i > 0 && !w.take(QLatin1String(","))) || !w.take(QLatin1String("?"))) return false;
+    if (!w.take(QLatin1String(")"))) return false;
+    ++*rows;
+  } while (w.take(QLatin1String(",")));
+  return w.atEnd();
+}
+
+// Characters, not bytes, of UTF-8 text.
+int Utf8Characters(const QByteArray& utf8) {
+  int chars = 0;
+  for (const char c : utf8) chars += (c & 0xC0) != 0x80;
+  return chars;
+}
+
+}  // namespace
+
+void Database::findValueColumns(PreparedChange& change) const {
+  change.columnsGeneration_ = schemaGeneration_;
+  change.table_ = -1;
+  change.valueColumns_.clear();
+  QString name;
+  QStringList names;
+  int rows = 0;
+  if (change.kind_ != Kind::Insert || !ReadPlainInsert(change.sql_, &name, &names, &rows)) return;
+  const Table* table = findTable(name);
+  if (!table || table->withoutRowid || !table->plainInserts) return;
+  std::vector<int> columns;
+  std::vector<bool> named(table->columns.size(), false);
+  for (const QString& n : names) {
+    int found = -1;
+    for (size_t i = 0; i < table->columns.size(); ++i)
+      if (table->columns[i].name.compare(n, Qt::CaseInsensitive) == 0) found = int(i);
+    if (found < 0 || named[size_t(found)]) return;
+    named[size_t(found)] = true;
+    columns.push_back(found);
+  }
+  // A column the insert does not name is null, which the checks pass, unless
+  // it fills itself.
+  for (size_t i = 0; i < table->columns.size(); ++i)
+    if (!named[i] && table->columns[i].fillsItself) return;
+  change.table_ = int(table - tables_.data());
+  for (int r = 0; r < rows; ++r) change.valueColumns_.insert(change.valueColumns_.end(), columns.begin(), columns.end());
+}
+
+bool Database::valuesFit(PreparedChange& change) const {
+  if (change.columnsGeneration_ != schemaGeneration_) findValueColumns(change);
+  if (change.table_ < 0 || change.valueColumns_.size() != change.values_.size()) return false;
+  const Table& table = tables_[size_t(change.table_)];
+  for (size_t i = 0; i < change.values_.size(); ++i) {
+    PreparedChange::Value& v = change.values_[i];
+    const Column& c = table.columns[size_t(change.valueColumns_[i])];
+    v.storedNumber = v.number;
+    v.storedText = v.utf8;
+    switch (c.type) {
+      case JetType::Text:
+        if (!v.isText || !c.textAffinity) return false;
+        if (v.utf8.size() > c.maxLength && Utf8Characters(v.utf8) > c.maxLength) return false;
+        break;
+      case JetType::Long:
+        if (v.isText || v.number < -2147483648LL || v.number > 2147483647LL) return false;
+        break;
+      case JetType::Byte:
+        if (v.isText || v.number < 0 || v.number > 255) return false;
+        break;
+      case JetType::Bit:
+        if (v.isText) return false;
+        v.storedNumber = v.number != 0 ? -1 : 0;
+        break;
+      case JetType::DateTime: {
+        QDate date;
+        QTime time;
+        // A date text has two separators, so SQLite never takes it for a
+        // number in the column's numeric affinity.
+        if (!v.isText || !DateOfText(v.text, &date, &time)) return false;
+        v.storedText = IsoText(date, time);
+        break;
+      }
+      case JetType::Memo:
+      case JetType::Other:
+        break;
+    }
+  }
+  return true;
+}
+
 std::unique_ptr<PreparedChange> Database::prepareChange(const QString& sql) {
   std::unique_ptr<PreparedChange> change(new PreparedChange(this, sql));
   changes_.push_back(change.get());
@@ -120,15 +274,17 @@ int Database::runPrepared(PreparedChange& change, DbError* failure) {
   const auto sqlText = [&change] { return change.textWithValues(); };
   if (!change.stmt_) change.stmt_ = prepareOne(change.utf8_, sqlText);
   sqlite3_stmt* stmt = change.stmt_;
+  const bool fit = valuesFit(change);
   for (size_t i = 0; i < change.values_.size(); ++i) {
     const PreparedChange::Value& v = change.values_[i];
+    const QByteArray& text = fit ? v.storedText : v.utf8;
     if (v.isText)
-      // utf8 is never null: an empty text stays a text, as '' does
-      sqlite3_bind_text(stmt, int(i) + 1, v.utf8.constData(), int(v.utf8.size()), SQLITE_STATIC);
+      // never null: an empty text stays a text, as '' does
+      sqlite3_bind_text(stmt, int(i) + 1, text.constData(), int(text.size()), SQLITE_STATIC);
     else
-      sqlite3_bind_int64(stmt, int(i) + 1, v.number);
+      sqlite3_bind_int64(stmt, int(i) + 1, fit ? v.storedNumber : v.number);
   }
-  const int changed = runChange(stmt, change.kind_, sqlText, Keep::ByCaller, QByteArray(), failure);
+  const int changed = runChange(stmt, change.kind_, sqlText, Keep::ByCaller, QByteArray(), failure, fit);
   if (changed >= 0) errors_.clear();
   return changed;
 }

@@ -105,12 +105,16 @@ bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time) {
     }
     case SQLITE_TEXT: {
       const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-      if (!ParseDateTimeText(s, date, time)) return false;
-      break;
+      return DateOfText(s, date, time);
     }
     default:
       return false;
   }
+  return date->isValid() && date->year() >= 100 && date->year() <= 9999;
+}
+
+bool DateOfText(QStringView text, QDate* date, QTime* time) {
+  if (!ParseDateTimeText(text, date, time)) return false;
   return date->isValid() && date->year() >= 100 && date->year() <= 9999;
 }
 

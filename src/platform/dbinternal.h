@@ -31,6 +31,10 @@ Kind KindOf(QStringView sql);
 // limitFits, when given, is false for a limit beyond what an int holds.
 JetType TypeOfDeclaration(std::string_view decl, int* maxLength, bool* limitFits = nullptr);
 
+// True when SQLite gives a column of this declaration TEXT affinity: a text
+// written to it is stored as it is.
+bool HasTextAffinity(std::string_view decl);
+
 // CREATE TABLE and ALTER TABLE ... ADD in the engine's types, made SQLite's.
 QString TranslateCreateTable(const QString& sql);
 QString TranslateAlterTable(const QString& sql);
@@ -103,6 +107,8 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 // Reads a date value of any storage class; false when it is no date the
 // engine holds (years 100 to 9999).
 bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time);
+// The same for a value stored as text.
+bool DateOfText(QStringView text, QDate* date, QTime* time);
 
 // A date as it is stored: "yyyy-mm-dd", and " hh:mm:ss" for a time other than midnight.
 QByteArray IsoText(const QDate& d, const QTime& t);

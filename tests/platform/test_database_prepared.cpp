@@ -3,6 +3,7 @@
 // and their words included, and the statement ends with its database.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QVariant>
 
@@ -34,6 +35,12 @@ const char* const kSchema[] = {
     "INSERT INTO HEFTLIST VALUES (2, 'Autor Zwei', 'Titel Zwei', 2, 'II', -1, 'Rand');",
     "INSERT INTO Details VALUES (1, '1961-09-08', 'Unternehmen Stardust');",
     "INSERT INTO Status VALUES (1, 1, 'alt'), (1, 3, 'gut'), (2, 3, 'mittel');",
+    // Inserts that write more than their values: a trigger's row, a default.
+    "CREATE TABLE Kopie (Nr LONG, Kurz TEXT(2));",
+    "CREATE TABLE Mit (Nr LONG, Autor TEXT(25));",
+    "CREATE TRIGGER Kopieren AFTER INSERT ON Mit BEGIN INSERT INTO Kopie VALUES (NEW.Nr, NEW.Autor); END;",
+    "CREATE TABLE Vorgabe (Nr LONG, Wert TEXT(3) DEFAULT 'zu lang');",
+    "CREATE TABLE Ohne (Nr LONG PRIMARY KEY, GL BIT) WITHOUT ROWID;",
 };
 
 using Value = std::variant<qint64, QString>;
@@ -50,10 +57,14 @@ void Bind(PreparedChange& change, const std::vector<Value>& values) {
 // Every row of the three tables, each value with its storage class.
 QStringList Rows(Database& db) {
   QStringList rows;
-  for (const char* sql : {"SELECT Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung, typeof(Autor), typeof(GL) "
+  for (const char* sql : {"SELECT Nr, Autor, Titel, Auflage, Zyklus, GL + 0, Bemerkung, typeof(Autor), typeof(GL) "
                           "FROM HEFTLIST ORDER BY Nr;",
                           "SELECT Nr, Ersterscheinung || '', Untertitel, typeof(Untertitel) FROM Details ORDER BY Nr;",
-                          "SELECT Nr, ENum, StatusWert, typeof(StatusWert) FROM Status ORDER BY Nr, ENum, StatusWert;"}) {
+                          "SELECT Nr, ENum, StatusWert, typeof(StatusWert) FROM Status ORDER BY Nr, ENum, StatusWert;",
+                          "SELECT 'Kopie', Nr, Kurz FROM Kopie ORDER BY Nr;", "SELECT 'Mit', Nr, Autor FROM Mit ORDER BY Nr;",
+                          "SELECT 'Vorgabe', Nr, Wert FROM Vorgabe ORDER BY Nr;",
+                          "SELECT 'Ohne', Nr, GL + 0 FROM Ohne ORDER BY Nr;",
+                          "SELECT 'Zahl', Nr, Code, typeof(Code) FROM Zahl ORDER BY Nr;"}) {
     for (auto rs = db.openRecordset(QString::fromUtf8(sql)); !rs->eof(); rs->moveNext()) {
       QStringList row;
       for (int i = 0; i < rs->fieldCount(); ++i)
@@ -92,6 +103,9 @@ class PreparedChangeTest : public ::testing::Test {
     for (auto* db : {&asText, &prepared}) {
       *db = Database::create(folder.file(db == &asText ? QStringLiteral("Text.mdb") : QStringLiteral("Bound.mdb")));
       for (const char* sql : kSchema) (*db)->execute(QString::fromUtf8(sql));
+      // A text column of numeric affinity, as another tool makes one: "1e4" is stored as 10000.
+      sqlite3_exec((*db)->handle(), "CREATE TABLE Zahl (Nr LONG, Code ALPHANUMERIC(4))", nullptr, nullptr, nullptr);
+      (*db)->execute(QStringLiteral("CREATE TABLE Leer (Nr LONG);"));  // the engine reads the tables again
     }
   }
 
@@ -137,6 +151,25 @@ TEST_F(PreparedChangeTest, EachRunDoesWhatExecuteDoesWithTheValuesAsLiterals) {
        {5, 1, "kurz", 5, 2, QString(129, QLatin1Char('x'))},
        "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (5, 1, 'kurz'), (5, 2, '" + QString(129, QLatin1Char('x')) +
            "');"},
+      {"later row collides, none stays", "INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (?, ?, ?), (?, ?, ?);",
+       {6, "A", "T", 1, "B", "U"}, "INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (6, 'A', 'T'), (1, 'B', 'U');"},
+      {"empty text where none may be, inserted", "INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (?, ?, ?);",
+       {7, "", "T"}, "INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (7, '', 'T');"},
+      {"too long and a taken number", "INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (?, ?, ?);",
+       {1, QString(26, QLatin1Char('a')), "T"},
+       "INSERT INTO HEFTLIST (Nr, Autor, Titel) VALUES (1, '" + QString(26, QLatin1Char('a')) + "', 'T');"},
+      {"date inserted in its stored form", "INSERT INTO Details (Nr, Ersterscheinung, Untertitel) VALUES (?, ?, ?);",
+       {8, "8.9.1961 10:20", ""}, "INSERT INTO Details (Nr, Ersterscheinung, Untertitel) VALUES (8, '8.9.1961 10:20', '');"},
+      {"date written as a number", "INSERT INTO Details (Nr, Ersterscheinung) VALUES (?, ?);", {9, " 21000 "},
+       "INSERT INTO Details (Nr, Ersterscheinung) VALUES (9, ' 21000 ');"},
+      {"a trigger's row too long", "INSERT INTO Mit (Nr, Autor) VALUES (?, ?);", {1, "lang"},
+       "INSERT INTO Mit (Nr, Autor) VALUES (1, 'lang');"},
+      {"a default too long", "INSERT INTO Vorgabe (Nr) VALUES (?);", {1}, "INSERT INTO Vorgabe (Nr) VALUES (1);"},
+      {"yes/no without rowid", "INSERT INTO Ohne (Nr, GL) VALUES (?, ?);", {1, 255}, "INSERT INTO Ohne (Nr, GL) VALUES (1, 255);"},
+      {"byte too big, inserted", "INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage) VALUES (?, ?, ?, ?);",
+       {10, "A", "T", 256}, "INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage) VALUES (10, 'A', 'T', 256);"},
+      {"a text taken for a number", "INSERT INTO Zahl (Nr, Code) VALUES (?, ?);", {1, "1e4"},
+       "INSERT INTO Zahl (Nr, Code) VALUES (1, '1e4');"},
       {"a NUL in a value", "UPDATE HEFTLIST SET Titel=? WHERE Nr=?;", {"Neu" + nul + "er Titel", 1},
        "UPDATE HEFTLIST SET Titel='Neu" + nul + "er Titel' WHERE Nr=1;"},
       {"deleted rows", "DELETE FROM Status WHERE Nr=?;", {1}, "DELETE FROM Status WHERE Nr=1;"},

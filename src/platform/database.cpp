@@ -667,7 +667,7 @@ void Database::refreshSchema() {
     }
     const int at = index++;
     if (sqlite3_column_int(stmt, 4) != 0) {  // generated columns take no values
-      tables.back().plainInserts = false;
+      tables.back().plainWrites = false;
       continue;
     }
     Column c;
@@ -699,7 +699,7 @@ void Database::refreshSchema() {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const QString name = ColumnText(stmt, 0);
     for (Table& t : tables)
-      if (t.name.compare(name, Qt::CaseInsensitive) == 0) t.plainInserts = false;
+      if (t.name.compare(name, Qt::CaseInsensitive) == 0) t.plainWrites = false;
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) fail(rc, QString::fromLatin1(kOthers));

@@ -143,9 +143,10 @@ class PreparedChange {
   database_detail::Kind kind_;
   sqlite3_stmt* stmt_ = nullptr;
   std::vector<Value> values_;  // by place, from 1 at 0
-  // An insert of values into named columns: the table (an index into the
-  // database's tables, -1 for any other statement) and each value's column,
-  // as found for the schema generation given.
+  // A change of values in named columns: the table (an index into the
+  // database's tables, -1 for any other statement) and each value's column
+  // (-1 for a value that is not written), as found for the schema
+  // generation given.
   int columnsGeneration_ = -1;
   int table_ = -1;
   std::vector<int> valueColumns_;
@@ -305,9 +306,9 @@ class Database {
     QString name;
     QByteArray utf8Name;
     bool withoutRowid = false;
-    // An insert writes its own rows only: no trigger, no temp table or view
+    // A change writes its own rows only: no trigger, no temp table or view
     // of the same name, no generated column.
-    bool plainInserts = true;
+    bool plainWrites = true;
     std::vector<Column> columns;
   };
   // A stored value to put into its declared form once the statement is through.
@@ -350,8 +351,9 @@ class Database {
   void letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable);
   // The same for a prepared change; what fails before it runs throws.
   int runPrepared(PreparedChange& change, DbError* failure);
-  // For an insert that names its table and columns and writes only values:
-  // the column of each value (dbchange.cpp).
+  // For an insert that names its table and columns and writes only values,
+  // or an update that sets every checked column to a value: the column of
+  // each value (-1 for one of the update's condition) (dbchange.cpp).
   void findValueColumns(PreparedChange& change) const;
   // True when every value bound fits its column as the row checks would
   // find; its stored form is then bound.

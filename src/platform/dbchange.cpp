@@ -102,12 +102,13 @@ QString PreparedChange::textWithValues() const {
 }
 
 // ---------------------------------------------------------------------------
-// Inserts whose values are known to fit.
+// Changes whose values are known to fit.
 //
 // The row checks of a statement cost it a savepoint of its own (a bad value
 // is found while its row is written, and the statement must be undone) and
 // a look at every value of every row. An insert that names its table and
-// columns and writes nothing but bound values can have them checked before
+// columns and writes nothing but bound values, or an update that sets every
+// checked column of its rows to a bound value, can have them checked before
 // it runs: when each fits its column as the checks would find and is bound
 // in the form they would store, the statement can fail only by SQLite's own
 // rules (keys, NOT NULL, CHECK), which undo a failed statement themselves.
@@ -140,6 +141,22 @@ class Words {
     if (at_ == start || text_[start].isDigit()) return false;
     *out = text_.mid(start, at_ - start);
     return true;
+  }
+  // The values ("?") in the rest of the text, literals and quoted names passed over.
+  int valuesInRest() const {
+    int n = 0;
+    QChar quote;
+    for (qsizetype i = at_; i < text_.size(); ++i) {
+      const QChar c = text_[i];
+      if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+      } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        quote = c;
+      } else if (c == QLatin1Char('?')) {
+        ++n;
+      }
+    }
+    return n;
   }
   bool atEnd() {
     while (take(QLatin1String(";"))) {
@@ -177,6 +194,21 @@ bool ReadPlainInsert(const QString& sql, QString* table, QStringList* columns, i
   return w.atEnd();
 }
 
+// "UPDATE t SET a=?, b=? WHERE ...": the table, the columns set and the
+// values of the condition; false for any other text.
+bool ReadPlainUpdate(const QString& sql, QString* table, QStringList* columns, int* conditionValues) {
+  Words w(sql);
+  if (!w.take(QLatin1String("UPDATE")) || !w.name(table) || !w.take(QLatin1String("SET"))) return false;
+  do {
+    QString column;
+    if (!w.name(&column) || !w.take(QLatin1String("=")) || !w.take(QLatin1String("?"))) return false;
+    columns->append(column);
+  } while (w.take(QLatin1String(",")));
+  if (!w.take(QLatin1String("WHERE"))) return false;
+  *conditionValues = w.valuesInRest();
+  return true;
+}
+
 // Characters, not bytes, of UTF-8 text.
 int Utf8Characters(const QByteArray& utf8) {
   int chars = 0;
@@ -193,9 +225,12 @@ void Database::findValueColumns(PreparedChange& change) const {
   QString name;
   QStringList names;
   int rows = 0;
-  if (change.kind_ != Kind::Insert || !ReadPlainInsert(change.sql_, &name, &names, &rows)) return;
+  int conditionValues = 0;
+  const bool insert = change.kind_ == Kind::Insert && ReadPlainInsert(change.sql_, &name, &names, &rows);
+  if (!insert && !(change.kind_ == Kind::Update && ReadPlainUpdate(change.sql_, &name, &names, &conditionValues)))
+    return;
   const Table* table = findTable(name);
-  if (!table || table->withoutRowid || !table->plainInserts) return;
+  if (!table || table->withoutRowid || !table->plainWrites) return;
   std::vector<int> columns;
   std::vector<bool> named(table->columns.size(), false);
   for (const QString& n : names) {
@@ -206,12 +241,17 @@ void Database::findValueColumns(PreparedChange& change) const {
     named[size_t(found)] = true;
     columns.push_back(found);
   }
-  // A column the insert does not name is null, which the checks pass, unless
-  // it fills itself.
-  for (size_t i = 0; i < table->columns.size(); ++i)
-    if (!named[i] && table->columns[i].fillsItself) return;
+  for (size_t i = 0; i < table->columns.size(); ++i) {
+    if (named[i]) continue;
+    const Column& c = table->columns[i];
+    // An insert leaves it null, which the checks pass, unless it fills
+    // itself; an update leaves the value there, which the checks look at.
+    if (insert ? c.fillsItself : c.type != JetType::Other && c.type != JetType::Memo) return;
+  }
   change.table_ = int(table - tables_.data());
-  for (int r = 0; r < rows; ++r) change.valueColumns_.insert(change.valueColumns_.end(), columns.begin(), columns.end());
+  for (int r = 0; r < (insert ? rows : 1); ++r)
+    change.valueColumns_.insert(change.valueColumns_.end(), columns.begin(), columns.end());
+  change.valueColumns_.insert(change.valueColumns_.end(), size_t(conditionValues), -1);
 }
 
 bool Database::valuesFit(PreparedChange& change) const {
@@ -220,9 +260,10 @@ bool Database::valuesFit(PreparedChange& change) const {
   const Table& table = tables_[size_t(change.table_)];
   for (size_t i = 0; i < change.values_.size(); ++i) {
     PreparedChange::Value& v = change.values_[i];
-    const Column& c = table.columns[size_t(change.valueColumns_[i])];
     v.storedNumber = v.number;
     v.storedText = v.utf8;
+    if (change.valueColumns_[i] < 0) continue;  // not written
+    const Column& c = table.columns[size_t(change.valueColumns_[i])];
     switch (c.type) {
       case JetType::Text:
         if (!v.isText || !c.textAffinity) return false;

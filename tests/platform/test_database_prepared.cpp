@@ -106,6 +106,9 @@ class PreparedChangeTest : public ::testing::Test {
       // A text column of numeric affinity, as another tool makes one: "1e4" is stored as 10000.
       sqlite3_exec((*db)->handle(), "CREATE TABLE Zahl (Nr LONG, Code ALPHANUMERIC(4))", nullptr, nullptr, nullptr);
       (*db)->execute(QStringLiteral("CREATE TABLE Leer (Nr LONG);"));  // the engine reads the tables again
+      // A stored value that no longer fits its field: a change of its row must find it.
+      sqlite3_exec((*db)->handle(), "INSERT INTO Details VALUES (50, '1961-09-08', printf('%.200c', 'x'))", nullptr,
+                   nullptr, nullptr);
     }
   }
 
@@ -168,6 +171,17 @@ TEST_F(PreparedChangeTest, EachRunDoesWhatExecuteDoesWithTheValuesAsLiterals) {
       {"yes/no without rowid", "INSERT INTO Ohne (Nr, GL) VALUES (?, ?);", {1, 255}, "INSERT INTO Ohne (Nr, GL) VALUES (1, 255);"},
       {"byte too big, inserted", "INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage) VALUES (?, ?, ?, ?);",
        {10, "A", "T", 256}, "INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage) VALUES (10, 'A', 'T', 256);"},
+      {"every column updated", "UPDATE HEFTLIST SET Nr=?, Autor=?, Titel=?, Auflage=?, Zyklus=?, GL=?, Bemerkung=? WHERE Nr=?;",
+       {2, "Zwei", "Neu", 3, "IV", 255, "", 2},
+       "UPDATE HEFTLIST SET Nr=2, Autor='Zwei', Titel='Neu', Auflage=3, Zyklus='IV', GL=255, Bemerkung='' WHERE Nr=2;"},
+      {"every column updated, rows collide", "UPDATE HEFTLIST SET Nr=?, Autor=?, Titel=?, Auflage=?, Zyklus=?, GL=?, "
+       "Bemerkung=? WHERE Nr>=?;", {1, "A", "T", 1, "I", 0, "", 1},
+       "UPDATE HEFTLIST SET Nr=1, Autor='A', Titel='T', Auflage=1, Zyklus='I', GL=0, Bemerkung='' WHERE Nr>=1;"},
+      {"every checked column of details", "UPDATE Details SET Nr=?, Ersterscheinung=?, Untertitel=?, Person1=? WHERE Nr=?;",
+       {1, "8.9.1961", "Neu", "P", 1},
+       "UPDATE Details SET Nr=1, Ersterscheinung='8.9.1961', Untertitel='Neu', Person1='P' WHERE Nr=1;"},
+      {"a value there that no longer fits", "UPDATE Details SET Ersterscheinung=? WHERE Nr=?;", {"4.3.2005", 50},
+       "UPDATE Details SET Ersterscheinung='4.3.2005' WHERE Nr=50;"},
       {"a text taken for a number", "INSERT INTO Zahl (Nr, Code) VALUES (?, ?);", {1, "1e4"},
        "INSERT INTO Zahl (Nr, Code) VALUES (1, '1e4');"},
       {"a NUL in a value", "UPDATE HEFTLIST SET Titel=? WHERE Nr=?;", {"Neu" + nul + "er Titel", 1},

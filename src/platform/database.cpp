@@ -690,10 +690,14 @@ void Database::refreshSchema() {
     fail(rc, QString::fromLatin1(kSql));
   }
   sqlite3_finalize(stmt);
-  // What an insert into these tables may write besides its own rows.
+  // What a change of these tables may write besides its own rows: triggers,
+  // rows of their foreign keys; or what it may change instead (a temp table).
   static const char* const kOthers =
       "SELECT tbl_name FROM sqlite_schema WHERE type = 'trigger' "
-      "UNION ALL SELECT tbl_name FROM sqlite_temp_schema WHERE type IN ('trigger', 'table', 'view')";
+      "UNION ALL SELECT tbl_name FROM sqlite_temp_schema WHERE type IN ('trigger', 'table', 'view') "
+      "UNION ALL SELECT m.name FROM sqlite_schema AS m, pragma_foreign_key_list(m.name) AS f WHERE m.type = 'table' "
+      "UNION ALL SELECT f.\"table\" FROM sqlite_schema AS m, pragma_foreign_key_list(m.name) AS f "
+      "WHERE m.type = 'table'";
   rc = sqlite3_prepare_v2(db_, kOthers, -1, &stmt, nullptr);
   if (rc != SQLITE_OK) fail(rc, QString::fromLatin1(kOthers));
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

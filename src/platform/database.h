@@ -306,8 +306,8 @@ class Database {
     QString name;
     QByteArray utf8Name;
     bool withoutRowid = false;
-    // A change writes its own rows only: no trigger, no temp table or view
-    // of the same name, no generated column.
+    // A change writes its own rows only: no trigger, no foreign key either
+    // way, no temp table or view of the same name, no generated column.
     bool plainWrites = true;
     std::vector<Column> columns;
   };

@@ -41,6 +41,12 @@ const char* const kSchema[] = {
     "CREATE TRIGGER Kopieren AFTER INSERT ON Mit BEGIN INSERT INTO Kopie VALUES (NEW.Nr, NEW.Autor); END;",
     "CREATE TABLE Vorgabe (Nr LONG, Wert TEXT(3) DEFAULT 'zu lang');",
     "CREATE TABLE Ohne (Nr LONG PRIMARY KEY, GL BIT) WITHOUT ROWID;",
+    // A key that carries its changes into another table.
+    "CREATE TABLE Eltern (Nr LONG PRIMARY KEY, Name TEXT(10));",
+    "CREATE TABLE Kind (Nr BYTE REFERENCES Eltern (Nr) ON UPDATE CASCADE);",
+    "INSERT INTO Eltern VALUES (1, 'a');",
+    "INSERT INTO Kind VALUES (1);",
+    "PRAGMA foreign_keys = ON;",
 };
 
 using Value = std::variant<qint64, QString>;
@@ -64,7 +70,8 @@ QStringList Rows(Database& db) {
                           "SELECT 'Kopie', Nr, Kurz FROM Kopie ORDER BY Nr;", "SELECT 'Mit', Nr, Autor FROM Mit ORDER BY Nr;",
                           "SELECT 'Vorgabe', Nr, Wert FROM Vorgabe ORDER BY Nr;",
                           "SELECT 'Ohne', Nr, GL + 0 FROM Ohne ORDER BY Nr;",
-                          "SELECT 'Zahl', Nr, Code, typeof(Code) FROM Zahl ORDER BY Nr;"}) {
+                          "SELECT 'Zahl', Nr, Code, typeof(Code) FROM Zahl ORDER BY Nr;",
+                          "SELECT 'Eltern', Nr, Name FROM Eltern ORDER BY Nr;", "SELECT 'Kind', Nr FROM Kind;"}) {
     for (auto rs = db.openRecordset(QString::fromUtf8(sql)); !rs->eof(); rs->moveNext()) {
       QStringList row;
       for (int i = 0; i < rs->fieldCount(); ++i)
@@ -182,6 +189,8 @@ TEST_F(PreparedChangeTest, EachRunDoesWhatExecuteDoesWithTheValuesAsLiterals) {
        "UPDATE Details SET Nr=1, Ersterscheinung='8.9.1961', Untertitel='Neu', Person1='P' WHERE Nr=1;"},
       {"a value there that no longer fits", "UPDATE Details SET Ersterscheinung=? WHERE Nr=?;", {"4.3.2005", 50},
        "UPDATE Details SET Ersterscheinung='4.3.2005' WHERE Nr=50;"},
+      {"a key carried into a byte", "UPDATE Eltern SET Nr=?, Name=? WHERE Nr=?;", {300, "b", 1},
+       "UPDATE Eltern SET Nr=300, Name='b' WHERE Nr=1;"},
       {"a text taken for a number", "INSERT INTO Zahl (Nr, Code) VALUES (?, ?);", {1, "1e4"},
        "INSERT INTO Zahl (Nr, Code) VALUES (1, '1e4');"},
       {"a NUL in a value", "UPDATE HEFTLIST SET Titel=? WHERE Nr=?;", {"Neu" + nul + "er Titel", 1},

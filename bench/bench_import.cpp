@@ -11,9 +11,9 @@
 // memory; the program's reading of the files, its savepoint per record and
 // (through the window) its list grid kept in step are inside its figure.
 //
-// The figure is the user's wait from the click to the report ("wait_ms"
-// too): the full progress bar's pause at the end is a timer that blocks
-// nothing.
+// The figure is the user's wait from the click to the reports shown
+// ("wait_ms" too): the full progress bar's pause at the end is a timer that
+// blocks nothing, the filling of the report boxes after the click does.
 
 #include "bare.h"
 #include "benchmain.h"
@@ -35,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -298,19 +299,24 @@ void RunImport(benchmark::State& state, bool overIt, ProgramSide& program) {
 }
 
 // Through the window: the started program with its main window loaded, the
-// import window with the details box ticked; timed from the click on
-// "Datei auswählen ..." to both reports.
+// import window shown with the details box ticked; timed from the click on
+// "Datei auswählen ..." to both reports shown in their boxes.
 struct WindowImport : ProgramSide {
   void ready() override {
     loaded.emplace();
     importer.emplace(&loaded->window);
     importer->Form_Load();
     importer->chk_mitDetails->setChecked(true);
+    importer->show();
+    QCoreApplication::processEvents();
   }
   bool run(const Size& size, ImportMode mode) override {
     importer->cmb_whatlist->setCurrentIndex(int(mode));
     files.queue(size.listFile);
     importer->btn_choose_Click();
+    // The reports go into their boxes when the click's handler has returned:
+    // the user waits for that too.
+    QCoreApplication::processEvents();
     const QString stored = QStringLiteral("Es wurden %1 Datensätze in die Datenbank importiert.").arg(size.list.size());
     const bool ok = importer->txt_bericht->text().count(stored) == 2 &&
                     importer->txt_fehler->text().count(QStringLiteral("Es sind keine Fehler aufgetreten.")) == 2 &&

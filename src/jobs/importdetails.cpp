@@ -118,7 +118,8 @@ enum Statement : quint32 {
   kDeleteLinks,
 };
 
-// The positions (ENum) of the entry's rows in Status and in Links, in one query.
+// The positions (ENum) of the entry's rows in Status and in Links, in one
+// query; without one for an entry the range says has none.
 struct Existing {
   QSet<int> status;
   QSet<int> links;

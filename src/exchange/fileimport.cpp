@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "cycles/frm_zyklus.h"
 #include "exchange/frm_import.h"
+#include "list/listbarprogress.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
@@ -23,44 +24,6 @@
 
 #include <algorithm>
 #include <climits>
-
-namespace {
-
-// The main window's bar shows how far the file is read; between records
-// the window's events run, so the bar moves and Esc reaches the window.
-class ImportProgress : public JobProgress {
- public:
-  explicit ImportProgress(const bool& abort)
-      : bar_(ListProgressBar()),
-        maximum_(bar_ ? bar_->maximum() : 0),
-        events_(platform::EventPump::Start::AtOnce, bar_),
-        abort_(abort) {}
-  ~ImportProgress() override { show(); }
-  void advance(qint64 value) override { value_ = int(std::min<qint64>(value, maximum_)); }
-  bool stopNow() override {
-    // The bar takes the position when the events that show it run: setting
-    // it costs more than a record.
-    if (events_.due()) {
-      show();
-      // The window is modal: nothing can close the databases while this runs.
-      events_.poll();
-    }
-    return abort_;
-  }
-
- private:
-  void show() {
-    if (bar_ && value_ >= 0) bar_->setValue(value_);
-  }
-
-  QPointer<QProgressBar> bar_;
-  int maximum_;
-  int value_ = -1;
-  platform::EventPump events_;
-  const bool& abort_;
-};
-
-}  // namespace
 
 ExchangeKind frm_import::ImportExchangeFile() {
   // Silent SQL however the import was started.
@@ -100,7 +63,7 @@ ImportResult frm_import::RunImportJob(ImportJob& job, ImportMode mode) {
       frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Detaildaten Import"));
       break;
   }
-  ImportProgress progress(AbortImport);
+  ListBarProgress progress(ListBarProgress::Events::Run, &AbortImport);
   return job.run(mode, progress);
 }
 
@@ -128,7 +91,7 @@ ImportResult frm_import::ImportListFile(ImportJob& job, ImportMode mode) {
   job.listRecordStored = [this](int nr) { NoteStoredListRecord(nr); };
   ImportResult result;
   {
-    ImportProgress progress(AbortImport);
+    ListBarProgress progress(ListBarProgress::Events::Run, &AbortImport);
     result = job.run(mode, progress);
   }
   if (!result.committed)

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/status.h"
+#include "list/listbarprogress.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
 #include "platform/dialog.h"
@@ -42,21 +43,6 @@ struct FormatChoice {
 constexpr FormatChoice kCsvChoice{"Velmora-Exportdatei (*.dat)|*.dat", ".dat"};
 constexpr FormatChoice kTextChoice{"Velmora-Exportdatei (*.txt)|*.txt", ".txt"};
 constexpr FormatChoice kHtmlChoice{"Velmora-Exportdatei (*.html)|*.html", ".html"};
-
-// The main window's progress bar follows the job, and the windows are
-// repainted as it goes.
-class ListBarProgress : public JobProgress {
- public:
-  ListBarProgress() : bar_(ListProgressBar()), events_(platform::EventPump::Start::AtOnce, bar_) {}
-  void advance(qint64 value) override {
-    if (bar_) bar_->setValue(int(value));
-    events_.poll();
-  }
-
- private:
-  QProgressBar* bar_;
-  platform::EventPump events_;
-};
 
 // The rows of the shown grid as the job takes them.
 std::vector<ExportRow> ShownRows() {
@@ -242,7 +228,7 @@ QStringList frm_export::WriteExportFiles(const ExportTargets& targets) {
   BeginProgress(ExportProgressMaximum(input));
   ExportResult result;
   {
-    ListBarProgress progress;
+    ListBarProgress progress(ListBarProgress::Events::Run);
     result = RunExportJob(*g_CollectionDb, input, progress);
   }
   ExportDetailCount = result.detailCount;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -226,6 +227,43 @@ class Recordset {
   Database* db_ = nullptr;        // forward-only only, cleared when the database closes
 };
 
+// A read query prepared once and opened again and again with other values
+// for its parameters (each "?" of the statement, counted from 0), as a
+// QueryDef with parameters: the statement is parsed once, each opening binds
+// and reads a snapshot. Its rules and errors are openRecordset's. It belongs
+// to its database: once the database is closed, opening it fails (3420).
+class QueryDef {
+ public:
+  ~QueryDef();
+  QueryDef(const QueryDef&) = delete;
+  QueryDef& operator=(const QueryDef&) = delete;
+
+  const QString& sql() const { return sql_; }
+  // False once its database is closed.
+  bool isOpen() const { return db_ != nullptr; }
+  int parameterCount() const;
+  // A number (yes/no as -1/0), a text, a date (stored form) or null; the
+  // value stays for every opening until it is set again. Throws DbError
+  // 3265 for an index without a parameter, 3464 for any other kind of value.
+  void setParameter(int index, const QVariant& value);
+  // At most this many records come of an opening (the first ones); 0, as
+  // when created, for all of them.
+  int maxRecords() const { return maxRecords_; }
+  void setMaxRecords(int n) { maxRecords_ = std::max(0, n); }
+  // The rows for the values set, as a snapshot. Throws DbError.
+  std::unique_ptr<Recordset> openRecordset();
+
+ private:
+  friend class Database;
+  QueryDef() = default;
+  void detach();
+
+  Database* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString sql_;
+  int maxRecords_ = 0;
+};
+
 class Database {
  public:
   // Opens an existing file for reading and writing, exclusively: a second
@@ -265,6 +303,10 @@ class Database {
   // Throws DbError.
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
 
+  // Prepares a read query for openings with other parameter values; the
+  // statement is refused as openRecordset refuses it. Throws DbError.
+  std::unique_ptr<QueryDef> createQueryDef(const QString& sql);
+
   // Transactions nest: the outermost one is a transaction, inner ones are
   // savepoints. Commit or roll back in reverse order of beginning. A commit
   // that fails (a full disk) rolls back what it was to commit and throws.
@@ -294,6 +336,7 @@ class Database {
  private:
   friend class Recordset;
   friend class PreparedChange;
+  friend class QueryDef;
   struct Column {
     QString name;
     JetType type = JetType::Other;
@@ -384,6 +427,13 @@ class Database {
   sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
   // sqlText names the statement in an error; asked for only then.
   sqlite3_stmt* prepareOne(const QByteArray& utf8, const std::function<QString()>& sqlText);
+  // A read statement (3219 for one that changes data); a record set of its
+  // columns; a snapshot of its rows (all, or up to maxRecords above 0),
+  // after which the statement is reset for another run (keepStatement) or
+  // finalized. Throw DbError.
+  sqlite3_stmt* prepareRead(const QString& sql);
+  std::unique_ptr<Recordset> newRecordset(sqlite3_stmt* stmt, Recordset::Type type);
+  void readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement, int maxRecords);
   void exec(const char* sql);
   const Table* findTable(const QString& name) const;
 
@@ -398,6 +448,7 @@ class Database {
   int schemaGeneration_ = 0;  // counts the readings of tables_
   std::vector<Recordset*> cursors_;  // open forward-only record sets
   std::vector<PreparedChange*> changes_;  // prepared changes not yet destroyed
+  std::vector<QueryDef*> queryDefs_;
 
   // Checking the rows a statement writes (see RowChanging).
   bool checking_ = false;

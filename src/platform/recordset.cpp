@@ -110,7 +110,9 @@ enum CellKind : quint8 { kNull, kInt, kLongLong, kDouble, kBool, kDate, kDateTim
 const char* Recordset::keep(const void* bytes, int n) {
   const size_t size = size_t(n);
   if (texts_.empty() || textUsed_ + size > textBlock_) {
-    textBlock_ = std::max<size_t>(size, 60000);  // stays below the size malloc maps pages for
+    // A small first block for the one-row reads that come by the thousand;
+    // then blocks that stay below the size malloc maps pages for.
+    textBlock_ = std::max<size_t>(size, texts_.empty() ? 1024 : 60000);
     texts_.push_back(std::make_unique_for_overwrite<char[]>(textBlock_));
     textUsed_ = 0;
   }

@@ -119,21 +119,24 @@ enum Statement : quint32 {
 };
 
 // The positions (ENum) of the entry's rows in Status and in Links, in one
-// query; without one for an entry the range says has none.
+// query prepared once a run; without one for an entry the range says has
+// none.
 struct Existing {
   QSet<int> status;
   QSet<int> links;
 };
 
-Existing ExistingPositions(PositionsRange& range, int nr) {
+Existing ExistingPositions(ImportStatements& statements, PositionsRange& range, int nr) {
   const bool ask = range.mayHaveRows(nr);
   range.widen(nr);  // the record's rows go in after this
   Existing found;
   if (!ask) return found;
-  const QString sql =
-      QStringLiteral("SELECT 0, ENum FROM Status WHERE Nr=%1 UNION ALL SELECT 1, ENum FROM Links WHERE Nr=%1;").arg(nr);
   try {
-    auto rs = OpenRecordset(*g_CollectionDb, sql, platform::Recordset::Type::ForwardOnly);
+    platform::QueryDef& query = statements.query([] {
+      return QStringLiteral("SELECT 0, ENum FROM Status WHERE Nr=?1 UNION ALL SELECT 1, ENum FROM Links WHERE Nr=?1;");
+    });
+    query.setParameter(0, nr);
+    auto rs = OpenRecordset(query);
     for (; !rs->eof(); rs->moveNext()) (rs->value(0).toInt() == 0 ? found.status : found.links).insert(rs->value(1).toInt());
   } catch (const platform::DbError&) {
   }
@@ -268,7 +271,7 @@ class EntryWriter {
   }
 
   int nr() const { return nr_; }
-  Existing existingPositions() { return ExistingPositions(positions_, nr_); }
+  Existing existingPositions() { return ExistingPositions(statements_, positions_, nr_); }
 
  private:
   ImportStatements& statements_;

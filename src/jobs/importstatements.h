@@ -26,9 +26,18 @@ class ImportStatements {
     return *it->second;
   }
 
+  // The run's one read query, prepared at its first use from makeText().
+  // Throws platform::DbError as createQueryDef does.
+  template <typename MakeText>
+  platform::QueryDef& query(MakeText&& makeText) {
+    if (!query_) query_ = db_.createQueryDef(makeText());
+    return *query_;
+  }
+
  private:
   platform::Database& db_;
   std::unordered_map<quint32, std::unique_ptr<platform::PreparedChange>> statements_;
+  std::unique_ptr<platform::QueryDef> query_;
 };
 
 // The key of a statement: what it does, and its shape.

@@ -188,6 +188,7 @@ ExchangeDetailsRecord SplitDetailsRecord(const QString& line) {
     record.values << value;
   }
   record.hasStatusPart = !split.onlyBlanksFollow();
+  record.status.reserve(kStatusValues);
   if (!record.hasStatusPart) {
     for (int k = 0; k < kStatusValues; ++k) record.status << QString();
     return record;
@@ -207,26 +208,9 @@ ExchangeDetailsRecord SplitDetailsRecord(const QString& line) {
   return record;
 }
 
-namespace {
-
-// As QDate::toString(Qt::ISODate) writes it, without its formatting machinery
-// (a date in every details record).
-QString IsoDateText(const QDate& date) {
-  const int year = date.year();
-  if (year < 0 || year > 9999) return date.toString(Qt::ISODate);
-  const int month = date.month(), day = date.day();
-  const char16_t text[10] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
-                             char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'-',
-                             char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'-',
-                             char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
-  return QString(reinterpret_cast<const QChar*>(text), 10);
-}
-
-}  // namespace
-
 QString ExchangeDateText(const QString& text) {
   const QDate date = platform::ParseJetDate(text);
-  if (date.isValid()) return IsoDateText(date);
+  if (date.isValid()) return platform::IsoDateText(date);
   // The web import writes the month by its German name.
   static const QRegularExpression named(QStringLiteral("^\\s*(\\d{4})-(\\w+)-(\\d{1,2})\\s*$"),
                                         QRegularExpression::UseUnicodePropertiesOption);
@@ -236,7 +220,7 @@ QString ExchangeDateText(const QString& text) {
     for (int i = 0; i < 12; ++i) {
       if (month != QString::fromUtf8(kGermanMonths[i])) continue;
       const QDate d(m.captured(1).toInt(), i + 1, m.captured(3).toInt());
-      if (d.isValid()) return IsoDateText(d);
+      if (d.isValid()) return platform::IsoDateText(d);
     }
   }
   return text;

@@ -497,4 +497,8 @@ int CompareText(const QString& a, const QString& b);
 // Jet's date forms ("31.12.1900", "4.3.2005", "1900-12-31"); invalid when none fits.
 QDate ParseJetDate(const QString& text);
 
+// A date as "yyyy-mm-dd", as Qt's ISO form writes it, without the formatter
+// (a run of records writes one per record).
+QString IsoDateText(const QDate& date);
+
 }  // namespace platform

@@ -143,6 +143,12 @@ QByteArray IsoText(const QDate& d, const QTime& t) {
   return out;
 }
 
+}  // namespace database_detail
+
+QString IsoDateText(const QDate& date) { return QString::fromLatin1(database_detail::IsoText(date, QTime())); }
+
+namespace database_detail {
+
 void DateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   QDate d;
   QTime t;

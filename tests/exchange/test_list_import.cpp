@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QPushButton>
 
 
@@ -167,6 +168,17 @@ TEST_F(ListImportTest, ASharedReadWhileTheListIsShownAgainLeavesItWhole) {
   EXPECT_GT(reads, 2);
   EXPECT_EQ(Column(0), (QStringList{"3", "7", "12", "20"}));
   EXPECT_EQ(Column(2), (QStringList{"Erster", "Mitte", "Der Titel", "Letzter"}));
+}
+
+// The bar takes the reading position only when the window's events run,
+// not at every record: when the run ends it still shows the whole file read.
+TEST_F(ListImportTest, TheBarShowsTheWholeFileReadWhenTheRunEnds) {
+  QList<QStringList> records;
+  for (int nr = 101; nr <= 400; ++nr) records << ListRecord(nr, "Autor", QStringLiteral("Titel %1").arg(nr));
+  Import(WriteFile("viele.dat", ExchangeKind::List, records), kIns);
+  const QProgressBar* bar = win()->pbar_load;
+  EXPECT_GT(bar->maximum(), 300);
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

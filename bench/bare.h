@@ -147,3 +147,36 @@ void RunInterleavedSelfTimed(benchmark::State& state, Program program, Bare bare
   state.counters["bare_ms"] = bareMs / n;
   state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
 }
+
+// ---------------------------------------------------------------------------
+// Bare statements prepared once and bound per row: the least any program
+// that stores many rows pays per row (the import's bare).
+
+class BarePrepared {
+ public:
+  BarePrepared(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+  }
+  ~BarePrepared() { sqlite3_finalize(st_); }
+  BarePrepared(const BarePrepared&) = delete;
+  BarePrepared& operator=(const BarePrepared&) = delete;
+
+  BarePrepared& bind(int i, long long v) {
+    sqlite3_bind_int64(st_, i, v);
+    return *this;
+  }
+  BarePrepared& bind(int i, const std::string& v) {
+    sqlite3_bind_text(st_, i, v.data(), int(v.size()), SQLITE_STATIC);
+    return *this;
+  }
+  // Runs it with the values bound; a failure is told on stderr.
+  void run() {
+    if (sqlite3_step(st_) != SQLITE_DONE) std::fprintf(stderr, "%s: %s\n", sqlite3_sql(st_), sqlite3_errmsg(db_));
+    sqlite3_reset(st_);
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};

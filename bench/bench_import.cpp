@@ -1,20 +1,26 @@
-// The file import of a list file of 10,000 records and its details file
-// (19 status values and 2 links each), offscreen: in mode 0 into an empty
-// collection, then in mode 1 over it. Beside each, the same statements in
-// the same order with bare sqlite3 on a fresh copy of the same file, in one
-// transaction with a savepoint per details record; and the import job by
-// itself, without the window and its list grid.
+// The file import of an exchange pair, a list file and its details file,
+// written from a generated collection (details, 19 status values and 2
+// links per entry, as the generator makes them) at 10,000 entries and at
+// 99,999, the most the entry numbers take: in mode 0 into an empty
+// collection and in mode 1 over the collection the files came from,
+// offscreen through the import window; and the import job by itself.
 //
-// Each import run ends with a pause of 250 ms that lets the user see the
-// full progress bar: the pair of files pauses twice. "wait_ms" is what the
-// user waits, pauses included; the timed figure leaves them out.
+// Beside each program run, interleaved, on a fresh copy of the same file:
+// the same rows stored with bare sqlite3, every statement prepared once and
+// bound per row, one transaction per file. The bare takes its rows from
+// memory; the program's reading of the files, its savepoint per record and
+// (through the window) its list grid kept in step are inside its figure.
+//
+// The figure is the user's wait from the click to the reports shown
+// ("wait_ms" too): the full progress bar's pause at the end is a timer that
+// blocks nothing, the filling of the report boxes after the click does.
 
 #include "bare.h"
 #include "benchmain.h"
 #include "core/databases.h"
+#include "core/entryrecord.h"
 #include "core/exchangefile.h"
 #include "core/globals.h"
-#include "core/roman.h"
 #include "core/startup.h"
 #include "exchange/frm_import.h"
 #include "gencollection_lib.h"
@@ -29,251 +35,354 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kEntries = 10000;
-constexpr double kPausesMs = 2 * 250;
-
-QString s_collection;
-QString s_pristine;
+QString s_home;
+QString s_collection;  // the data folder's, which the program opens
 QString s_bareCopy;
-QString s_listFile;
 
-const char* const kAuthors[] = {"Clark Darlton", "K. H. Scheer", "Kurt Mahr", "William Voltz", "Ölmann Ärger"};
+// The rows the import stores, in their stored form.
+struct ListRow {
+  long long nr;
+  std::string autor, titel;
+  long long auflage;
+  std::string zyklus;
+  long long gl;
+  std::string bemerkung;
+};
+struct DetailsRow {
+  long long nr;
+  std::string details[12];  // Ersterscheinung to Inhalt
+  std::string artwork[4];   // TiBiZeichner, IlluZeichner, RiZeObjekt, RiZeZeichner
+  long long rz;
+  std::string status[19];
+  struct Link {
+    long long number;
+    std::string text, series;
+  };
+  std::vector<Link> links;
+};
 
-QStringList ListValues(int nr) {
-  return {QString::number(nr), QString::fromUtf8(kAuthors[nr % 5]), QStringLiteral("Titel von Band %1").arg(nr),
-          QString::number(nr % 6), NumberToRoman((nr - 1) / 100 + 1), nr % 3 == 0 ? "Ja" : "Nein",
-          nr % 5 == 0 ? QStringLiteral("Zweitexemplar") : QString()};
+// One size: the collection the files came from and the empty one (each
+// after a start of the program), the files, and their rows.
+struct Size {
+  QString full;
+  QString empty;
+  QString listFile;
+  std::vector<ListRow> list;
+  std::vector<DetailsRow> details;
+};
+
+std::string Text(sqlite3_stmt* st, int i) { return BareText(st, i); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A copy of source after one start of the program: what every start gives
+// a file (planner figures), so that both sides begin from the same file.
+QString Started(const QString& source, const QString& name) {
+  FreshCopy(source, s_collection);
+  RunWindowlessStartup(QString());
+  CloseDatabases();
+  ResetGlobals();
+  const QString path = s_home + QLatin1Char('/') + name;
+  FreshCopy(s_collection, path);
+  return path;
 }
 
-QStringList DetailValues(int nr) {
-  QStringList v{QString::number(nr), QDate(1961, 9, 8).addDays(7 * (nr - 1)).toString(Qt::ISODate),
-                QStringLiteral("Untertitel %1").arg(nr), "Perry Rhodan", "Reginald Bull", "Gucky"};
-  for (int i = 4; i <= 9; ++i) v << QString();
-  v << QStringLiteral("Inhalt von Band %1.").arg(nr) << "Johnny Bruck" << "Illustrator" << (nr % 2 ? "Ja" : "")
-    << "Objekt" << "Zeichner";
-  for (int k = 1; k <= 19; ++k)
-    v << (k == 1 ? QStringLiteral("2024-05-17 um 14:03:09") : k == 3 ? QStringLiteral("gut") : QString());
-  for (int e = 1; e <= 2; ++e)
-    v << QString::number((nr + e * 10 - 1) % kEntries + 1) << QStringLiteral("Siehe Band %1").arg(nr)
-      << "Perry Rhodan Heftromane";
-  return v;
-}
-
-void WriteFiles(const QString& folder) {
-  s_listFile = folder + QStringLiteral("/Liste.dat");
+// The list file and its details file as the export writes them from the
+// collection, and the rows the import stores from them.
+void WriteFiles(Size& size, int entries) {
+  size.listFile = s_home + QStringLiteral("/import-%1/Liste.dat").arg(entries);
+  QDir().mkpath(QFileInfo(size.listFile).absolutePath());
   g_SeriesName = QStringLiteral("Perry Rhodan");
   g_ListKind = QStringLiteral("Heftromane");
-  ExchangeFileWriter list(s_listFile);
-  ExchangeFileWriter details(DetailsFileOf(s_listFile));
+  ExchangeFileWriter list(size.listFile);
+  ExchangeFileWriter details(DetailsFileOf(size.listFile));
   list.open(ExchangeKind::List);
   details.open(ExchangeKind::Details);
-  for (int nr = 1; nr <= kEntries; ++nr) {
-    list.writeRecord(ListValues(nr));
-    details.writeRecord(DetailValues(nr));
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(size.full).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung FROM HEFTLIST ORDER BY Nr", -1, &st,
+                     nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ListRow r{sqlite3_column_int64(st, 0), Text(st, 1), Text(st, 2), sqlite3_column_int64(st, 3), Text(st, 4),
+              sqlite3_column_int64(st, 5) != 0 ? -1 : 0, Text(st, 6)};
+    list.writeRecord({QString::number(r.nr), Q(r.autor), Q(r.titel),
+                      r.auflage != 0 ? QString::number(r.auflage) : QStringLiteral("-"), Q(r.zyklus),
+                      r.gl != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein"), Q(r.bemerkung)});
+    size.list.push_back(std::move(r));
   }
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db,
+                     "SELECT d.Nr, Ersterscheinung, Untertitel, Person1, Person2, Person3, Person4, Person5, Person6, "
+                     "Person7, Person8, Person9, Inhalt, TiBiZeichner, IlluZeichner, RiZeObjekt, RiZeZeichner, RZ "
+                     "FROM Details AS d JOIN Gestaltung AS g ON g.Nr = d.Nr ORDER BY d.Nr",
+                     -1, &st, nullptr);
+  sqlite3_stmt* status = nullptr;
+  sqlite3_prepare_v2(db, "SELECT StatusWert FROM Status WHERE Nr = ? ORDER BY ENum", -1, &status, nullptr);
+  sqlite3_stmt* links = nullptr;
+  sqlite3_prepare_v2(db, "SELECT LinkNum, LinkText, LinkSerie FROM Links WHERE Nr = ? ORDER BY ENum", -1, &links,
+                     nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    DetailsRow r;
+    r.nr = sqlite3_column_int64(st, 0);
+    QStringList v{QString::number(r.nr)};
+    for (int i = 0; i < 12; ++i) v << Q(r.details[i] = Text(st, 1 + i));
+    for (int i = 0; i < 4; ++i) r.artwork[i] = Text(st, 13 + i);
+    r.rz = sqlite3_column_int64(st, 17) != 0 ? -1 : 0;
+    v << Q(r.artwork[0]) << Q(r.artwork[1]) << (r.rz != 0 ? QStringLiteral("Ja") : QString()) << Q(r.artwork[2])
+      << Q(r.artwork[3]);
+    sqlite3_bind_int64(status, 1, r.nr);
+    for (int k = 0; k < 19 && sqlite3_step(status) == SQLITE_ROW; ++k) v << Q(r.status[k] = Text(status, 0));
+    sqlite3_reset(status);
+    sqlite3_bind_int64(links, 1, r.nr);
+    while (sqlite3_step(links) == SQLITE_ROW) {
+      r.links.push_back({sqlite3_column_int64(links, 0), Text(links, 1), Text(links, 2)});
+      v << QString::number(r.links.back().number) << Q(r.links.back().text) << Q(r.links.back().series);
+    }
+    sqlite3_reset(links);
+    details.writeRecord(v);
+    size.details.push_back(std::move(r));
+  }
+  for (sqlite3_stmt* s : {st, status, links}) sqlite3_finalize(s);
+  sqlite3_close(db);
   if (!list.commit() || !details.commit()) {
     std::fprintf(stderr, "writing the exchange files failed\n");
     std::exit(1);
   }
+  ResetGlobals();
+}
+
+// Made once per size.
+const Size& SizeOf(int entries) {
+  static std::map<int, Size> sizes;
+  Size& size = sizes[entries];
+  if (size.full.isEmpty()) {
+    size.full = Started(PristineCollection(kShippedCollection, s_home, entries), QStringLiteral("full-%1.mdb").arg(entries));
+    size.empty = Started(PristineCollection(kShippedCollection, s_home, 0), QStringLiteral("empty.mdb"));
+    WriteFiles(size, entries);
+  }
+  return size;
 }
 
 void PrepareDataFolder(const QString& home) {
-  s_collection = GenerateDataFolder(QStringLiteral(VELMORA_BENCH_SHARE_DIR "/Orvanta/Velmora/DBs/Velmora.mdb"), home, 0);
-  // One start gives the file what every start gives it (planner figures);
-  // both sides then begin from the same file.
-  RunWindowlessStartup(QString());
-  CloseDatabases();
-  ResetGlobals();
-  s_pristine = home + QStringLiteral("/pristine.mdb");
-  QFile::copy(s_collection, s_pristine);
+  s_home = home;
+  s_collection = GenerateDataFolder(kShippedCollection, home, 0);
   s_bareCopy = home + QStringLiteral("/bare.mdb");
-  WriteFiles(home);
-  ResetGlobals();
 }
 
-using Loaded = LoadedMainWindow;
-
-// Imports the pair in the mode; returns the user's wait in ms.
-double Import(Loaded& loaded, int mode, platform::FileDialogTestHook& files) {
-  frm_import importer(&loaded.window);
-  importer.Form_Load();
-  importer.cmb_whatlist->setCurrentIndex(mode);
-  importer.chk_mitDetails->setChecked(true);
-  files.queue(s_listFile);
-  QElapsedTimer clock;
-  clock.start();
-  importer.btn_choose_Click();
-  const double ms = clock.nsecsElapsed() / 1e6;
-  if (!importer.txt_fehler->text().contains(QStringLiteral("Es sind keine Fehler aufgetreten.\r\n\r\n")) ||
-      importer.txt_fehler->text().count(QStringLiteral("Es sind keine Fehler aufgetreten.")) != 2)
-    std::fprintf(stderr, "the import reported errors:\n%s\n", qPrintable(importer.txt_fehler->text().left(2000)));
-  return ms;
+// The sizes of the import: ten thousand entries, more often (their figure
+// moves more with the machine's load), and every number there is.
+void TenThousand(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->ArgNames({"entries"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 }
-
-void Report(benchmark::State& state, double waitMs) {
-  state.SetIterationTime((waitMs - kPausesMs) / 1000);
-  state.counters["wait_ms"] = waitMs;
-  state.counters["us_per_entry"] = (waitMs - kPausesMs) * 1000 / kEntries;
+void EveryNumber(benchmark::internal::Benchmark* b) {
+  b->Arg(kMaxEntryNumber)->ArgNames({"entries"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 }
-
-void BM_ImportMode0IntoEmpty(benchmark::State& state) {
-  for (auto _ : state) {
-    FreshCopy(s_pristine, s_collection);
-    platform::FileDialogTestHook files;
-    Loaded loaded;
-    Report(state, Import(loaded, frm_import::kInsertOnly, files));
-    if (loaded.window.fg_heftliste->rows() != kEntries + 1) state.SkipWithError("not every row in the grid");
-  }
-}
-BENCHMARK(BM_ImportMode0IntoEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_ImportMode1OverIt(benchmark::State& state) {
-  for (auto _ : state) {
-    FreshCopy(s_pristine, s_collection);
-    platform::FileDialogTestHook files;
-    Loaded loaded;
-    Import(loaded, frm_import::kInsertOnly, files);
-    Report(state, Import(loaded, frm_import::kUpdateAll, files));
-  }
-}
-BENCHMARK(BM_ImportMode1OverIt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The job alone: the pair in mode 0 into the empty collection, no grid kept
-// in step and no pause at the end.
-void BM_ImportJobMode0IntoEmpty(benchmark::State& state) {
-  for (auto _ : state) {
-    FreshCopy(s_pristine, s_collection);
-    RunWindowlessStartup(QString());
-    QElapsedTimer clock;
-    clock.start();
-    const ImportResult list = ImportJob(s_listFile).run(ImportMode::InsertOnly);
-    const ImportResult details = ImportJob(DetailsFileOf(s_listFile)).run(ImportMode::InsertOnly);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    state.SetIterationTime(ms / 1000);
-    state.counters["us_per_entry"] = ms * 1000 / kEntries;
-    const QString none = QStringLiteral("Es sind keine Fehler aufgetreten.");
-    if (list.errors != none || details.errors != none) state.SkipWithError("the import reported errors");
-    CloseDatabases();
-    ResetGlobals();
-  }
-}
-BENCHMARK(BM_ImportJobMode0IntoEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---------------------------------------------------------------------------
-// The same statements with bare sqlite3.
+// The same rows with bare sqlite3.
 
-// A statement that may fail (the inserts of mode 1 that find their row).
-void BareTry(sqlite3* db, const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
-
-std::string Q(const QString& text) { return "'" + QString(text).replace("'", "''").toStdString() + "'"; }
-
-std::string ListStatement(int nr, bool insert) {
-  const QStringList v = ListValues(nr);
-  const std::string n = std::to_string(nr);
-  const std::string edition = std::to_string(nr % 6);
-  const std::string flag = nr % 3 == 0 ? "255" : "0";
-  if (insert)
-    return "INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (" + n + ", " + Q(v[1]) +
-           ", " + Q(v[2]) + ", " + edition + ", " + Q(v[4]) + ", " + flag + ", " + Q(v[6]) + ");";
-  return "UPDATE HEFTLIST SET Nr=" + n + ", Autor=" + Q(v[1]) + ", Titel=" + Q(v[2]) + ", Auflage=" + edition +
-         ", Zyklus=" + Q(v[4]) + ", GL=" + flag + ", Bemerkung=" + Q(v[6]) + " WHERE Nr=" + n + ";";
-}
-
-void BareListRecord(sqlite3* db, int nr, bool insert) {
-  const std::string n = std::to_string(nr);
-  BareExec(db, ListStatement(nr, insert));
-  // The stored row read back for the grid, and the number range.
-  BareExec(db, "SELECT * FROM HEFTLIST WHERE Nr=" + n + ";");
-  BareExec(db, "SELECT MIN(Nr) FROM HEFTLIST ;");
-  BareExec(db, "SELECT MAX(Nr) FROM HEFTLIST ;");
-}
-
-void BareDetailsRecord(sqlite3* db, int nr, bool insert) {
-  const QStringList v = DetailValues(nr);
-  const std::string n = std::to_string(nr);
-  std::string details = "INSERT INTO Details (Nr, Ersterscheinung, Untertitel, Person1, Person2, Person3, Person4, "
-                        "Person5, Person6, Person7, Person8, Person9, Inhalt) VALUES (" + n;
-  std::string detailsSet = "UPDATE Details SET Nr=" + n;
-  static const char* const columns[] = {"Ersterscheinung", "Untertitel", "Person1", "Person2", "Person3",
-                                        "Person4",         "Person5",    "Person6", "Person7", "Person8",
-                                        "Person9",         "Inhalt"};
-  for (int i = 1; i <= 12; ++i) {
-    details += ", " + Q(v[i]);
-    detailsSet += std::string(", ") + columns[i - 1] + "=" + Q(v[i]);
-  }
-  details += ");";
-  detailsSet += " WHERE Nr=" + n + ";";
-  const std::string rz = v[15].isEmpty() ? "0" : "255";
-  const std::string artwork = "INSERT INTO Gestaltung (Nr, TiBiZeichner, IlluZeichner, RZ, RiZeObjekt, RiZeZeichner) "
-                              "VALUES (" + n + ", " + Q(v[13]) + ", " + Q(v[14]) + ", " + rz + ", " + Q(v[16]) + ", " +
-                              Q(v[17]) + ");";
-  const std::string artworkSet = "UPDATE Gestaltung SET Nr=" + n + ", TiBiZeichner=" + Q(v[13]) + ", IlluZeichner=" +
-                                 Q(v[14]) + ", RZ=" + rz + ", RiZeObjekt=" + Q(v[16]) + ", RiZeZeichner=" + Q(v[17]) +
-                                 " WHERE Nr=" + n + ";";
-  BareExec(db, "SAVEPOINT sp1");
-  if (insert) {
-    BareExec(db, details);
-    BareExec(db, artwork);
-    BareExec(db, "SELECT 0, ENum FROM Status WHERE Nr=" + n + " UNION ALL SELECT 1, ENum FROM Links WHERE Nr=" + n + ";");
-  } else {
-    BareTry(db, details);
-    BareExec(db, detailsSet);
-    BareTry(db, artwork);
-    BareExec(db, artworkSet);
-    BareExec(db, "DELETE FROM Status WHERE Nr=" + n + ";");
-  }
-  std::string status = "INSERT INTO Status (Nr, ENum, StatusWert) VALUES ";
-  for (int k = 1; k <= 19; ++k)
-    status += std::string(k > 1 ? ", (" : "(") + n + ", " + std::to_string(k) + ", " + Q(v[17 + k]) + ")";
-  BareExec(db, status + ";");
-  if (!insert) BareExec(db, "DELETE FROM Links WHERE Nr=" + n + ";");
-  std::string links = "INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES ";
-  for (int e = 1; e <= 2; ++e)
-    links += std::string(e > 1 ? ", (" : "(") + n + ", " + std::to_string(e) + ", " + v[34 + 3 * e].toStdString() +
-             ", " + Q(v[35 + 3 * e]) + ", " + Q(v[36 + 3 * e]) + ")";
-  BareExec(db, links + ";");
-  BareExec(db, "RELEASE sp1");
-}
-
-// Both files of one mode, each in one transaction.
-void BarePair(sqlite3* db, bool insert) {
+void BareList(sqlite3* db, const std::vector<ListRow>& rows, bool insert) {
+  BarePrepared st(db, insert ? "INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+                             : "UPDATE HEFTLIST SET Nr=?1, Autor=?2, Titel=?3, Auflage=?4, Zyklus=?5, GL=?6, "
+                               "Bemerkung=?7 WHERE Nr=?1");
   BareExec(db, "BEGIN");
-  for (int nr = 1; nr <= kEntries; ++nr) BareListRecord(db, nr, insert);
-  BareExec(db, "COMMIT");
-  BareExec(db, "BEGIN");
-  for (int nr = 1; nr <= kEntries; ++nr) BareDetailsRecord(db, nr, insert);
+  for (const ListRow& r : rows)
+    st.bind(1, r.nr).bind(2, r.autor).bind(3, r.titel).bind(4, r.auflage).bind(5, r.zyklus).bind(6, r.gl)
+        .bind(7, r.bemerkung).run();
   BareExec(db, "COMMIT");
 }
 
-// overIt: mode 1 over what mode 0 stored; else mode 0 into the empty file.
-void RunBare(benchmark::State& state, bool overIt) {
-  for (auto _ : state) {
-    FreshCopy(s_pristine, s_bareCopy);
-    sqlite3* db = OpenBare(s_bareCopy);
-    if (overIt) BarePair(db, true);
-    QElapsedTimer clock;
-    clock.start();
-    BarePair(db, !overIt);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    state.SetIterationTime(ms / 1000);
-    state.counters["us_per_entry"] = ms * 1000 / kEntries;
-    sqlite3_close(db);
+void BareDetails(sqlite3* db, const std::vector<DetailsRow>& rows, bool insert) {
+  BarePrepared details(db, insert ? "INSERT INTO Details (Nr, Ersterscheinung, Untertitel, Person1, Person2, "
+                                    "Person3, Person4, Person5, Person6, Person7, Person8, Person9, Inhalt) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"
+                                  : "UPDATE Details SET Nr=?1, Ersterscheinung=?2, Untertitel=?3, Person1=?4, "
+                                    "Person2=?5, Person3=?6, Person4=?7, Person5=?8, Person6=?9, Person7=?10, "
+                                    "Person8=?11, Person9=?12, Inhalt=?13 WHERE Nr=?1");
+  BarePrepared artwork(db, insert ? "INSERT INTO Gestaltung (Nr, TiBiZeichner, IlluZeichner, RiZeObjekt, "
+                                    "RiZeZeichner, RZ) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
+                                  : "UPDATE Gestaltung SET Nr=?1, TiBiZeichner=?2, IlluZeichner=?3, RiZeObjekt=?4, "
+                                    "RiZeZeichner=?5, RZ=?6 WHERE Nr=?1");
+  BarePrepared status(db, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (?1, ?2, ?3)");
+  BarePrepared links(db, "INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES (?1, ?2, ?3, ?4, ?5)");
+  BarePrepared noStatus(db, "DELETE FROM Status WHERE Nr=?1");
+  BarePrepared noLinks(db, "DELETE FROM Links WHERE Nr=?1");
+  BareExec(db, "BEGIN");
+  for (const DetailsRow& r : rows) {
+    details.bind(1, r.nr);
+    for (int i = 0; i < 12; ++i) details.bind(2 + i, r.details[i]);
+    details.run();
+    artwork.bind(1, r.nr);
+    for (int i = 0; i < 4; ++i) artwork.bind(2 + i, r.artwork[i]);
+    artwork.bind(6, r.rz).run();
+    if (!insert) noStatus.bind(1, r.nr).run();
+    for (int k = 0; k < 19; ++k) status.bind(1, r.nr).bind(2, k + 1).bind(3, r.status[k]).run();
+    if (!insert) noLinks.bind(1, r.nr).run();
+    for (size_t e = 0; e < r.links.size(); ++e)
+      links.bind(1, r.nr).bind(2, (long long)e + 1).bind(3, r.links[e].number).bind(4, r.links[e].text)
+          .bind(5, r.links[e].series).run();
   }
+  BareExec(db, "COMMIT");
 }
 
-void BM_Bare_Mode0IntoEmpty(benchmark::State& state) { RunBare(state, false); }
-BENCHMARK(BM_Bare_Mode0IntoEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// ---------------------------------------------------------------------------
+// Program and bare, interleaved.
 
-void BM_Bare_Mode1OverIt(benchmark::State& state) { RunBare(state, true); }
-BENCHMARK(BM_Bare_Mode1OverIt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// One side of the program: made ready on the fresh copy (not timed), then
+// the import of the pair (timed: the user's wait), then let go (not timed).
+// run returns false when the import reported anything but every record stored.
+struct ProgramSide {
+  virtual ~ProgramSide() = default;
+  virtual void ready() = 0;
+  virtual bool run(const Size& size, ImportMode mode) = 0;
+  virtual void letGo() = 0;
+};
+
+// overIt: mode 1 over the collection the files came from; else mode 0 into
+// the empty one.
+void RunImport(benchmark::State& state, bool overIt, ProgramSide& program) {
+  const int entries = int(state.range(0));
+  const Size& size = SizeOf(entries);
+  const QString& start = overIt ? size.full : size.empty;
+  const ImportMode mode = overIt ? ImportMode::UpdateAll : ImportMode::InsertOnly;
+  sqlite3* bare = nullptr;
+  bool ok = true;
+  double waitMs = 0;
+  int runs = 0;
+  auto letGo = [&] {
+    program.letGo();
+    if (bare) sqlite3_close(bare);
+    bare = nullptr;
+  };
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        letGo();
+        if (programTurn) {
+          FreshCopy(start, s_collection);
+          program.ready();
+        } else {
+          FreshCopy(start, s_bareCopy);
+          bare = OpenBare(s_bareCopy);
+        }
+      },
+      [&] {
+        QElapsedTimer clock;
+        clock.start();
+        ok = program.run(size, mode) && ok;
+        waitMs += clock.nsecsElapsed() / 1e6;
+        ++runs;
+      },
+      [&] {
+        BareList(bare, size.list, !overIt);
+        BareDetails(bare, size.details, !overIt);
+      });
+  letGo();
+  if (!ok) state.SkipWithError("the import did not store every record");
+  if (runs == 0) return;
+  state.counters["wait_ms"] = waitMs / runs;
+  state.counters["us_per_entry"] = waitMs * 1000 / runs / entries;
+}
+
+// Through the window: the started program with its main window loaded, the
+// import window shown with the details box ticked; timed from the click on
+// "Datei auswählen ..." to both reports shown in their boxes.
+struct WindowImport : ProgramSide {
+  void ready() override {
+    loaded.emplace();
+    importer.emplace(&loaded->window);
+    importer->Form_Load();
+    importer->chk_mitDetails->setChecked(true);
+    importer->show();
+    QCoreApplication::processEvents();
+  }
+  bool run(const Size& size, ImportMode mode) override {
+    importer->cmb_whatlist->setCurrentIndex(int(mode));
+    files.queue(size.listFile);
+    importer->btn_choose_Click();
+    // The reports go into their boxes when the click's handler has returned:
+    // the user waits for that too.
+    QCoreApplication::processEvents();
+    const QString stored = QStringLiteral("Es wurden %1 Datensätze in die Datenbank importiert.").arg(size.list.size());
+    const bool ok = importer->txt_bericht->text().count(stored) == 2 &&
+                    importer->txt_fehler->text().count(QStringLiteral("Es sind keine Fehler aufgetreten.")) == 2 &&
+                    loaded->window.fg_heftliste->rows() == int(size.list.size()) + 1;
+    if (!ok) std::fprintf(stderr, "the import reported:\n%s\n", qPrintable(importer->txt_fehler->text().left(2000)));
+    return ok;
+  }
+  void letGo() override {
+    importer.reset();
+    loaded.reset();
+  }
+  platform::FileDialogTestHook files;
+  std::optional<LoadedMainWindow> loaded;
+  std::optional<frm_import> importer;
+};
+
+// The job alone on the started program without a window: no grid kept in
+// step, no events between records.
+struct JobImport : ProgramSide {
+  void ready() override {
+    RunWindowlessStartup(QString());
+    started = true;
+  }
+  bool run(const Size& size, ImportMode mode) override {
+    const ImportResult list = ImportJob(size.listFile).run(mode);
+    const ImportResult details = ImportJob(DetailsFileOf(size.listFile)).run(mode);
+    const QString none = QStringLiteral("Es sind keine Fehler aufgetreten.");
+    return list.errors == none && details.errors == none && list.outcomes.size() == size.list.size() &&
+           details.outcomes.size() == size.details.size();
+  }
+  void letGo() override {
+    if (!started) return;
+    CloseDatabases();
+    ResetGlobals();
+    started = false;
+  }
+  bool started = false;
+};
+
+void BM_ImportMode0IntoEmpty(benchmark::State& state) {
+  WindowImport window;
+  RunImport(state, false, window);
+}
+BENCHMARK(BM_ImportMode0IntoEmpty)->Apply(TenThousand);
+BENCHMARK(BM_ImportMode0IntoEmpty)->Apply(EveryNumber);
+
+void BM_ImportMode1OverIt(benchmark::State& state) {
+  WindowImport window;
+  RunImport(state, true, window);
+}
+BENCHMARK(BM_ImportMode1OverIt)->Apply(TenThousand);
+BENCHMARK(BM_ImportMode1OverIt)->Apply(EveryNumber);
+
+void BM_ImportJobMode0IntoEmpty(benchmark::State& state) {
+  JobImport job;
+  RunImport(state, false, job);
+}
+BENCHMARK(BM_ImportJobMode0IntoEmpty)->Apply(TenThousand);
+BENCHMARK(BM_ImportJobMode0IntoEmpty)->Apply(EveryNumber);
+
+void BM_ImportJobMode1OverIt(benchmark::State& state) {
+  JobImport job;
+  RunImport(state, true, job);
+}
+BENCHMARK(BM_ImportJobMode1OverIt)->Apply(TenThousand);
+BENCHMARK(BM_ImportJobMode1OverIt)->Apply(EveryNumber);
 
 }  // namespace
 

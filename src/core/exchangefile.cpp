@@ -188,6 +188,7 @@ ExchangeDetailsRecord SplitDetailsRecord(const QString& line) {
     record.values << value;
   }
   record.hasStatusPart = !split.onlyBlanksFollow();
+  record.status.reserve(kStatusValues);
   if (!record.hasStatusPart) {
     for (int k = 0; k < kStatusValues; ++k) record.status << QString();
     return record;
@@ -209,7 +210,7 @@ ExchangeDetailsRecord SplitDetailsRecord(const QString& line) {
 
 QString ExchangeDateText(const QString& text) {
   const QDate date = platform::ParseJetDate(text);
-  if (date.isValid()) return date.toString(Qt::ISODate);
+  if (date.isValid()) return platform::IsoDateText(date);
   // The web import writes the month by its German name.
   static const QRegularExpression named(QStringLiteral("^\\s*(\\d{4})-(\\w+)-(\\d{1,2})\\s*$"),
                                         QRegularExpression::UseUnicodePropertiesOption);
@@ -219,7 +220,7 @@ QString ExchangeDateText(const QString& text) {
     for (int i = 0; i < 12; ++i) {
       if (month != QString::fromUtf8(kGermanMonths[i])) continue;
       const QDate d(m.captured(1).toInt(), i + 1, m.captured(3).toInt());
-      if (d.isValid()) return d.toString(Qt::ISODate);
+      if (d.isValid()) return platform::IsoDateText(d);
     }
   }
   return text;

@@ -104,12 +104,25 @@ bool ExecSqlIsSilent() {
          caption.left(13) == QStringLiteral("Spalte füllen");
 }
 
-int ExecSql(const QString& sql) {
-  g_SqlText = sql;
-  QString description;
-  const int rc = RunStatement(g_CollectionDb.get(), g_SqlText, &description);
-  if (rc == 0) return 0;
+namespace {
 
+// RunStatement for a prepared statement; its database is its own.
+int RunPrepared(platform::PreparedChange& statement, QString* description) {
+  s_lastChangedRows = 0;
+  s_lastError.clear();
+  if (!statement.isOpen()) {
+    s_lastError = *description = kNoObjectText;
+    return kErrNoObject;
+  }
+  platform::DbError error(0, QString());
+  if (statement.tryRun(&s_lastChangedRows, &error)) return 0;
+  s_lastChangedRows = 0;
+  s_lastError = *description = error.description();
+  return error.number() != 0 ? error.number() : platform::dberr::kEngine;
+}
+
+// What ExecSql does with a statement the engine refused; g_SqlText holds it.
+int ExecSqlFailed(int rc, const QString& description) {
   if (ExecSqlIsSilent()) {
     if (rc != platform::dberr::kDuplicateKey) WriteLog(rc, description);
     return rc;
@@ -140,6 +153,23 @@ int ExecSql(const QString& sql) {
   }
 }
 
+}  // namespace
+
+int ExecSql(const QString& sql) {
+  g_SqlText = sql;
+  QString description;
+  const int rc = RunStatement(g_CollectionDb.get(), g_SqlText, &description);
+  return rc == 0 ? 0 : ExecSqlFailed(rc, description);
+}
+
+int ExecSql(platform::PreparedChange& statement) {
+  QString description;
+  const int rc = RunPrepared(statement, &description);
+  if (rc == 0) return 0;
+  g_SqlText = statement.textWithValues();
+  return ExecSqlFailed(rc, description);
+}
+
 int CommitExecUnit(platform::Transaction& unit) {
   const int rc = unit.commit();
   if (rc != 0) {
@@ -162,6 +192,13 @@ int ExecSqlQuiet(const QString& sql) {
 int ExecCycleSql(const QString& sql) {
   g_SqlText = sql;
   return RunStatement(g_CycleDb.get(), g_SqlText);
+}
+
+int ExecCycleSql(platform::PreparedChange& statement) {
+  QString description;
+  const int rc = RunPrepared(statement, &description);
+  if (rc != 0) g_SqlText = statement.textWithValues();
+  return rc;
 }
 
 std::unique_ptr<platform::Recordset> OpenRecordset(platform::Database& db, const QString& sql,

@@ -23,6 +23,12 @@ constexpr int kErrNoObject = 91;        // the database is not open
 // may be overwritten. Works inside an open transaction without ending it.
 int ExecSql(const QString& sql);
 
+// ExecSql for a statement of the collection prepared once and run with the
+// values bound last (a long run of records): the same silence, messages,
+// log records and results. Its text with the values as literals goes into
+// g_SqlText only when it fails, for the log; a success leaves g_SqlText.
+int ExecSql(platform::PreparedChange& statement);
+
 // Commits a unit of statements that ran with ExecSql. A commit that fails (a
 // full disk) leaves nothing of the unit and is logged as ExecSql logs a failed
 // statement. Returns 0 or the error number.
@@ -35,6 +41,11 @@ int ExecSqlQuiet(const QString& sql);
 // Runs sql on the cycle database; shows and logs nothing and leaves the
 // statement in g_SqlText. Returns 0 or the error number.
 int ExecCycleSql(const QString& sql);
+
+// ExecCycleSql for a statement of the cycle database prepared once and run
+// with the values bound last; its text with the values goes into g_SqlText
+// only when it fails.
+int ExecCycleSql(platform::PreparedChange& statement);
 
 // Opens a read query on db with the statement in g_SqlText. Throws
 // platform::DbError, for the caller to report.

@@ -5,6 +5,7 @@
 // the import job.
 
 #include "core/globals.h"
+#include "core/sqlexec.h"
 #include "core/status.h"
 #include "core/store.h"
 #include "cycles/frm_zyklus.h"
@@ -21,8 +22,8 @@
 #include <QGroupBox>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <climits>
-
 
 ExchangeKind frm_import::ImportExchangeFile() {
   // Silent SQL however the import was started.
@@ -72,6 +73,7 @@ ImportResult frm_import::RunImportJob(ImportJob& job, ImportMode mode) {
 ImportResult frm_import::ImportListFile(ImportJob& job, ImportMode mode) {
   grid_ = WholeListGrid();
   rowOfNr_.clear();
+  stored_ = StoredListRows();
   if (grid_) {
     grid_->setEnabled(false);
     grid_->setRedraw(false);
@@ -82,16 +84,20 @@ ImportResult frm_import::ImportListFile(ImportJob& job, ImportMode mode) {
         if (GridRowNumber(grid_, r, &nr)) rowOfNr_.insert(nr, r);
       }
     }
+    stored_.blankRow = grid_->rows() < 3 && grid_->textMatrix(1, 0).isEmpty();
   }
   frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QLatin1Char(' ') + g_ListKind +
                         QStringLiteral(" Import"));
-  job.listRecordStored = [this](int nr) { ShowStoredListRecord(nr); };
+  job.listRecordStored = [this](int nr) { NoteStoredListRecord(nr); };
   ImportResult result;
   {
     ListBarProgress progress(ListBarProgress::Events::Run, &AbortImport);
     result = job.run(mode, progress);
   }
-  if (!result.committed) ReloadWholeList();
+  if (!result.committed)
+    ReloadWholeList();
+  else
+    ShowStoredListRecords();
   if (grid_) {
     grid_->setRedraw(true);
     ResortGrid(grid_);
@@ -99,21 +105,56 @@ ImportResult frm_import::ImportListFile(ImportJob& job, ImportMode mode) {
     grid_->setEnabled(true);
   }
   rowOfNr_.clear();
+  stored_ = StoredListRows();
   return result;
 }
 
-// A new entry gets a row at the end, an updated one keeps its row; the
-// grid is sorted after the run, not per record.
-void frm_import::ShowStoredListRecord(int nr) {
+// A new entry gets a row at the end (the blank row of an empty grid first),
+// an updated one keeps its row.
+void frm_import::NoteStoredListRecord(int nr) {
   if (!grid_) return;
-  const int row = rowOfNr_.value(nr, -1);
+  int row = rowOfNr_.value(nr, -1);
   if (row < 0) {
-    AppendGridRow(grid_, nr);
-    rowOfNr_.insert(nr, grid_->row());
-  } else {
-    grid_->setRow(row);
+    const bool blank = stored_.blankRow && stored_.newNumbers.empty();
+    row = blank ? 1 : grid_->rows() + stored_.added++;
+    rowOfNr_.insert(nr, row);
+    stored_.newNumbers.push_back(nr);
+    stored_.lastNewRow = row;
   }
-  RefreshGridRow(grid_, BuildSelectEntrySql(nr), true);
+  stored_.lastRow = row;
+  if (stored_.numbers.isEmpty()) stored_.lowest = stored_.highest = nr;
+  stored_.lowest = std::min(stored_.lowest, nr);
+  stored_.highest = std::max(stored_.highest, nr);
+  stored_.numbers.insert(nr);
+}
+
+// The rows of the stored records, as AppendGridRow and RefreshGridRow make
+// them, for all of them at once: one read of the stored rows in place of
+// one per record. The rows between the lowest and the highest number stored
+// are read; those the run did not store are passed over.
+void frm_import::ShowStoredListRecords() {
+  if (!grid_ || stored_.numbers.isEmpty()) return;
+  if (stored_.added > 0) grid_->setRows(grid_->rows() + stored_.added);
+  for (const int nr : stored_.newNumbers) grid_->setTextMatrix(rowOfNr_.value(nr), 0, QString::number(nr));
+  try {
+    // Of its own: g_Recordset is the shared one.
+    auto rows = OpenRecordset(*g_CollectionDb,
+                              QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr>=%1 AND Nr<=%2 ORDER BY Nr;")
+                                  .arg(stored_.lowest)
+                                  .arg(stored_.highest),
+                              platform::Recordset::Type::ForwardOnly);
+    for (; !rows->eof(); rows->moveNext()) {
+      const int nr = rows->value(QStringLiteral("Nr")).toInt();
+      if (!stored_.numbers.contains(nr)) continue;
+      grid_->setRow(rowOfNr_.value(nr));
+      FillGridRow(grid_, *rows);
+    }
+  } catch (const platform::DbError&) {
+    // the rows keep their numbers, as a refresh that cannot read leaves them
+  }
+  // Where the last append and the last record left the grid.
+  if (stored_.lastNewRow >= 0) grid_->setTopRow(stored_.lastNewRow);
+  grid_->setRow(stored_.lastRow);
 }
 
 void frm_import::ReloadWholeList() {

@@ -14,7 +14,10 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -96,7 +99,8 @@ class frm_import : public QDialog {
   // A list file: the whole list's grid takes no input during the run and
   // shows every stored record; sorted once at the end.
   ImportResult ImportListFile(ImportJob& job, ImportMode mode);
-  void ShowStoredListRecord(int nr);
+  void NoteStoredListRecord(int nr);
+  void ShowStoredListRecords();
   // After a failed commit nothing of the run is stored: the grid shows the
   // table again.
   void ReloadWholeList();
@@ -106,5 +110,17 @@ class frm_import : public QDialog {
   bool webImportOffered_ = false;
   // The whole list's rows by entry number during a list import.
   QPointer<platform::FlexGrid> grid_;
-  QHash<int, int> rowOfNr_;
+  QHash<int, int> rowOfNr_;  // new entries included, at the rows they get
+  // The grid's part of a list import, done once after the run: the grid is
+  // not redrawn and takes no input while it runs.
+  struct StoredListRows {
+    bool blankRow = false;       // the grid's one row is blank: the first new entry takes it
+    int added = 0;               // rows to add at the end
+    std::vector<int> newNumbers;  // in the order stored
+    int lastNewRow = -1;
+    int lastRow = -1;             // of the record stored last
+    QSet<int> numbers;            // every number stored
+    int lowest = 0;
+    int highest = 0;
+  } stored_;
 };

@@ -5,9 +5,38 @@
 #include "core/numbertext.h"
 #include "core/sqlexec.h"
 #include "jobs/importreport.h"
+#include "jobs/importstatements.h"
 #include "jobs/importstore.h"
 
-ImportOutcome StoreCycleRecord(ImportMode mode, int dataLine, const QString& text) {
+namespace {
+
+// The columns a record writes besides Zyklus, in the order of ZyklusListe;
+// the first four are numbers.
+constexpr int kWritten = 6;
+constexpr int kNumbers = 4;
+const char* const kColumns[kWritten] = {"NrVon", "NrBis", "ZeitVon", "ZeitBis", "Bezeichnung", "Zyklusbereich"};
+
+enum Statement : quint32 { kInsert = 1, kUpdate };
+
+// Mode 0 inserts every column; an update sets Zyklus and the columns of set
+// (bit i for column i of kColumns).
+platform::PreparedChange& CycleStatement(ImportStatements& statements, ImportMode mode, quint32 set) {
+  if (mode == ImportMode::InsertOnly)
+    return statements.get(StatementKey(kInsert), [] {
+      return QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
+                            "Zyklusbereich) VALUES (?, ?, ?, ?, ?, ?, ?);");
+    });
+  return statements.get(StatementKey(kUpdate, set), [set] {
+    QString text = QStringLiteral("UPDATE ZyklusListe SET Zyklus=?");
+    for (int i = 0; i < kWritten; ++i)
+      if (set & (1u << i)) text += QStringLiteral(", ") + QLatin1String(kColumns[i]) + QStringLiteral("=?");
+    return text + QStringLiteral(" WHERE Zyklus=? COLLATE BINARY;");
+  });
+}
+
+}  // namespace
+
+ImportOutcome StoreCycleRecord(ImportStatements& statements, ImportMode mode, int dataLine, const QString& text) {
   const ExchangeCycleRecord record = SplitCycleRecord(text);
   QStringList v = record.values;
   // Codes are stored upper case: the key compares them as they stand.
@@ -16,34 +45,27 @@ ImportOutcome StoreCycleRecord(ImportMode mode, int dataLine, const QString& tex
   if (!record.wellFormed) return {ImportOutcome::Malformed, line};
 
   const bool all = mode != ImportMode::UpdateGiven;
-  QString numbers[4];
-  for (int i = 0; i < 4; ++i) {
+  quint32 set = 0;
+  int numbers[kNumbers] = {};
+  for (int i = 0; i < kWritten; ++i) {
     const QString& t = v[i + 1];
     if (!all && t.isEmpty()) continue;  // not written
-    int n = 0;
-    if (!ParseWholeNumber(t, &n)) return {ImportOutcome::Failed, line};
-    numbers[i] = QString::number(n);
+    if (i < kNumbers && !ParseWholeNumber(t, &numbers[i])) return {ImportOutcome::Failed, line};
+    set |= 1u << i;
   }
-  const QString code = SqlText(v[0]);
-  QString sql;
-  if (mode == ImportMode::InsertOnly) {
-    sql = QStringLiteral("INSERT INTO ZyklusListe (Zyklus, NrVon, NrBis, ZeitVon, ZeitBis, Bezeichnung, "
-                         "Zyklusbereich) VALUES (") +
-          code + QStringLiteral(", ") + numbers[0] + QStringLiteral(", ") + numbers[1] + QStringLiteral(", ") +
-          numbers[2] + QStringLiteral(", ") + numbers[3] + QStringLiteral(", ") + SqlText(v[5]) +
-          QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
-  } else {
-    static const char* const columns[] = {"NrVon", "NrBis", "ZeitVon", "ZeitBis"};
-    QString set = QStringLiteral("Zyklus=") + code;
-    for (int i = 0; i < 4; ++i)
-      if (!numbers[i].isEmpty()) set += QStringLiteral(", ") + QLatin1String(columns[i]) + QLatin1Char('=') + numbers[i];
-    if (all || !v[5].isEmpty()) set += QStringLiteral(", Bezeichnung=") + SqlText(v[5]);
-    if (all || !v[6].isEmpty()) set += QStringLiteral(", Zyklusbereich=") + SqlText(v[6]);
-    sql = QStringLiteral("UPDATE ZyklusListe SET ") + set + QStringLiteral(" WHERE Zyklus=") + code +
-          QStringLiteral(" COLLATE BINARY;");
+  platform::PreparedChange& statement = CycleStatement(statements, mode, set);
+  ValuesInOrder values(statement);
+  values << v[0];
+  for (int i = 0; i < kWritten; ++i) {
+    if (!(set & (1u << i))) continue;
+    if (i < kNumbers)
+      values << numbers[i];
+    else
+      values << v[i + 1];
   }
+  if (mode != ImportMode::InsertOnly) values << v[0];
   // One statement, whole or not at all; an update that finds no cycle
   // stored nothing.
-  if (ExecCycleSql(sql) != 0 || LastChangedRows() == 0) return {ImportOutcome::Failed, line};
+  if (ExecCycleSql(statement) != 0 || LastChangedRows() == 0) return {ImportOutcome::Failed, line};
   return {ImportOutcome::Stored, line};
 }

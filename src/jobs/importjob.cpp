@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/sqlexec.h"
 #include "jobs/importreport.h"
+#include "jobs/importstatements.h"
 #include "jobs/importstore.h"
 #include "platform/database.h"
 
@@ -52,9 +53,8 @@ LoopEnd ReadRecords(ExchangeFileReader& reader, platform::Database& db, const St
   LoopEnd end;
   if (!run) return end;
   const bool lost = run->lost();
-  if (run->commit() == 0) return end;
+  if (CommitExecUnit(*run) == 0) return end;
   // Nothing of the run is stored: no record may say it was.
-  WriteLog(run->error().number(), run->error().description());
   end.committed = false;
   if (lost)
     end.stopped = QStringLiteral("Import nach Datenzeile %1 abgebrochen: Fehler %2 (%3)")
@@ -96,7 +96,11 @@ ImportResult ImportJob::run(ImportMode mode, JobProgress& progress) {
   const SilentSqlScope silent;
   ImportResult result;
   StoreRecord store;
-  platform::Database* db = g_CollectionDb.get();
+  platform::Database* db = reads_ == ExchangeKind::Cycles ? g_CycleDb.get() : g_CollectionDb.get();
+  // Prepared once for the run, bound per record.
+  std::optional<ImportStatements> statements;
+  if (db) statements.emplace(*db);
+  PositionsRange positions;
   const QString* header = nullptr;
   switch (reads_) {
     case ExchangeKind::None:
@@ -111,17 +115,18 @@ ImportResult ImportJob::run(ImportMode mode, JobProgress& progress) {
       return result;
     case ExchangeKind::List:
       store = [&](int line, const QString& text) {
-        return StoreListRecord(mode, line, text, listRecordStored, result.lastNr);
+        return StoreListRecord(*statements, mode, line, text, listRecordStored, result.lastNr);
       };
       header = &kListReportHeader;
       break;
     case ExchangeKind::Cycles:
-      store = [mode](int line, const QString& text) { return StoreCycleRecord(mode, line, text); };
-      db = g_CycleDb.get();
+      store = [&](int line, const QString& text) { return StoreCycleRecord(*statements, mode, line, text); };
       header = &kCycleReportHeader;
       break;
     case ExchangeKind::Details:
-      store = [mode](int line, const QString& text) { return StoreDetailsRecord(mode, line, text); };
+      store = [&](int line, const QString& text) {
+        return StoreDetailsRecord(*statements, positions, mode, line, text);
+      };
       header = &kDetailsReportHeader;
       break;
   }

@@ -6,6 +6,7 @@
 #include "core/roman.h"
 #include "core/sqlexec.h"
 #include "jobs/importreport.h"
+#include "jobs/importstatements.h"
 #include "jobs/importstore.h"
 
 #include <cmath>
@@ -14,29 +15,61 @@ namespace {
 
 const QString kNoCycle = QStringLiteral("- - -");
 
-// values: as read and cut; cycle, edition and flag as they are stored.
-QString ListRecordSql(ImportMode mode, int nr, const QStringList& v, const QString& cycle, int edition, bool read) {
-  const QString nrText = QString::number(nr);
-  const QString flag = read ? QStringLiteral("255") : QStringLiteral("0");
+// The columns a record writes besides Nr, in the order of HEFTLIST.
+constexpr int kWritten = 6;
+const char* const kColumns[kWritten] = {"Autor", "Titel", "Auflage", "Zyklus", "GL", "Bemerkung"};
+
+enum Statement : quint32 { kInsert = 1, kUpdate };
+
+// Mode 0 inserts every column; an update sets Nr and the columns of set (bit
+// i for column i of kColumns).
+platform::PreparedChange& ListStatement(ImportStatements& statements, ImportMode mode, quint32 set) {
   if (mode == ImportMode::InsertOnly)
-    return QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) VALUES (") + nrText +
-           QStringLiteral(", ") + SqlText(v[1]) + QStringLiteral(", ") + SqlText(v[2]) + QStringLiteral(", ") +
-           QString::number(edition) + QStringLiteral(", ") + SqlText(cycle) + QStringLiteral(", ") + flag +
-           QStringLiteral(", ") + SqlText(v[6]) + QStringLiteral(");");
-  const bool all = mode == ImportMode::UpdateAll;
-  QString set = QStringLiteral("Nr=") + nrText;
-  if (all || !v[1].isEmpty()) set += QStringLiteral(", Autor=") + SqlText(v[1]);
-  if (all || !v[2].isEmpty()) set += QStringLiteral(", Titel=") + SqlText(v[2]);
-  if (all || !v[3].isEmpty()) set += QStringLiteral(", Auflage=") + QString::number(edition);
-  if (all || !v[4].isEmpty()) set += QStringLiteral(", Zyklus=") + SqlText(cycle);
-  if (all || !v[5].isEmpty()) set += QStringLiteral(", GL=") + flag;
-  if (all || !v[6].isEmpty()) set += QStringLiteral(", Bemerkung=") + SqlText(v[6]);
-  return QStringLiteral("UPDATE HEFTLIST SET ") + set + QStringLiteral(" WHERE Nr=") + nrText + QLatin1Char(';');
+    return statements.get(StatementKey(kInsert), [] {
+      return QStringLiteral("INSERT INTO HEFTLIST (Nr, Autor, Titel, Auflage, Zyklus, GL, Bemerkung) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?);");
+    });
+  return statements.get(StatementKey(kUpdate, set), [set] {
+    QString text = QStringLiteral("UPDATE HEFTLIST SET Nr=?");
+    for (int i = 0; i < kWritten; ++i)
+      if (set & (1u << i)) text += QStringLiteral(", ") + QLatin1String(kColumns[i]) + QStringLiteral("=?");
+    return text + QStringLiteral(" WHERE Nr=?;");
+  });
+}
+
+// values: as read and cut; cycle, edition and flag as they are stored.
+platform::PreparedChange& BoundListStatement(ImportStatements& statements, ImportMode mode, int nr,
+                                             const QStringList& v, const QString& cycle, int edition, bool read) {
+  const bool all = mode != ImportMode::UpdateGiven;
+  quint32 set = 0;
+  for (int i = 0; i < kWritten; ++i)
+    if (all || !v[i + 1].isEmpty()) set |= 1u << i;
+  platform::PreparedChange& statement = ListStatement(statements, mode, set);
+  ValuesInOrder values(statement);
+  values << nr;
+  for (int i = 0; i < kWritten; ++i) {
+    if (!(set & (1u << i))) continue;
+    switch (i) {
+      case 2:
+        values << edition;
+        break;
+      case 3:
+        values << cycle;
+        break;
+      case 4:
+        values << (read ? 255 : 0);
+        break;
+      default:
+        values << v[i + 1];  // the texts as read
+    }
+  }
+  if (mode != ImportMode::InsertOnly) values << nr;
+  return statement;
 }
 
 }  // namespace
 
-ImportOutcome StoreListRecord(ImportMode mode, int dataLine, const QString& text,
+ImportOutcome StoreListRecord(ImportStatements& statements, ImportMode mode, int dataLine, const QString& text,
                               const std::function<void(int nr)>& stored, std::optional<int>& lastNr) {
   const ExchangeListRecord record = SplitListRecord(text);
   const QStringList& v = record.values;
@@ -54,7 +87,8 @@ ImportOutcome StoreListRecord(ImportMode mode, int dataLine, const QString& text
   const double given = std::trunc(LeadingNumber(v[3]));
   const int edition = given >= 1 && given <= g_MaxEdition ? int(given) : 0;
   // One statement: it changes the entry whole or not at all.
-  if (ExecSql(ListRecordSql(mode, nr, v, cycle, edition, read)) != 0) return {ImportOutcome::Failed, line};
+  if (ExecSql(BoundListStatement(statements, mode, nr, v, cycle, edition, read)) != 0)
+    return {ImportOutcome::Failed, line};
   // An update that found no entry stored nothing.
   if (mode != ImportMode::InsertOnly && LastChangedRows() == 0) return {ImportOutcome::Failed, line};
   if (stored) stored(nr);

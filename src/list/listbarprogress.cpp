@@ -12,17 +12,28 @@ ListBarProgress::ListBarProgress(Events events, const bool* stop) : bar_(ListPro
   if (events == Events::Run) events_.emplace(platform::EventPump::Start::AtOnce, bar_);
 }
 
+ListBarProgress::~ListBarProgress() { show(); }
+
 void ListBarProgress::advance(qint64 value) {
-  if (bar_) {
-    const int shown = int(std::min<qint64>(value, bar_->maximum()));
-    // A value below the bar's is a new run's first.
-    const bool due = !shown_.isValid() || shown_.elapsed() >= kFrameMs || shown < bar_->value();
-    if (events_ || due || shown == bar_->maximum()) {
-      bar_->setValue(shown);
-      shown_.start();
-    }
+  value_ = value;
+  if (events_) {
+    if (!events_->due()) return;
+    show();
+    events_->poll();
+    return;
   }
-  if (events_) events_->poll();
+  if (!bar_) return;
+  const int shown = int(std::min<qint64>(value, bar_->maximum()));
+  // A value below the bar's is a new run's first.
+  if (!shown_.isValid() || shown_.elapsed() >= kFrameMs || shown < bar_->value() || shown == bar_->maximum()) show();
+}
+
+void ListBarProgress::show() {
+  if (bar_ && value_ >= 0) {
+    bar_->setValue(int(std::min<qint64>(value_, bar_->maximum())));
+    shown_.start();
+  }
+  value_ = -1;
 }
 
 // The events ran with the step before: the job asks after each record.

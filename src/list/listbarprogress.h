@@ -20,14 +20,19 @@ class ListBarProgress final : public JobProgress {
  public:
   enum class Events { Hold, Run };
   explicit ListBarProgress(Events events = Events::Hold, const bool* stop = nullptr);
+  ~ListBarProgress() override;
 
   // The bar shows the value, at most its maximum; then the events run
-  // when they are due.
+  // when they are due. With events running the bar takes the value only
+  // when they are due: setting it costs more than an imported record.
   void advance(qint64 value) override;
   bool stopNow() override;
 
  private:
+  void show();
+
   QPointer<QProgressBar> bar_;
+  qint64 value_ = -1;  // not yet shown
   std::optional<platform::EventPump> events_;
   QElapsedTimer shown_;  // since the bar was last set, with the events held
   const bool* stop_;

@@ -140,6 +140,29 @@ int FindRowByNr(FlexGrid* grid, int nr) {
 
 int FindRowByNr(int nr) { return FindRowByNr(g_CurrentGrid, nr); }
 
+int FillGridRow(FlexGrid* grid, const platform::Recordset& rs) {
+  const int r = grid->row();
+  const int nr = rs.value(QStringLiteral("Nr")).toInt();
+  grid->setTextMatrix(r, 0, QString::number(nr));
+  grid->setTextMatrix(r, 1, rs.value(QStringLiteral("Autor")).toString());
+  grid->setTextMatrix(r, 2, rs.value(QStringLiteral("Titel")).toString());
+  const int edition = rs.value(QStringLiteral("Auflage")).toInt();
+  grid->setTextMatrix(r, 3, edition != 0 ? QString::number(edition) : QString());
+  const QVariant cycle = rs.value(QStringLiteral("Zyklus"));
+  grid->setTextMatrix(r, 4, cycle.isNull() ? kNoCycleShown : cycle.toString());
+  grid->setCol(5);
+  if (rs.value(QStringLiteral("GL")).toBool()) {
+    grid->setText(kCheckGlyph);
+    SetCheckMarkStyle(grid);
+  } else {
+    grid->setText(QString());
+  }
+  // A null remark shows empty: the row never keeps a remark the entry lost.
+  grid->setTextMatrix(r, 6, rs.value(QStringLiteral("Bemerkung")).toString());
+  WidenNrRange(nr);
+  return nr;
+}
+
 void RefreshGridRow(FlexGrid* grid, const QString& sql, bool skipResort) {
   try {
     g_Recordset = OpenRecordset(*g_CollectionDb, sql, platform::Recordset::Type::ForwardOnly);
@@ -149,24 +172,7 @@ void RefreshGridRow(FlexGrid* grid, const QString& sql, bool skipResort) {
   }
   if (!g_Recordset->eof()) {
     const int r = grid->row();
-    const int nr = g_Recordset->value(QStringLiteral("Nr")).toInt();
-    grid->setTextMatrix(r, 0, QString::number(nr));
-    grid->setTextMatrix(r, 1, g_Recordset->value(QStringLiteral("Autor")).toString());
-    grid->setTextMatrix(r, 2, g_Recordset->value(QStringLiteral("Titel")).toString());
-    const int edition = g_Recordset->value(QStringLiteral("Auflage")).toInt();
-    grid->setTextMatrix(r, 3, edition != 0 ? QString::number(edition) : QString());
-    const QVariant cycle = g_Recordset->value(QStringLiteral("Zyklus"));
-    grid->setTextMatrix(r, 4, cycle.isNull() ? kNoCycleShown : cycle.toString());
-    grid->setCol(5);
-    if (g_Recordset->value(QStringLiteral("GL")).toBool()) {
-      grid->setText(kCheckGlyph);
-      SetCheckMarkStyle(grid);
-    } else {
-      grid->setText(QString());
-    }
-    // A null remark shows empty: the row never keeps a remark the entry lost.
-    grid->setTextMatrix(r, 6, g_Recordset->value(QStringLiteral("Bemerkung")).toString());
-    WidenNrRange(nr);
+    const int nr = FillGridRow(grid, *g_Recordset);
     if (!skipResort) {
       // Only this row changed: it moves to its place, the others stay.
       const int highlight = grid->highLight();

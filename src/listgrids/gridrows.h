@@ -7,7 +7,8 @@
 
 namespace platform {
 class FlexGrid;
-}
+class Recordset;
+}  // namespace platform
 
 // Selects the current row (columns 1 to 6) and updates the selection panel.
 void SelectGridRow(platform::FlexGrid* grid);
@@ -34,6 +35,9 @@ int FindRowByNr(int nr);
 // widens here: a path that takes a number out of the table calls NoteNrGone.
 void RefreshGridRow(platform::FlexGrid* grid, const QString& sql, bool skipResort);
 void RefreshGridRow(const QString& sql, bool skipResort);
+// Fills the current row from the current record of a record set of HEFTLIST
+// rows (its columns by name), as RefreshGridRow does; returns its number.
+int FillGridRow(platform::FlexGrid* grid, const platform::Recordset& rs);
 // A number left the table: g_MinNr and g_MaxNr are read again when it was one of them.
 void NoteNrGone(int nr);
 // A row for nr at the end (or the blank row), made current.

@@ -91,9 +91,35 @@ bool InAnsiCodePage(QChar c) {
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-  QStringDecoder decoder(kCodec);
-  if (!decoder.isValid()) return QString::fromLatin1(bytes);
-  return decoder.decode(bytes);
+  // The code page gives each byte one character: the converter fills a
+  // table once, and a line is read by a lookup per byte (the converter per
+  // line cost more than the line's record).
+  struct Table {
+    bool valid = false;
+    char16_t of[256] = {};
+  };
+  static const Table table = [] {
+    Table t;
+    QStringDecoder decoder(kCodec);
+    if (!decoder.isValid()) return t;
+    for (int b = 0; b < 256; ++b) {
+      const char byte = char(b);
+      decoder.resetState();
+      const QString c = decoder.decode(QByteArrayView(&byte, 1));
+      if (c.size() != 1) return t;
+      t.of[b] = c[0].unicode();
+    }
+    t.valid = true;
+    return t;
+  }();
+  if (!table.valid) {
+    QStringDecoder decoder(kCodec);
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
+  }
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(table.of[uchar(bytes[i])]);
+  return text;
 }
 
 bool AppendAnsiLines(const QString& path, const QStringList& lines) {

@@ -241,9 +241,11 @@ Database::~Database() { close(); }
 void Database::close() {
   for (Recordset* rs : cursors_) rs->detach();
   cursors_.clear();
+  for (PreparedChange* change : changes_) change->detach();
+  changes_.clear();
   for (QueryDef* q : queryDefs_) q->detach();
   queryDefs_.clear();
-  for (sqlite3_stmt** st : {&savepoint_, &release_}) {
+  for (sqlite3_stmt** st : {&savepoint_, &release_, &rollbackTo_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -288,15 +290,17 @@ void Database::exec(const char* sql) {
 sqlite3_stmt* Database::prepareOne(const QString& sql) { return prepareOne(sql, sql.toUtf8()); }
 
 sqlite3_stmt* Database::prepareOne(const QString& sql, const QByteArray& utf8) {
+  return prepareOne(utf8, [&sql] { return sql; });
+}
+
+sqlite3_stmt* Database::prepareOne(const QByteArray& utf8, const std::function<QString()>& sqlText) {
   requireOpen();
   // SQLite reads a statement up to a NUL: the rest would go unseen.
-  if (utf8.contains('\0'))
-    raise(DbError(dberr::kNulCharacter, QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein "
-                                                       "Nullzeichen (Zeichencode 0).")));
+  if (utf8.contains('\0')) raise(NulInStatement());
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()) + 1, &stmt, &tail);
-  if (rc != SQLITE_OK) fail(rc, sql);
+  if (rc != SQLITE_OK) fail(rc, sqlText());
   if (tail && !OnlyFiller(tail, utf8.constData() + utf8.size())) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kTrailingCharacters, QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden.")));
@@ -320,31 +324,67 @@ int Database::execute(const QString& sql) {
   const QByteArray key = text.toUtf8();
   sqlite3_stmt* stmt = cacheable ? writeStatements_.take(key) : nullptr;
   if (!stmt) stmt = prepareOne(text, key);
-  // Once the engine has ended the transaction, a change would stand alone:
-  // the units still open expect it to go with theirs.
-  if (depth_ > 0) noticeLostTransaction(NoTransaction());
-  if (lost_ && !sqlite3_stmt_readonly(stmt)) {
-    if (cacheable)
-      writeStatements_.keep(key, stmt);
-    else
-      sqlite3_finalize(stmt);
-    raise(*lost_);
-  }
   if ((kind == Kind::Select || kind == Kind::With) && sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kSelectNotExecutable, QStringLiteral("Eine Auswahlabfrage kann nicht ausgeführt werden.")));
   }
+  DbError failure(0, QString());
+  const int changed =
+      runChange(stmt, kind, [&text] { return text; }, cacheable ? Keep::InCache : Keep::No, key, &failure);
+  if (changed < 0) throw failure;
+  if (ChangesSchema(kind)) {
+    if (depth_ > 0) schemaChangedInTransaction_ = true;
+    refreshSchema();
+  }
+  errors_.clear();
+  return changed;
+}
+
+void Database::letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable) {
+  switch (keep) {
+    case Keep::InCache:
+      if (reusable) {
+        writeStatements_.keep(key, stmt);
+        return;
+      }
+      break;
+    case Keep::ByCaller:
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      return;
+    case Keep::No:
+      break;
+  }
+  sqlite3_finalize(stmt);
+}
+
+int Database::failWith(const DbError& error, DbError* failure) {
+  errors_.assign(1, error);
+  *failure = error;
+  return -1;
+}
+
+int Database::runChange(sqlite3_stmt* stmt, Kind kind, const std::function<QString()>& sqlText, Keep keep,
+                        const QByteArray& key, DbError* failure, bool valuesChecked) {
+  // Once the engine has ended the transaction, a change would stand alone:
+  // the units still open expect it to go with theirs.
+  if (depth_ > 0) noticeLostTransaction(NoTransaction());
+  if (lost_ && !sqlite3_stmt_readonly(stmt)) {
+    letGo(stmt, keep, key, true);
+    return failWith(*lost_, failure);
+  }
   // The rows a statement writes are checked as they are written (see
   // RowChanging). A statement with a bad value is undone as a whole, so it
   // runs inside a savepoint of its own.
-  const bool writes =
-      (kind == Kind::Insert || kind == Kind::Update || kind == Kind::With) && !sqlite3_stmt_readonly(stmt);
+  const bool changes = (kind == Kind::Insert || kind == Kind::Update || kind == Kind::With || kind == Kind::Delete) &&
+                       !sqlite3_stmt_readonly(stmt);
+  const bool writes = changes && kind != Kind::Delete && !valuesChecked;
   if (writes) {
     try {
       runCached(savepoint_, "SAVEPOINT one_statement");
-    } catch (const DbError&) {
-      sqlite3_finalize(stmt);
-      throw;
+    } catch (const DbError& e) {
+      letGo(stmt, keep, key, false);
+      return failWith(e, failure);
     }
   }
   violation_ = 0;
@@ -356,13 +396,9 @@ int Database::execute(const QString& sql) {
   checking_ = false;
   std::optional<DbError> error;
   if (rc != SQLITE_DONE)
-    error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), text, path_);
-  if (cacheable && !error)
-    writeStatements_.keep(key, stmt);
-  else
-    sqlite3_finalize(stmt);
-  const bool dml = writes || kind == Kind::Delete;
-  const int changed = dml ? sqlite3_changes(db_) : 0;
+    error = Translate(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), sqlText, path_);
+  letGo(stmt, keep, key, !error);
+  const int changed = changes ? sqlite3_changes(db_) : 0;
 
   if (writes) {
     // a bad value came before any failure of the engine: it was in an earlier row
@@ -376,7 +412,8 @@ int Database::execute(const QString& sql) {
       }
     }
     if (error && !sqlite3_get_autocommit(db_)) {
-      sqlite3_exec(db_, "ROLLBACK TO one_statement; RELEASE one_statement", nullptr, nullptr, nullptr);
+      // Prepared once: in a long run many statements may fail (an insert that finds its row).
+      if (stepQuietly(rollbackTo_, "ROLLBACK TO one_statement")) stepQuietly(release_, "RELEASE one_statement");
       // a commit that failed leaves the transaction open when it was ours
       if (depth_ == 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -384,13 +421,8 @@ int Database::execute(const QString& sql) {
   }
   if (error) {
     noticeLostTransaction(*error);
-    raise(*error);
+    return failWith(*error, failure);
   }
-  if (ChangesSchema(kind)) {
-    if (depth_ > 0) schemaChangedInTransaction_ = true;
-    refreshSchema();
-  }
-  errors_.clear();
   return changed;
 }
 
@@ -433,6 +465,13 @@ void Database::runText(const QByteArray& sql) {
     fail(rc, QString::fromLatin1(sql));
   }
   transactionStatements_.keep(sql, stmt);
+}
+
+bool Database::stepQuietly(sqlite3_stmt*& stmt, const char* sql) {
+  if (!stmt && sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
 }
 
 void Database::runCached(sqlite3_stmt*& stmt, const char* sql) {
@@ -637,8 +676,8 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
 
 void Database::refreshSchema() {
   static const char* const kSql =
-      "SELECT t.name, t.wr, c.name, c.type, c.hidden FROM pragma_table_list AS t, "
-      "pragma_table_xinfo(t.name, 'main') AS c "
+      "SELECT t.name, t.wr, c.name, c.type, c.hidden, c.dflt_value IS NOT NULL OR c.pk > 0 "
+      "FROM pragma_table_list AS t, pragma_table_xinfo(t.name, 'main') AS c "
       "WHERE t.schema = 'main' AND t.type = 'table' AND substr(t.name, 1, 7) <> 'sqlite_'";
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db_, kSql, -1, &stmt, nullptr);
@@ -648,18 +687,23 @@ void Database::refreshSchema() {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const QString name = ColumnText(stmt, 0);
     if (tables.empty() || tables.back().name != name) {
-      tables.push_back(Table{name, name.toUtf8(), sqlite3_column_int(stmt, 1) != 0, {}});
+      tables.push_back(Table{name, name.toUtf8(), sqlite3_column_int(stmt, 1) != 0, true, {}});
       index = 0;
     }
     const int at = index++;
-    if (sqlite3_column_int(stmt, 4) != 0) continue;  // generated columns take no values
+    if (sqlite3_column_int(stmt, 4) != 0) {  // generated columns take no values
+      tables.back().plainWrites = false;
+      continue;
+    }
     Column c;
     c.index = at;
     c.name = ColumnText(stmt, 2);
     const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+    const std::string_view declared(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3)));
     bool fits = true;
-    c.type = TypeOfDeclaration(std::string_view(decl ? decl : "", size_t(sqlite3_column_bytes(stmt, 3))), &c.maxLength,
-                               &fits);
+    c.type = TypeOfDeclaration(declared, &c.maxLength, &fits);
+    c.textAffinity = HasTextAffinity(declared);
+    c.fillsItself = sqlite3_column_int(stmt, 5) != 0;
     if (!fits) {  // a crafted schema: the file is not one of ours
       sqlite3_finalize(stmt);
       raise(NotADatabase(path_));
@@ -671,10 +715,28 @@ void Database::refreshSchema() {
     fail(rc, QString::fromLatin1(kSql));
   }
   sqlite3_finalize(stmt);
+  // What a change of these tables may write besides its own rows: triggers,
+  // rows of their foreign keys; or what it may change instead (a temp table).
+  static const char* const kOthers =
+      "SELECT tbl_name FROM sqlite_schema WHERE type = 'trigger' "
+      "UNION ALL SELECT tbl_name FROM sqlite_temp_schema WHERE type IN ('trigger', 'table', 'view') "
+      "UNION ALL SELECT m.name FROM sqlite_schema AS m, pragma_foreign_key_list(m.name) AS f WHERE m.type = 'table' "
+      "UNION ALL SELECT f.\"table\" FROM sqlite_schema AS m, pragma_foreign_key_list(m.name) AS f "
+      "WHERE m.type = 'table'";
+  rc = sqlite3_prepare_v2(db_, kOthers, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) fail(rc, QString::fromLatin1(kOthers));
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const QString name = ColumnText(stmt, 0);
+    for (Table& t : tables)
+      if (t.name.compare(name, Qt::CaseInsensitive) == 0) t.plainWrites = false;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) fail(rc, QString::fromLatin1(kOthers));
   for (auto& [column, st] : fixStatements_) sqlite3_finalize(st);
   fixStatements_.clear();
   lastTable_ = nullptr;
   tables_ = std::move(tables);
+  ++schemaGeneration_;
 }
 
 const Database::Table* Database::findTable(const QString& name) const {

@@ -11,15 +11,21 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+namespace database_detail {
+enum class Kind;
+}
 
 // Error numbers the program tests for.
 namespace dberr {
@@ -72,16 +78,81 @@ class DbError : public std::runtime_error {
   DbError(int number, const QString& description);
   int number() const { return number_; }
   const QString& description() const { return description_; }
+  // The description in UTF-8, made when first asked for: a run of records
+  // may meet many an error that nobody reads this way.
+  const char* what() const noexcept override;
 
  private:
   int number_;
   QString description_;
+  mutable std::string what_;
 };
 
 // Column types as the schema declares them.
 enum class JetType { Long, Byte, Text, Memo, Bit, DateTime, Other };
 
 class Database;
+
+// A statement that changes data (INSERT, UPDATE or DELETE), prepared once and
+// run many times with new values: a long run of records pays for reading the
+// statement's text once, not per record. Each run does exactly what
+// execute() does with the same text and the values written in as literals:
+// the same checks of the values against their declared types, the same
+// error numbers and descriptions, the same atomicity and the same rule for
+// a lost transaction. The text holds a "?" for each value; the values are
+// bound by their place, from 1, and a run takes the values bound last. The
+// text is prepared at the first run, so a text the engine refuses fails
+// every run, as execute would.
+class PreparedChange {
+ public:
+  ~PreparedChange();
+  PreparedChange(const PreparedChange&) = delete;
+  PreparedChange& operator=(const PreparedChange&) = delete;
+
+  void bind(int index, qint64 number);
+  void bind(int index, const QString& text);
+  // Runs the statement with the values bound; returns the rows changed.
+  // Throws DbError as execute does.
+  int run();
+  // The same without throwing: false with the error in *error, else the
+  // rows changed in *changed.
+  bool tryRun(int* changed, DbError* error);
+  // The statement as execute would have been given it: each "?" replaced by
+  // its value as a literal (a text in single quotes with its single quotes
+  // doubled, a number in decimal digits). Built when asked for, for the log.
+  QString textWithValues() const;
+  const QString& text() const { return sql_; }
+  // False once its database is closed; a run then fails with 3420.
+  bool isOpen() const { return db_ != nullptr; }
+
+ private:
+  friend class Database;
+  PreparedChange(Database* db, const QString& sql);
+  void detach();  // finalizes the statement and drops the link to the database
+  struct Value {
+    bool isText = false;
+    qint64 number = 0;
+    QString text;
+    QByteArray utf8;
+    // The form the row checks would store it in, for a run that needs none.
+    qint64 storedNumber = 0;
+    QByteArray storedText;
+  };
+
+  Database* db_;
+  QString sql_;
+  QByteArray utf8_;
+  database_detail::Kind kind_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::vector<Value> values_;  // by place, from 1 at 0
+  // A change of values in named columns: the table (an index into the
+  // database's tables, -1 for any other statement) and each value's column
+  // (-1 for a value that is not written), as found for the schema
+  // generation given.
+  int columnsGeneration_ = -1;
+  int table_ = -1;
+  std::vector<int> valueColumns_;
+};
 
 // A read query's rows. A snapshot holds every row and moves freely; a
 // forward-only record set moves only forwards. Values come typed: numbers as
@@ -230,6 +301,11 @@ class Database {
   // DbError. Returns the number of rows changed.
   int execute(const QString& sql);
 
+  // A changing statement to run many times with values bound (see
+  // PreparedChange). Never throws: what the engine refuses in the text fails
+  // its runs, and once the database closes every run fails.
+  std::unique_ptr<PreparedChange> prepareChange(const QString& sql);
+
   // Opens a read query; a statement that changes data is refused (3219).
   // Throws DbError.
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
@@ -266,17 +342,23 @@ class Database {
 
  private:
   friend class Recordset;
+  friend class PreparedChange;
   friend class QueryDef;
   struct Column {
     QString name;
     JetType type = JetType::Other;
     int maxLength = 0;
     int index = 0;  // position in the table's row
+    bool textAffinity = false;  // SQLite stores a text written to it as it is
+    bool fillsItself = false;   // a default or a key: it gets a value when an insert names it not
   };
   struct Table {
     QString name;
     QByteArray utf8Name;
     bool withoutRowid = false;
+    // A change writes its own rows only: no trigger, no foreign key either
+    // way, no temp table or view of the same name, no generated column.
+    bool plainWrites = true;
     std::vector<Column> columns;
   };
   // A stored value to put into its declared form once the statement is through.
@@ -300,7 +382,35 @@ class Database {
   void checkRow(const Table& table, qint64 rowid);
   const Table* rulesFor(const char* table);
   void applyFixes();
+  // What becomes of a statement once it has run: finalized, kept in the
+  // write-statement cache by its text when it can run again, or reset for
+  // the caller that holds it (a PreparedChange).
+  enum class Keep { No, InCache, ByCaller };
+  // Runs a prepared changing statement as execute runs it: the lost-
+  // transaction rule, the statement's own savepoint, the row checks and the
+  // stored forms. sqlText names the statement in an error. Returns the rows
+  // changed, or -1 with the error in *failure (and in errors()): a long run
+  // may meet a failure per record, and throwing each costs more than the
+  // record.
+  // valuesChecked: every value written is known to fit its column in its
+  // stored form, and nothing else is written (see PreparedChange): no row
+  // checks, and SQLite's own statement atomicity is enough.
+  int runChange(sqlite3_stmt* stmt, database_detail::Kind kind, const std::function<QString()>& sqlText, Keep keep,
+                const QByteArray& key, DbError* failure, bool valuesChecked = false);
+  int failWith(const DbError& error, DbError* failure);
+  void letGo(sqlite3_stmt* stmt, Keep keep, const QByteArray& key, bool reusable);
+  // The same for a prepared change; what fails before it runs throws.
+  int runPrepared(PreparedChange& change, DbError* failure);
+  // For an insert that names its table and columns and writes only values,
+  // or an update that sets every checked column to a value: the column of
+  // each value (-1 for one of the update's condition) (dbchange.cpp).
+  void findValueColumns(PreparedChange& change) const;
+  // True when every value bound fits its column as the row checks would
+  // find; its stored form is then bound.
+  bool valuesFit(PreparedChange& change) const;
   void runCached(sqlite3_stmt*& stmt, const char* sql);
+  // The same without an error: false when it could not run.
+  bool stepQuietly(sqlite3_stmt*& stmt, const char* sql);
   // Runs a statement without rows (transactions), prepared once per text.
   void runText(const QByteArray& sql);
   // Prepared statements kept by their text, the one used last first; the
@@ -322,6 +432,8 @@ class Database {
   void requireOpen() const;
   sqlite3_stmt* prepareOne(const QString& sql);
   sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
+  // sqlText names the statement in an error; asked for only then.
+  sqlite3_stmt* prepareOne(const QByteArray& utf8, const std::function<QString()>& sqlText);
   // A read statement (3219 for one that changes data); a record set of its
   // columns; a snapshot of its rows (all, or up to maxRecords above 0),
   // after which the statement is reset for another run (keepStatement) or
@@ -340,7 +452,9 @@ class Database {
   bool schemaChangedInTransaction_ = false;
   std::vector<DbError> errors_;
   std::vector<Table> tables_;
+  int schemaGeneration_ = 0;  // counts the readings of tables_
   std::vector<Recordset*> cursors_;  // open forward-only record sets
+  std::vector<PreparedChange*> changes_;  // prepared changes not yet destroyed
   std::vector<QueryDef*> queryDefs_;
 
   // Checking the rows a statement writes (see RowChanging).
@@ -351,6 +465,7 @@ class Database {
   std::vector<Fix> fixes_;
   sqlite3_stmt* savepoint_ = nullptr;
   sqlite3_stmt* release_ = nullptr;
+  sqlite3_stmt* rollbackTo_ = nullptr;
   StatementCache transactionStatements_{8};
   StatementCache writeStatements_{16};
   std::vector<std::pair<const Column*, sqlite3_stmt*>> fixStatements_;
@@ -390,5 +505,9 @@ int CompareTextUtf8(QByteArrayView a, QByteArrayView b);
 
 // Jet's date forms ("31.12.1900", "4.3.2005", "1900-12-31"); invalid when none fits.
 QDate ParseJetDate(const QString& text);
+
+// A date as "yyyy-mm-dd", as Qt's ISO form writes it, without the formatter
+// (a run of records writes one per record).
+QString IsoDateText(const QDate& date);
 
 }  // namespace platform

@@ -105,8 +105,7 @@ bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time) {
     }
     case SQLITE_TEXT: {
       const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-      if (!ParseDateTimeText(s, date, time)) return false;
-      break;
+      return DateOfText(s, date, time);
     }
     default:
       return false;
@@ -114,11 +113,41 @@ bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time) {
   return date->isValid() && date->year() >= 100 && date->year() <= 9999;
 }
 
+bool DateOfText(QStringView text, QDate* date, QTime* time) {
+  if (!ParseDateTimeText(text, date, time)) return false;
+  return date->isValid() && date->year() >= 100 && date->year() <= 9999;
+}
+
 QByteArray IsoText(const QDate& d, const QTime& t) {
-  QByteArray out = d.toString(Qt::ISODate).toLatin1();
-  if (t.isValid() && t != QTime(0, 0)) out += ' ' + t.toString(QStringLiteral("HH:mm:ss")).toLatin1();
+  // Written digit by digit: a row of dates passes here for every value.
+  const int year = d.year();
+  if (year < 0 || year > 9999) return d.toString(Qt::ISODate).toLatin1();
+  const bool withTime = t.isValid() && t != QTime(0, 0);
+  QByteArray out(withTime ? 19 : 10, '0');
+  auto put = [&out](int at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) out[at + i] = char('0' + value % 10);
+  };
+  put(0, year, 4);
+  out[4] = '-';
+  put(5, d.month(), 2);
+  out[7] = '-';
+  put(8, d.day(), 2);
+  if (withTime) {
+    out[10] = ' ';
+    put(11, t.hour(), 2);
+    out[13] = ':';
+    put(14, t.minute(), 2);
+    out[16] = ':';
+    put(17, t.second(), 2);
+  }
   return out;
 }
+
+}  // namespace database_detail
+
+QString IsoDateText(const QDate& date) { return QString::fromLatin1(database_detail::IsoText(date, QTime())); }
+
+namespace database_detail {
 
 void DateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   QDate d;

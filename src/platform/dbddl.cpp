@@ -112,6 +112,20 @@ JetType TypeOfDeclaration(std::string_view decl, int* maxLength, bool* limitFits
   return JetType::Other;
 }
 
+bool HasTextAffinity(std::string_view decl) {
+  // SQLite's rule: INT first, then CHAR, CLOB or TEXT anywhere in the name.
+  auto contains = [&decl](std::string_view word) {
+    for (size_t i = 0; i + word.size() <= decl.size(); ++i) {
+      size_t k = 0;
+      while (k < word.size() && (decl[i + k] & ~0x20) == word[k]) ++k;
+      if (k == word.size()) return true;
+    }
+    return false;
+  };
+  if (contains("INT")) return false;
+  return contains("CHAR") || contains("CLOB") || contains("TEXT");
+}
+
 namespace {
 
 // The engine's DDL: text columns get the case-insensitive collation, MEMO

@@ -9,7 +9,18 @@
 namespace platform {
 
 DbError::DbError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+    : std::runtime_error(std::string()), number_(number), description_(description) {}
+
+const char* DbError::what() const noexcept {
+  if (what_.empty() && !description_.isEmpty()) {
+    try {
+      what_ = description_.toStdString();
+    } catch (...) {
+      return "DbError";
+    }
+  }
+  return what_.c_str();
+}
 
 namespace database_detail {
 
@@ -18,9 +29,12 @@ namespace database_detail {
 
 QString Quoted(const QString& name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
 
-DbError NoTransaction() {
-  return DbError(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu übernehmen oder "
-                                                       "rückgängig zu machen, ohne zuvor eine zu beginnen."));
+const DbError& NoTransaction() {
+  // Made once: every change inside a transaction names it as the reason it could be lost.
+  static const DbError error(dberr::kNoTransaction, QStringLiteral("Sie haben versucht, eine Transaktion zu "
+                                                                   "übernehmen oder rückgängig zu machen, ohne "
+                                                                   "zuvor eine zu beginnen."));
+  return error;
 }
 DbError FileNotFound(const QString& path) {
   return DbError(dberr::kFileNotFound, QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(Quoted(path)));
@@ -51,6 +65,10 @@ DbError NotSupported() {
 }
 DbError ItemNotFound() {
   return DbError(dberr::kUnknownField, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+}
+DbError NulInStatement() {
+  return DbError(dberr::kNulCharacter, QStringLiteral("Ungültiges Zeichen in der SQL-Anweisung: Sie enthält ein "
+                                                      "Nullzeichen (Zeichencode 0)."));
 }
 
 DbError FieldError(int number, const QString& field) {
@@ -100,6 +118,10 @@ QString IndexTableOf(const QString& sql) {
 }  // namespace
 
 DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path) {
+  return Translate(rc, msg, [&sql] { return sql; }, path);
+}
+
+DbError Translate(int rc, const QString& msg, const std::function<QString()>& sqlText, const QString& path) {
   const int primary = rc & 0xFF;
   // A lock that a change meets; while the file is opened it is another
   // user's (3045), and a refused write a missing right (3051): see connect.
@@ -144,6 +166,7 @@ DbError Translate(int rc, const QString& msg, const QString& sql, const QString&
   if (primary == SQLITE_ERROR) {
     if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input")) ||
         msg.startsWith(QLatin1String("unrecognized token"))) {
+      const QString sql = sqlText();
       switch (KindOf(sql)) {
         case Kind::Update:
           return DbError(dberr::kSyntaxUpdate, QStringLiteral("Syntaxfehler in UPDATE-Anweisung."));
@@ -183,7 +206,7 @@ DbError Translate(int rc, const QString& msg, const QString& sql, const QString&
                      QStringLiteral("Tabelle %1 ist bereits vorhanden.").arg(Quoted(StripSchema(m.captured(1)))));
     if ((m = indexExists.match(msg)).hasMatch()) {
       const QString index = StripSchema(m.captured(1));
-      const QString table = IndexTableOf(sql);
+      const QString table = IndexTableOf(sqlText());
       if (table.isEmpty())
         return DbError(dberr::kIndexExists,
                        QStringLiteral("Es gibt bereits einen Index namens %1.").arg(Quoted(index)));

@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QTime>
 #include <QVariant>
+#include <functional>
 #include <string_view>
 
 class QCollator;
@@ -29,6 +30,10 @@ Kind KindOf(QStringView sql);
 // maxLength, when given, gets a text's limit (255 when none is declared), else 0.
 // limitFits, when given, is false for a limit beyond what an int holds.
 JetType TypeOfDeclaration(std::string_view decl, int* maxLength, bool* limitFits = nullptr);
+
+// True when SQLite gives a column of this declaration TEXT affinity: a text
+// written to it is stored as it is.
+bool HasTextAffinity(std::string_view decl);
 
 // CREATE TABLE and ALTER TABLE ... ADD in the engine's types, made SQLite's.
 QString TranslateCreateTable(const QString& sql);
@@ -102,6 +107,8 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 // Reads a date value of any storage class; false when it is no date the
 // engine holds (years 100 to 9999).
 bool DateOfValue(sqlite3_value* v, QDate* date, QTime* time);
+// The same for a value stored as text.
+bool DateOfText(QStringView text, QDate* date, QTime* time);
 
 // A date as it is stored: "yyyy-mm-dd", and " hh:mm:ss" for a time other than midnight.
 QByteArray IsoText(const QDate& d, const QTime& t);
@@ -132,13 +139,17 @@ DbError NotADatabase(const QString& path);
 DbError CannotOpen(const QString& path);
 DbError AlreadyInUse(const QString& path);
 DbError ObjectClosed();
-DbError NoTransaction();  // commit or rollback without a transaction
+const DbError& NoTransaction();  // commit or rollback without a transaction
 DbError NoCurrentRecord();
 DbError NotSupported();
 DbError ItemNotFound();
+// A NUL inside a statement or a value written into one.
+DbError NulInStatement();
 // A bad value (3163, 3349, 3315, 3314, else 3464) in a field named 'TABLE.Column'.
 DbError FieldError(int number, const QString& field);
 // A failure of SQLite (its extended result code and message) while running sql.
 DbError Translate(int rc, const QString& msg, const QString& sql, const QString& path);
+// The same; sql is asked for only by the failures whose words name the statement.
+DbError Translate(int rc, const QString& msg, const std::function<QString()>& sql, const QString& path);
 
 }  // namespace platform::database_detail

@@ -27,6 +27,8 @@ class EventPump {
   EventPump& operator=(const EventPump&) = delete;
   // Processes pending events when due; true when it did.
   bool poll();
+  // True when the next poll processes events.
+  bool due() const;
 
  private:
   QElapsedTimer last_;

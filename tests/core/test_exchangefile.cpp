@@ -168,6 +168,7 @@ TEST_F(ExchangeFileTest, DatesAreRewrittenWhenTheyReadAsDates) {
       {"1961-09-08", "1961-09-08"},      {"8.9.1961", "1961-09-08"},    {"08.09.1961", "1961-09-08"},
       {"1961-September-08", "1961-09-08"}, {"1962-März-1", "1962-03-01"}, {"1961-Foo-08", "1961-Foo-08"},
       {"31.02.1961", "31.02.1961"},      {"unbekannt", "unbekannt"},    {"", ""},
+      {"31.12.9999", "9999-12-31"},      {"0100-01-01", "0100-01-01"},  {"0100-Januar-02", "0100-01-02"},
   };
   for (const auto& c : cases) EXPECT_EQ(ExchangeDateText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using platform::mb::kNo;
@@ -240,6 +242,95 @@ TEST_F(ExecSqlTest, AReadLeavesItsStatementForTheLog) {
   const int at = log.indexOf(QStringLiteral("[Fehler 3078]"));
   ASSERT_GT(at, 0);
   EXPECT_EQ(log[at - 1], missing);
+}
+
+// A statement prepared once and run with values bound fails as its text
+// with the values written in would: the same result, the same question or
+// message, and the same log record, naming the statement with its values.
+TEST_F(ExecSqlTest, APreparedStatementFailsAsItsTextDoes) {
+  const QString quotes = QStringLiteral("'), (1");
+  const struct {
+    const char* sql;  // with a "?" for each value
+    QString value;
+    int nr;
+    int expected;
+  } cases[] = {
+      {"INSERT INTO HEFTLIST (Titel, Autor, Nr) VALUES (?, 'Neu', ?);", "Neuer Titel", 7, platform::dberr::kDuplicateKey},
+      {"UPDATE HEFTLIST SET Autor=? WHERE Nr=?;", "", 7, platform::dberr::kZeroLength},
+      {"UPDATE HEFTLIST SET Autor=? WHERE Nr=?;", "O'Neil und viele andere Autoren", 7, platform::dberr::kTextTooLong},
+      {"UPDATE HEFTLIST SET Zyklus=? WHERE Nr=?", quotes, 8, 0},
+      {"UPDATE HEFTLIST SET WHERE Zyklus=? AND Nr=?;", "I", 7, platform::dberr::kSyntaxUpdate},
+      {"DELETE FROM Nirgendwo WHERE Autor=? AND Nr=?;", "x", 7, platform::dberr::kUnknownTable},
+  };
+  // What a run showed the user and wrote to the log.
+  struct Seen {
+    int rc;
+    QString sqlText;
+    QStringList log;
+    QStringList boxes;
+  };
+  auto seen = [this](auto&& run) {
+    const int logBefore = int(env.logLines().size());
+    const size_t boxesBefore = env.boxes.shown().size();
+    g_SqlText = QStringLiteral("vorher");
+    const int rc = run();
+    Seen s{rc, g_SqlText, env.logLines().mid(logBefore), {}};
+    for (size_t i = boxesBefore; i < env.boxes.shown().size(); ++i)
+      s.boxes << env.boxes.shown()[i].title + QLatin1Char('|') + env.boxes.shown()[i].text;
+    return s;
+  };
+  for (const bool silent : {false, true}) {
+    std::optional<SilentSqlScope> scope;
+    if (silent) scope.emplace();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.sql << (silent ? " (silent)" : ""));
+      g_EditMode = false;
+      g_NewEntry.Nr = c.nr;
+      const auto statement = g_CollectionDb->prepareChange(QString::fromUtf8(c.sql));
+      statement->bind(1, c.value);
+      statement->bind(2, c.nr);
+      const bool asks = !silent && c.expected == platform::dberr::kDuplicateKey;
+      if (asks) env.boxes.queue(kNo);
+      const Seen prepared = seen([&] { return ExecSql(*statement); });
+      if (asks) env.boxes.queue(kNo);
+      const Seen text = seen([&] { return ExecSql(statement->textWithValues()); });
+      EXPECT_EQ(prepared.rc, asks ? kExecDeclined : c.expected);
+      EXPECT_EQ(prepared.rc, text.rc);
+      // A success leaves g_SqlText to the statement before.
+      EXPECT_EQ(prepared.sqlText, c.expected == 0 ? QStringLiteral("vorher") : text.sqlText);
+      EXPECT_EQ(prepared.log, text.log);
+      EXPECT_EQ(prepared.boxes, text.boxes);
+    }
+  }
+  EXPECT_EQ(QueryInt(QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE Nr=8 AND Zyklus=") + SqlText(quotes) +
+                     QLatin1Char(';')),
+            1);
+  EXPECT_EQ(Dependents(7), 4);
+}
+
+// On the cycle database nothing is shown or logged; a failure leaves the
+// statement with its values for the caller's record. A statement whose
+// database has closed fails as ExecSql does without a database.
+TEST_F(ExecSqlTest, PreparedCycleStatementsAndClosedDatabases) {
+  g_CycleDb = platform::Database::open(env.dataFolder() + QStringLiteral("/DBs/Perry Rhodan Zyklus.mdb"));
+  const auto cycle = g_CycleDb->prepareChange(QStringLiteral("INSERT INTO ZyklusListe VALUES (?, 1, 2, 3, 4, ?, NULL);"));
+  cycle->bind(1, QStringLiteral("MMM"));
+  cycle->bind(2, QString(51, QLatin1Char('x')));
+  EXPECT_EQ(ExecCycleSql(*cycle), platform::dberr::kTextTooLong);
+  EXPECT_EQ(g_SqlText, QStringLiteral("INSERT INTO ZyklusListe VALUES ('MMM', 1, 2, 3, 4, '") +
+                           QString(51, QLatin1Char('x')) + QStringLiteral("', NULL);"));
+  EXPECT_EQ(env.logLines().filter(QStringLiteral("[Fehler")).size(), 0);
+
+  const auto update = g_CollectionDb->prepareChange(QStringLiteral("UPDATE HEFTLIST SET Titel=? WHERE Nr=?;"));
+  update->bind(1, QStringLiteral("Neu"));
+  update->bind(2, 7);
+  EXPECT_EQ(ExecSql(*update), 0);
+  EXPECT_EQ(LastChangedRows(), 1);
+  CloseDatabases();
+  const SilentSqlScope silent;
+  EXPECT_EQ(ExecSql(*update), kErrNoObject);
+  EXPECT_EQ(LastChangedRows(), 0);
+  EXPECT_EQ(LastErrorDescription(), QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
 }
 
 TEST(SqlQuote, DoublesEverySingleQuote) {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QPushButton>
 
 
@@ -79,6 +80,32 @@ TEST_F(ListImportTest, GridShowsWhatEveryModeStored) {
   EXPECT_EQ(GridCell(20, 5), kCheckGlyph);
 }
 
+// The rows of the stored records only: a row between them that the run did
+// not store keeps what it shows, and an entry stored twice shows its last
+// values.
+TEST_F(ListImportTest, GridShowsTheRecordsStoredAndNoOtherRow) {
+  // Changed behind the grid's back: the import must not show it.
+  RunSql(QStringLiteral("UPDATE HEFTLIST SET Titel='Geheim' WHERE Nr=7;"));
+  Import(WriteFile("zwei.dat", ExchangeKind::List,
+                   {ListRecord(3, "Erst", "Eins"), ListRecord(12, "Dann", "Zwei"), ListRecord(3, "Zuletzt", "Drei")}),
+         kAll);
+  EXPECT_EQ(Column(2), (QStringList{"Drei", "Mitte", "Zwei", "Letzter"}));
+  EXPECT_EQ(GridCell(3, 1), QStringLiteral("Zuletzt"));
+  EXPECT_EQ(list()->textMatrix(list()->row(), 0), QStringLiteral("3"));
+}
+
+TEST_F(ListImportTest, AnEmptyListsBlankRowTakesTheFirstNewEntry) {
+  window->Form_QueryUnload();
+  window.reset();
+  StartWith({});
+  ASSERT_EQ(list()->rows(), 2);
+  Import(WriteFile("neu.dat", ExchangeKind::List, {ListRecord(9, "A", "Neun"), ListRecord(4, "B", "Vier")}), kIns);
+  EXPECT_EQ(Column(0), (QStringList{"4", "9"}));
+  EXPECT_EQ(Column(2), (QStringList{"Vier", "Neun"}));
+  EXPECT_EQ(g_MinNr, 4);
+  EXPECT_EQ(g_MaxNr, 9);
+}
+
 TEST_F(ListImportTest, EscStopsAfterTheRecordInHandAndKeepsWhatWasRead) {
   QList<QStringList> records;
   for (int nr = 101; nr <= 200; ++nr) records << ListRecord(nr, "Autor", QStringLiteral("Titel %1").arg(nr));
@@ -141,6 +168,17 @@ TEST_F(ListImportTest, ASharedReadWhileTheListIsShownAgainLeavesItWhole) {
   EXPECT_GT(reads, 2);
   EXPECT_EQ(Column(0), (QStringList{"3", "7", "12", "20"}));
   EXPECT_EQ(Column(2), (QStringList{"Erster", "Mitte", "Der Titel", "Letzter"}));
+}
+
+// The bar takes the reading position only when the window's events run,
+// not at every record: when the run ends it still shows the whole file read.
+TEST_F(ListImportTest, TheBarShowsTheWholeFileReadWhenTheRunEnds) {
+  QList<QStringList> records;
+  for (int nr = 101; nr <= 400; ++nr) records << ListRecord(nr, "Autor", QStringLiteral("Titel %1").arg(nr));
+  Import(WriteFile("viele.dat", ExchangeKind::List, records), kIns);
+  const QProgressBar* bar = win()->pbar_load;
+  EXPECT_GT(bar->maximum(), 300);
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

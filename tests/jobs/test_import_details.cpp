@@ -159,6 +159,35 @@ TEST_F(DetailsImportJobTest, InsertOnly) {
   EXPECT_EQ(DetailOf("Person2", 12), QStringLiteral("Person 2"));
 }
 
+// Entries without details whose status or link rows are there already, at
+// both ends of the numbers those tables hold, or stored by the run itself:
+// the rows there stay or are updated, only the missing ones go in.
+TEST_F(DetailsImportJobTest, RowsThereAreFoundAtEitherEndAndAfterTheRunStoredThem) {
+  RunSql("INSERT INTO Status VALUES (20, 2, 'alt');");
+  RunSql("INSERT INTO Links VALUES (3, 1, 7, 'Alt', 'PR');");
+  QList<Details> records;
+  for (const char* nr : {"12", "20", "3", "30"}) {
+    Details d{QString::fromLatin1(nr)};
+    d.status = Status({{2, "neu"}});
+    d.links = {{"12", "Neu eins", "PR"}, {"20", "Neu zwei", "PR"}};
+    records << d;
+  }
+  ImportDetails(records, kIns);
+  EXPECT_EQ(ReportLines().size(), 4) << Errors().toStdString();
+  for (const int nr : {12, 20, 3, 30}) {
+    SCOPED_TRACE(nr);
+    EXPECT_EQ(StatusOf(nr).size(), 19);
+    EXPECT_EQ(StatusOf(nr)[1], nr == 20 ? QStringLiteral("2=alt") : QStringLiteral("2=neu"));
+    EXPECT_EQ(LinksOf(nr), (QStringList{nr == 3 ? "1:7 Alt" : "1:12 Neu eins", "2:20 Neu zwei"}));
+  }
+  // An entry twice in a file: the second record finds the rows of the first.
+  Details first(QStringLiteral("40")), second(QStringLiteral("40"));
+  first.status = Status({{2, "erster"}});
+  second.status = Status({{2, "zweiter"}});
+  ImportDetails({first, second}, kGiven);
+  EXPECT_EQ(StatusOf(40), QStringList{"2=zweiter"});
+}
+
 // In mode 0 a status or link row that fails does not count: the others
 // go in, and the record is stored.
 TEST_F(DetailsImportJobTest, InsertOnlyStatusRowThatFailsTakesNoOtherWithIt) {

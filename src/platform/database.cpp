@@ -545,8 +545,7 @@ void Database::applyFixes() {
   fixes_.clear();
 }
 
-std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset::Type type) {
-  sqlite3_stmt* stmt = prepareOne(sql);
+std::unique_ptr<Recordset> Database::newRecordset(sqlite3_stmt* stmt, Recordset::Type type) {
   if (!sqlite3_stmt_readonly(stmt)) {  // changes go through execute, where they are checked
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kInvalidOperation, QStringLiteral("Ungültige Operation.")));
@@ -564,6 +563,26 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset
     // difference does not matter for reading.
   }
   rs->open_ = true;
+  return rs;
+}
+
+std::unique_ptr<Recordset> Database::prepareRecordset(const QString& sql) {
+  sqlite3_stmt* stmt = prepareOne(sql);
+  std::unique_ptr<Recordset> rs = newRecordset(stmt, Recordset::Type::ForwardOnly);
+  rs->stmt_ = stmt;
+  rs->prepared_ = true;
+  rs->exhausted_ = true;  // no rows before the first requery
+  rs->db_ = this;
+  rs->current_.resize(size_t(rs->fieldCount()));
+  cursors_.push_back(rs.get());
+  errors_.clear();
+  return rs;
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset::Type type) {
+  sqlite3_stmt* stmt = prepareOne(sql);
+  std::unique_ptr<Recordset> rs = newRecordset(stmt, type);
+  const int columns = rs->fieldCount();
   if (type == Recordset::Type::Snapshot) {
     int rc;
     rs->stmt_ = stmt;

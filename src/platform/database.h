@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -114,6 +115,15 @@ class Recordset {
   // Throws DbError 3265 unless the record set has a field of each name.
   void requireFields(const QStringList& names) const;
 
+  // Runs a prepared query (Database::prepareRecordset) again with these
+  // values for its "?" parameters, in order, and stands on its first row.
+  // A value is bound as the engine stores it: a yes/no as -1 or 0, a date
+  // as ISO text. Throws DbError: 3061 for fewer values than parameters,
+  // 3265 for more, 3464 for a value of a type no column holds, 3251 when
+  // the record set was not prepared, 3420 once it is closed; and what the
+  // query throws as it runs.
+  void requery(std::initializer_list<QVariant> parameters);
+
   void close();
   bool isOpen() const { return open_; }
 
@@ -132,6 +142,11 @@ class Recordset {
   const char* keep(const void* bytes, int n);
   static QVariant ValueOf(const Cell& cell);
   void stepForward();
+  // Reads every value of the statement's row into the record set.
+  void keepRow();
+  // At the end of the rows or after a failure: a prepared statement stays
+  // for the next requery, any other one is finalized.
+  void releaseStatement();
   void requireOpen() const;
   int fieldIndex(const QString& name) const;
   void detach();  // drops the statement and the link to the database
@@ -150,6 +165,8 @@ class Recordset {
   bool bof_ = true;
   bool eof_ = true;
   bool exhausted_ = false;  // forward-only: the statement has no more rows
+  bool prepared_ = false;   // the statement stays for the next requery
+  bool rowInStatement_ = false;  // the current row's values are read from the statement when asked
   int reached_ = 0;
   sqlite3_stmt* stmt_ = nullptr;  // forward-only only
   Database* db_ = nullptr;        // forward-only only, cleared when the database closes
@@ -188,6 +205,14 @@ class Database {
   // Opens a read query; a statement that changes data is refused (3219).
   // Throws DbError.
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
+
+  // Prepares a read query with "?" parameters once, for a run of many
+  // requeries with other values (the rows of one entry after the other):
+  // a forward-only record set without a row until its first requery. It
+  // reads a value from its row when the value is asked for, so a run costs
+  // only the values it uses. The text is checked as openRecordset checks
+  // it. Throws DbError.
+  std::unique_ptr<Recordset> prepareRecordset(const QString& sql);
 
   // Transactions nest: the outermost one is a transaction, inner ones are
   // savepoints. Commit or roll back in reverse order of beginning. A commit
@@ -272,6 +297,9 @@ class Database {
   void requireOpen() const;
   sqlite3_stmt* prepareOne(const QString& sql);
   sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
+  // A record set with the columns' names and declared types of a prepared
+  // read statement; the statement is finalized when it changes data.
+  std::unique_ptr<Recordset> newRecordset(sqlite3_stmt* stmt, Recordset::Type type);
   void exec(const char* sql);
   const Table* findTable(const QString& name) const;
 

@@ -7,10 +7,6 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -77,6 +73,23 @@ QByteArray ToAnsi(const QString& text) {
   return bytes;
 }
 
+void AppendAnsi(QByteArray& out, QStringView text) {
+  // Latin-1 letters are their own byte: most text needs no converter. Two
+  // plain loops over the characters, which the compiler runs in wide steps.
+  const char16_t* u = text.utf16();
+  const qsizetype n = text.size();
+  bool other = false;
+  for (qsizetype i = 0; i < n; ++i) other |= (u[i] >= 0x80 && u[i] < 0xA0) || u[i] > 0xFF;
+  if (other) {
+    out += ToAnsi(text.toString());
+    return;
+  }
+  const qsizetype at = out.size();
+  out.resize(at + n);
+  char* p = out.data() + at;
+  for (qsizetype i = 0; i < n; ++i) p[i] = char(u[i]);
+}
+
 bool InAnsiCodePage(QChar c) {
   const char16_t u = c.unicode();
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
@@ -105,24 +118,7 @@ bool WriteAnsiFile(const QString& path, const QStringList& lines) {
 }
 
 bool ReplaceAnsiFile(const QString& path, const QStringList& lines) {
-  const QByteArray bytes = EncodeLines(lines);
-  const QString temporary = CreateFileBeside(path);
-  if (temporary.isEmpty()) return false;
-  const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = fd >= 0;
-  for (qsizetype done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n > 0)
-      done += n;
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      ok = false;
-  }
-  if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (ok && PutInPlace(temporary, path, Sync::Skip)) return true;
-  QFile::remove(temporary);
-  return false;
+  return ReplaceFile(path, EncodeLines(lines), Sync::Skip);
 }
 
 std::optional<QStringList> ReadAnsiLines(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <QFile>
 
@@ -19,6 +20,8 @@ namespace platform {
 // The five unassigned positions (0x81, 0x8D, 0x8F, 0x90, 0x9D) round trip
 // through U+0081 ... U+009D, as the Windows conversion does.
 QByteArray ToAnsi(const QString& text);
+// Appends what ToAnsi gives for the text to out.
+void AppendAnsi(QByteArray& out, QStringView text);
 QString FromAnsi(const QByteArray& bytes);
 // True when ToAnsi writes the character as its own byte, not as '?'.
 bool InAnsiCodePage(QChar c);
@@ -73,18 +76,42 @@ class AnsiLineReader {
 
 // Writes a file through a temporary one that replaces the target only when
 // every line was written: a failed write leaves an older file as it was.
+// The lines are put together in a buffer of its own and go out in large
+// pieces; a failure shows in failed() once a piece went out, and at commit().
 class AnsiFileWriter {
  public:
   explicit AnsiFileWriter(const QString& path) : file_(path) {}
   bool open() { return file_.open(); }
-  // Appends the line and CR LF; a failure shows at commit() and in failed().
-  void writeLine(const QString& line) { file_.write(ToAnsi(line) + "\r\n"); }
+  // Appends the line and CR LF.
+  void writeLine(QStringView line) {
+    write(line);
+    endLine();
+  }
+  // A line in pieces: each appended as it comes, endLine() ends it.
+  void write(QStringView text) { AppendAnsi(pending_, text); }
+  void endLine() {
+    pending_ += "\r\n";
+    if (pending_.size() >= kPiece) sendPending();
+  }
   bool failed() const { return file_.failed(); }
   // True when the whole file is in place.
-  bool commit() { return file_.commit(); }
+  bool commit() {
+    sendPending();
+    return file_.commit();
+  }
 
  private:
+  static constexpr qsizetype kPiece = 64 * 1024;
+  void sendPending() {
+    if (pending_.isEmpty()) return;
+    file_.write(pending_);
+    // The file may keep the bytes it was given: a buffer of our own again.
+    pending_ = QByteArray();
+    pending_.reserve(kPiece + 4096);
+  }
+
   WholeFileWriter file_;
+  QByteArray pending_;
 };
 
 }  // namespace platform

@@ -29,6 +29,8 @@ EventPump::~EventPump() {
   if (painted_) painted_->setUpdatesEnabled(true);
 }
 
+bool EventPump::due() const { return s_hook || !last_.isValid() || last_.elapsed() >= interval_; }
+
 bool EventPump::poll() {
   if (s_hook) {
     ++s_hook->calls_;

@@ -27,6 +27,9 @@ class EventPump {
   EventPump& operator=(const EventPump&) = delete;
   // Processes pending events when due; true when it did.
   bool poll();
+  // True when the next poll processes events: what only they show (a
+  // bar's value) need not be set before.
+  bool due() const;
 
  private:
   QElapsedTimer last_;

@@ -235,10 +235,18 @@ QString ExchangeRecordLine(const QStringList& values) {
   return line;
 }
 
+namespace {
+// The control characters (category Other_Control): C0, DEL and C1.
+bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+}  // namespace
+
 QString ExchangeValue(const QString& value) {
   QString flat = value;
   for (qsizetype i = 0; i < flat.size(); ++i)
-    if (flat.at(i).category() == QChar::Other_Control) flat[i] = QLatin1Char(' ');
+    if (IsControl(flat.at(i))) flat[i] = QLatin1Char(' ');
   return flat;
 }
 
@@ -247,6 +255,15 @@ ExchangeKind ExchangeFileReader::open(const QString& path) {
   QString header;
   if (!lines_.readLine(&header)) return ExchangeKind::None;
   return ExchangeKindOf(header);
+}
+
+void ExchangeFileWriter::writeRecord(const QStringList& values) {
+  for (const QString& value : values) {
+    file_.write(u"\"");
+    file_.write(ExchangeValue(value));
+    file_.write(u"\";");
+  }
+  file_.endLine();
 }
 
 bool ExchangeFileWriter::open(ExchangeKind kind) {

@@ -44,18 +44,25 @@ constexpr FormatChoice kTextChoice{"Velmora-Exportdatei (*.txt)|*.txt", ".txt"};
 constexpr FormatChoice kHtmlChoice{"Velmora-Exportdatei (*.html)|*.html", ".html"};
 
 // The main window's progress bar follows the job, and the windows are
-// repainted as it goes.
+// repainted as it goes. The bar takes its value when the windows are
+// repainted and at the end: setting it costs more than a row.
 class ListBarProgress : public JobProgress {
  public:
   ListBarProgress() : bar_(ListProgressBar()), events_(platform::EventPump::Start::AtOnce, bar_) {}
+  ~ListBarProgress() override {
+    if (bar_ && value_ >= 0) bar_->setValue(value_);
+  }
   void advance(qint64 value) override {
-    if (bar_) bar_->setValue(int(value));
+    value_ = int(value);
+    if (!events_.due()) return;
+    if (bar_) bar_->setValue(value_);
     events_.poll();
   }
 
  private:
   QProgressBar* bar_;
   platform::EventPump events_;
+  int value_ = -1;  // none yet
 };
 
 // The rows of the shown grid as the job takes them.

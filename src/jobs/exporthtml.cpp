@@ -6,6 +6,10 @@
 #include "core/globals.h"
 #include "jobs/exportwriters.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
 namespace {
 
 const QString kGenerator = QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"Velmora\">");
@@ -19,6 +23,12 @@ const QString kInnerTable =
 // A value as markup: &, <, > and " as entities, a character outside
 // Windows-1252 as its number.
 QString Html(const QString& text) {
+  // Most values need nothing of it: they stay as they are.
+  const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return u != '&' && u != '<' && u != '>' && u != '"' && (u < 0x80 || (u >= 0xA0 && u <= 0xFF));
+  });
+  if (plain) return text;
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -94,8 +104,13 @@ void ExportJob::WriteHtmlListHead(platform::AnsiFileWriter& file) const {
 
 void ExportJob::WriteHtmlListRow(platform::AnsiFileWriter& file, const QString& page) const {
   const ExportEntry& e = CurrentEntry;
-  file.writeLine(QStringLiteral("<TR>"));
-  auto cell = [&file](const QString& value) { file.writeLine(kCell + Html(value) + kCellEnd); };
+  file.writeLine(u"<TR>");
+  auto cell = [&file](const QString& value) {
+    file.write(kCell);
+    file.write(Html(value));
+    file.write(kCellEnd);
+    file.endLine();
+  };
   cell(e.Nr);
   cell(e.Autor);
   cell(e.Titel);
@@ -105,13 +120,18 @@ void ExportJob::WriteHtmlListRow(platform::AnsiFileWriter& file, const QString& 
   cell(e.Bemerkung.isEmpty() ? QStringLiteral(" ") : e.Bemerkung);
   if (in_.choices.details) {
     // Only a page that is there is linked.
-    if (page.isEmpty())
+    if (page.isEmpty()) {
       cell(QStringLiteral(" "));
-    else
-      file.writeLine(kCell + QStringLiteral("<a href=\"") + HrefPath(in_.targets.pageLink + page) +
-                     QStringLiteral("\">Anzeigen</a>") + kCellEnd);
+    } else {
+      file.write(kCell);
+      file.write(u"<a href=\"");
+      file.write(HrefPath(in_.targets.pageLink + page));
+      file.write(u"\">Anzeigen</a>");
+      file.write(kCellEnd);
+      file.endLine();
+    }
   }
-  file.writeLine(QStringLiteral("</TR>"));
+  file.writeLine(u"</TR>");
 }
 
 void ExportJob::WriteHtmlFooter(platform::AnsiFileWriter& file) const {
@@ -122,75 +142,118 @@ void ExportJob::WriteHtmlFooter(platform::AnsiFileWriter& file) const {
   file.writeLine(QStringLiteral("</HTML>"));
 }
 
-bool ExportJob::WriteHtmlDetailPage(const QString& path) const {
+namespace {
+
+// The label cells of a page, made once: the fixed labels, the status
+// properties' and the links'.
+struct PageLabels {
+  static QString Cell(const QString& label) {
+    return QStringLiteral("<TD bgColor=#ccccff><FONT face=Verdana size=4>") + Html(label) +
+           QStringLiteral("</FONT></TD>");
+  }
+  PageLabels() {
+    for (int p = 0; p < kExportStatus; ++p) status[size_t(p)] = Cell(ExportStatusCaptions().value(p) + QLatin1Char(':'));
+    for (int n = 0; n < kExportLinks; ++n) link[size_t(n)] = Cell(QStringLiteral("Verknüpfung %1:").arg(n + 1));
+  }
+  const QString ersterscheinung = Cell(QStringLiteral("Ersterscheinung:"));
+  const QString untertitel = Cell(QStringLiteral("Untertitel:"));
+  const QString titelbild = Cell(QStringLiteral("Titelbild:"));
+  const QString illustrationen = Cell(QStringLiteral("Illustrationen:"));
+  const QString risszeichnung = Cell(QStringLiteral("Rißzeichnung:"));
+  const QString rzObjekt = Cell(QStringLiteral("RZ Objekt:"));
+  const QString risszeichner = Cell(QStringLiteral("Rißzeichner:"));
+  std::array<QString, kExportStatus> status;
+  std::array<QString, kExportLinks> link;
+};
+
+const PageLabels& Labels() {
+  static const PageLabels labels;
+  return labels;
+}
+
+// A page's bytes, line by line: the pieces of a line in the pages' code
+// page, then CR LF.
+class PageBytes {
+ public:
+  PageBytes() { bytes_.reserve(8192); }
+  void line(std::initializer_list<QStringView> pieces) {
+    for (const QStringView piece : pieces) platform::AppendAnsi(bytes_, piece);
+    bytes_ += "\r\n";
+  }
+  const QByteArray& bytes() const { return bytes_; }
+
+ private:
+  QByteArray bytes_;
+};
+
+}  // namespace
+
+bool ExportJob::WriteHtmlDetailPage(ExportPages& pages, const QString& name) const {
   const ExportDetails& d = CurrentDetails;
-  // A page is small: it is made whole, then put in place in one go.
-  QStringList page = Head("Velmora HTML Export Details", "#ffcc99");
-  page << QStringLiteral("<TR>");
-  page << QStringLiteral("<TD bgColor=#ffffff height=2></TD>");
-  page << kBlackRule + QStringLiteral("</TR>");
-  page << QStringLiteral("<TR>");
-  page << QStringLiteral("<TD width=\"25%\"bgColor=#ffffff></TD>");
-  page << QStringLiteral("<TD bgColor=#330099><STRONG><FONT face=Verdana color=#ffff00 size=5>Detail ") +
-              Html(g_SeriesName) + QLatin1Char(' ') + Html(g_ListKind) + QStringLiteral(": #") + Html(d.Nr) +
-              QStringLiteral("</FONT></STRONG></TD></TR>");
-  page << QStringLiteral("<TR>");
-  page << kBlackRule;
-  page << kBlackRule + QStringLiteral("</TR>");
+  const PageLabels& l = Labels();
+  // The page is made whole in memory and written in one go.
+  PageBytes page;
+  for (const QString& text : Head("Velmora HTML Export Details", "#ffcc99")) page.line({text});
+  page.line({u"<TR>"});
+  page.line({u"<TD bgColor=#ffffff height=2></TD>"});
+  page.line({kBlackRule, u"</TR>"});
+  page.line({u"<TR>"});
+  page.line({u"<TD width=\"25%\"bgColor=#ffffff></TD>"});
+  page.line({u"<TD bgColor=#330099><STRONG><FONT face=Verdana color=#ffff00 size=5>Detail ", Html(g_SeriesName), u" ",
+             Html(g_ListKind), u": #", Html(d.Nr), u"</FONT></STRONG></TD></TR>"});
+  page.line({u"<TR>"});
+  page.line({kBlackRule});
+  page.line({kBlackRule, u"</TR>"});
 
   // value: markup already.
   auto labelled = [&page](const QString& label, const QString& value) {
-    page << QStringLiteral("<TR>");
-    page << QStringLiteral("<TD bgColor=#ccccff><FONT face=Verdana size=4>") + Html(label) +
-                QStringLiteral("</FONT></TD>");
-    page << QStringLiteral("<TD><FONT face=Verdana>") + value + QStringLiteral("</FONT></TD></TR>");
+    page.line({u"<TR>"});
+    page.line({label});
+    page.line({u"<TD><FONT face=Verdana>", value, u"</FONT></TD></TR>"});
   };
-  labelled(QStringLiteral("Ersterscheinung:"), OrPlaceholder(d.Ersterscheinung));
-  labelled(QStringLiteral("Untertitel:"), OrPlaceholder(d.Untertitel));
-  labelled(QStringLiteral("Titelbild:"), OrPlaceholder(d.TiBiZeichner));
-  labelled(QStringLiteral("Illustrationen:"), OrPlaceholder(d.IlluZeichner));
-  labelled(QStringLiteral("Rißzeichnung:"),
-           d.RZ.compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0 ? Html(d.RZ) : kPlaceholder);
-  labelled(QStringLiteral("RZ Objekt:"), OrPlaceholder(d.RiZeObjekt));
-  labelled(QStringLiteral("Rißzeichner:"), OrPlaceholder(d.RiZeZeichner));
-  for (int p = 0; p < kExportStatus; ++p)
-    labelled(ExportStatusCaptions().value(p) + QLatin1Char(':'), OrPlaceholder(d.StatusWert[size_t(p)]));
+  labelled(l.ersterscheinung, OrPlaceholder(d.Ersterscheinung));
+  labelled(l.untertitel, OrPlaceholder(d.Untertitel));
+  labelled(l.titelbild, OrPlaceholder(d.TiBiZeichner));
+  labelled(l.illustrationen, OrPlaceholder(d.IlluZeichner));
+  labelled(l.risszeichnung, d.RZ.compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0 ? Html(d.RZ) : kPlaceholder);
+  labelled(l.rzObjekt, OrPlaceholder(d.RiZeObjekt));
+  labelled(l.risszeichner, OrPlaceholder(d.RiZeZeichner));
+  for (int p = 0; p < kExportStatus; ++p) labelled(l.status[size_t(p)], OrPlaceholder(d.StatusWert[size_t(p)]));
   for (int n = 0; n < kExportLinks && d.Links[size_t(n)].LinkNum > 0; ++n) {
     const ExportLink& link = d.Links[size_t(n)];
-    labelled(QStringLiteral("Verknüpfung %1:").arg(n + 1),
-             Html(link.LinkSerie + QStringLiteral(" #") + QString::number(link.LinkNum) + QStringLiteral(" - ") +
-                  link.LinkText));
+    labelled(l.link[size_t(n)], Html(link.LinkSerie + QStringLiteral(" #") + QString::number(link.LinkNum) +
+                                     QStringLiteral(" - ") + link.LinkText));
   }
 
-  page << QStringLiteral("<TR>");
-  page << QStringLiteral("<TD vAlign=top>");
-  page << kInnerTable;
-  page << QStringLiteral("<TR>");
-  page << kBlackRule + QStringLiteral("</TR>");
-  page << QStringLiteral("<TR>");
-  page << QStringLiteral("<TD bgColor=#99ccff><FONT face=Verdana size=4>Personen:</FONT></TD></TR>");
+  page.line({u"<TR>"});
+  page.line({u"<TD vAlign=top>"});
+  page.line({kInnerTable});
+  page.line({u"<TR>"});
+  page.line({kBlackRule, u"</TR>"});
+  page.line({u"<TR>"});
+  page.line({u"<TD bgColor=#99ccff><FONT face=Verdana size=4>Personen:</FONT></TD></TR>"});
   // The first person stands even when empty; the others only when given.
   for (int i = 0; i < kExportPersons; ++i) {
     const QString& person = d.Person[size_t(i)];
     if (i > 0 && person.isEmpty()) continue;
-    page << QStringLiteral("<TR>");
-    page << QStringLiteral("<TD><FONT face=Verdana>") + OrPlaceholder(person) + QStringLiteral("</FONT></TD></TR>");
+    page.line({u"<TR>"});
+    page.line({u"<TD><FONT face=Verdana>", OrPlaceholder(person), u"</FONT></TD></TR>"});
   }
-  page << QStringLiteral("</TABLE></TD>");
-  page << QStringLiteral("<TD vAlign=top>");
-  page << kInnerTable;
-  page << QStringLiteral("<TR>");
-  page << kBlackRule + QStringLiteral("</TR>");
-  page << QStringLiteral("<TR>");
-  page << QStringLiteral("<TD bgColor=#99ccff><FONT face=Verdana size=4>Inhalt:</FONT></TD></TR>");
-  page << QStringLiteral("<TR>");
-  page << QStringLiteral("<TD><FONT face=Verdana>") + OrPlaceholder(d.Inhalt) + QStringLiteral("</FONT></TD></TR>");
-  page << QStringLiteral("</TABLE>");
-  page << QStringLiteral("<TR>");
-  page << kBlackRule;
-  page << kBlackRule + QStringLiteral("</TR>");
-  page << QStringLiteral("</TD></TR></TABLE></P>");
-  page << QStringLiteral("</BODY>");
-  page << QStringLiteral("</HTML>");
-  return platform::ReplaceAnsiFile(path, page);
+  page.line({u"</TABLE></TD>"});
+  page.line({u"<TD vAlign=top>"});
+  page.line({kInnerTable});
+  page.line({u"<TR>"});
+  page.line({kBlackRule, u"</TR>"});
+  page.line({u"<TR>"});
+  page.line({u"<TD bgColor=#99ccff><FONT face=Verdana size=4>Inhalt:</FONT></TD></TR>"});
+  page.line({u"<TR>"});
+  page.line({u"<TD><FONT face=Verdana>", OrPlaceholder(d.Inhalt), u"</FONT></TD></TR>"});
+  page.line({u"</TABLE>"});
+  page.line({u"<TR>"});
+  page.line({kBlackRule});
+  page.line({kBlackRule, u"</TR>"});
+  page.line({u"</TD></TR></TABLE></P>"});
+  page.line({u"</BODY>"});
+  page.line({u"</HTML>"});
+  return pages.write(name, page.bytes());
 }

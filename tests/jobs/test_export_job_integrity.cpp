@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -107,6 +111,69 @@ TEST_F(ExportJobIntegrityTest, FullDiskKeepsTheOldFilesAndTheWholeNewOnes) {
   EXPECT_EQ(OutBytes("Liste_Details/3.html"), QByteArray("alte Seite"));
   EXPECT_EQ(OutFiles(), (QStringList{"Liste.dat", "Liste.txt", "Liste_Details", "Liste_Details.dat",
                                      "Liste_Details/3.html"}));
+}
+
+// What a run's progress saw of the detail folder, and a hand in it.
+class FolderWatch : public JobProgress {
+ public:
+  FolderWatch(const QString& folder, std::function<void()> meanwhile = {})
+      : folder_(folder), meanwhile_(std::move(meanwhile)) {}
+  void advance(qint64) override {
+    if (QFileInfo::exists(folder_)) ++seen;
+    if (meanwhile_) std::exchange(meanwhile_, {})();
+  }
+  int seen = 0;  // steps at which a folder of that name was there
+
+ private:
+  QString folder_;
+  std::function<void()> meanwhile_;
+};
+
+ExportChoices HtmlWithPages() {
+  ExportChoices o;
+  o.csv = false;
+  o.html = o.details = true;
+  return o;
+}
+
+// A detail folder that was not there takes its name once, with its pages
+// whole in it, and nothing of its making stays beside it.
+TEST_F(ExportJobIntegrityTest, NewDetailFolderAppearsOnceWithEveryPage) {
+  FolderWatch watch(Out("Liste_Details"));
+  const ExportResult result = Export(QStringLiteral("Liste.html"), HtmlWithPages(), rows, {}, watch);
+  EXPECT_EQ(watch.seen, 0);
+  EXPECT_TRUE(result.failed.isEmpty());
+  EXPECT_EQ(OutFiles(), (QStringList{"Liste.html", "Liste_Details", "Liste_Details/105.html", "Liste_Details/12.html",
+                                     "Liste_Details/3.html"}));
+  for (const char* name : {"Liste_Details/3.html", "Liste_Details/12.html", "Liste_Details/105.html"})
+    EXPECT_EQ(OutBytes(QString::fromLatin1(name)), Golden(QString::fromLatin1(name))) << name;
+}
+
+// Pages that do not fit are not there, not even in part; the others are.
+TEST_F(ExportJobIntegrityTest, NewDetailFolderHoldsOnlyWholePages) {
+  ExportResult result;
+  {
+    // 105.html fits, 12.html and 3.html do not.
+    const FileSizeLimit full(4700);
+    ASSERT_TRUE(full.active());
+    result = Export(QStringLiteral("Liste.html"), HtmlWithPages());
+  }
+  EXPECT_EQ(result.failed, QStringList{QLatin1Char('\'') + Out("Liste_Details/") + "' (2 von 3 Detailseiten)"});
+  EXPECT_EQ(OutFiles(), (QStringList{"Liste.html", "Liste_Details", "Liste_Details/105.html"}));
+  EXPECT_EQ(OutBytes("Liste_Details/105.html"), Golden("Liste_Details/105.html"));
+  EXPECT_EQ(OutLines("Liste.html").filter(QStringLiteral("<a href")).size(), 1);
+}
+
+// Someone makes the folder while the export runs: the pages go into it one
+// by one, and what it held stays.
+TEST_F(ExportJobIntegrityTest, DetailFolderMadeMeanwhileGetsThePagesAndKeepsItsFiles) {
+  FolderWatch watch(Out("Liste_Details"), [this] { env.temp.write(QStringLiteral("out/Liste_Details/eigen.txt"), "eigen"); });
+  const ExportResult result = Export(QStringLiteral("Liste.html"), HtmlWithPages(), rows, {}, watch);
+  EXPECT_TRUE(result.failed.isEmpty());
+  EXPECT_EQ(OutFiles(), (QStringList{"Liste.html", "Liste_Details", "Liste_Details/105.html", "Liste_Details/12.html",
+                                     "Liste_Details/3.html", "Liste_Details/eigen.txt"}));
+  EXPECT_EQ(OutBytes("Liste_Details/eigen.txt"), QByteArray("eigen"));
+  EXPECT_EQ(OutBytes("Liste_Details/3.html"), Golden("Liste_Details/3.html"));
 }
 
 TEST_F(ExportJobIntegrityTest, ReadOnlyFolderIsReported) {

@@ -120,3 +120,21 @@ inline sqlite3* OpenBareWithPlannerFigures(const QString& pristine, const QStrin
   AddBarePlannerFigures(db);
   return db;
 }
+
+// ---------------------------------------------------------------------------
+// Reads by a statement prepared once and bound per entry (the export's).
+
+// Steps through the rows of st for the number bound as its one parameter,
+// reading every column where it lies, and resets it for the next number.
+// Returns the bytes seen.
+inline size_t BareBoundCells(sqlite3_stmt* st, sqlite3_int64 nr) {
+  sqlite3_bind_int64(st, 1, nr);
+  size_t bytes = 0;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      if (sqlite3_column_type(st, i) == SQLITE_TEXT) sqlite3_column_text(st, i);
+      bytes += size_t(sqlite3_column_bytes(st, i));
+    }
+  sqlite3_reset(st);
+  return bytes;
+}

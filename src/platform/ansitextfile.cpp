@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -73,21 +74,43 @@ QByteArray ToAnsi(const QString& text) {
   return bytes;
 }
 
-void AppendAnsi(QByteArray& out, QStringView text) {
-  // Latin-1 letters are their own byte: most text needs no converter. Two
-  // plain loops over the characters, which the compiler runs in wide steps.
-  const char16_t* u = text.utf16();
-  const qsizetype n = text.size();
-  bool other = false;
-  for (qsizetype i = 0; i < n; ++i) other |= (u[i] >= 0x80 && u[i] < 0xA0) || u[i] > 0xFF;
-  if (other) {
-    out += ToAnsi(text.toString());
-    return;
+namespace {
+
+// Not their own byte: beyond Latin-1, and the C1 controls, which stand for
+// other characters in Windows-1252.
+unsigned NotLatin1(unsigned c) { return (c >> 8) | unsigned(c - 0x80u < 0x20u); }
+
+// A block of n characters, n fixed: looked at and copied in wide steps.
+template <qsizetype n>
+bool NarrowBlock(const char16_t* __restrict u, char* __restrict p) {
+  unsigned other = 0;
+  for (qsizetype k = 0; k < n; ++k) other |= NotLatin1(u[k]);
+  if (other) return false;
+  for (qsizetype k = 0; k < n; ++k) p[k] = char(u[k]);
+  return true;
+}
+
+}  // namespace
+
+bool NarrowLatin1(const char16_t* u, qsizetype n, char* p) {
+  qsizetype i = 0;
+  for (; i + 16 <= n; i += 16)
+    if (!NarrowBlock<16>(u + i, p + i)) return false;
+  if (i + 8 <= n) {
+    if (!NarrowBlock<8>(u + i, p + i)) return false;
+    i += 8;
   }
+  for (; i < n; ++i)
+    if (!NarrowBlock<1>(u + i, p + i)) return false;
+  return true;
+}
+
+void AppendAnsi(QByteArray& out, QStringView text) {
   const qsizetype at = out.size();
-  out.resize(at + n);
-  char* p = out.data() + at;
-  for (qsizetype i = 0; i < n; ++i) p[i] = char(u[i]);
+  out.resize(at + text.size());
+  if (NarrowLatin1(text.utf16(), text.size(), out.data() + at)) return;
+  out.truncate(at);
+  out += ToAnsi(text.toString());
 }
 
 bool InAnsiCodePage(QChar c) {
@@ -139,6 +162,42 @@ std::optional<QStringList> ReadAnsiLines(const QString& path) {
   }
   if (start < n) lines.append(FromAnsi(bytes.mid(start)));
   return lines;
+}
+
+// ---------------------------------------------------------------------------
+// Writing in pieces.
+
+AnsiFileWriter::AnsiFileWriter(const QString& path)
+    : file_(path), buffer_(kRoom, Qt::Uninitialized), data_(buffer_.data()) {}
+
+void AnsiFileWriter::writeOther(QStringView text) {
+  if (text.size() > kRoom - 2 - used_) send();
+  if (text.size() <= kRoom - 2 - used_ && NarrowLatin1(text.utf16(), text.size(), data_ + used_)) {
+    used_ += text.size();
+    return;
+  }
+  const QByteArray bytes = ToAnsi(text.toString());
+  if (bytes.size() > kRoom - 2 - used_) {
+    // Longer than the buffer: it goes out by itself.
+    send();
+    file_.write(bytes);
+    return;
+  }
+  std::memcpy(data_ + used_, bytes.constData(), size_t(bytes.size()));
+  used_ += bytes.size();
+}
+
+void AnsiFileWriter::send() {
+  if (used_ == 0) return;
+  buffer_.truncate(used_);
+  file_.write(buffer_);
+  // The file may keep the bytes it was given: then a buffer of our own again.
+  if (buffer_.isDetached())
+    buffer_.resize(kRoom);
+  else
+    buffer_ = QByteArray(kRoom, Qt::Uninitialized);
+  data_ = buffer_.data();
+  used_ = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,9 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -22,6 +24,10 @@ namespace platform {
 QByteArray ToAnsi(const QString& text);
 // Appends what ToAnsi gives for the text to out.
 void AppendAnsi(QByteArray& out, QStringView text);
+// The bytes of a text of Latin-1 letters, which are their own bytes, one
+// per character at out; false (out partly written) when a character needs
+// the converter.
+bool NarrowLatin1(const char16_t* text, qsizetype size, char* out);
 QString FromAnsi(const QByteArray& bytes);
 // True when ToAnsi writes the character as its own byte, not as '?'.
 bool InAnsiCodePage(QChar c);
@@ -80,7 +86,7 @@ class AnsiLineReader {
 // pieces; a failure shows in failed() once a piece went out, and at commit().
 class AnsiFileWriter {
  public:
-  explicit AnsiFileWriter(const QString& path) : file_(path) {}
+  explicit AnsiFileWriter(const QString& path);
   bool open() { return file_.open(); }
   // Appends the line and CR LF.
   void writeLine(QStringView line) {
@@ -88,30 +94,47 @@ class AnsiFileWriter {
     endLine();
   }
   // A line in pieces: each appended as it comes, endLine() ends it.
-  void write(QStringView text) { AppendAnsi(pending_, text); }
+  void write(QStringView text) {
+    // Room is kept for the line end.
+    if (text.size() <= kRoom - 2 - used_ && NarrowLatin1(text.utf16(), text.size(), data_ + used_)) {
+      used_ += text.size();
+      return;
+    }
+    writeOther(text);
+  }
+  // A piece of ASCII characters (markup, quotes), each its own byte.
+  void writeAscii(std::string_view ascii) {
+    if (qsizetype(ascii.size()) > kRoom - 2 - used_) send();
+    if (qsizetype(ascii.size()) > kRoom - 2) {
+      file_.write(QByteArray(ascii.data(), qsizetype(ascii.size())));
+      return;
+    }
+    std::memcpy(data_ + used_, ascii.data(), ascii.size());
+    used_ += qsizetype(ascii.size());
+  }
   void endLine() {
-    pending_ += "\r\n";
-    if (pending_.size() >= kPiece) sendPending();
+    data_[used_++] = '\r';
+    data_[used_++] = '\n';
+    if (used_ >= kPiece) send();
   }
   bool failed() const { return file_.failed(); }
   // True when the whole file is in place.
   bool commit() {
-    sendPending();
+    send();
     return file_.commit();
   }
 
  private:
-  static constexpr qsizetype kPiece = 64 * 1024;
-  void sendPending() {
-    if (pending_.isEmpty()) return;
-    file_.write(pending_);
-    // The file may keep the bytes it was given: a buffer of our own again.
-    pending_ = QByteArray();
-    pending_.reserve(kPiece + 4096);
-  }
+  static constexpr qsizetype kPiece = 64 * 1024;      // what goes out at once
+  static constexpr qsizetype kRoom = kPiece + 4096;  // the buffer
+  // A text that does not fit or needs the converter.
+  void writeOther(QStringView text);
+  void send();
 
   WholeFileWriter file_;
-  QByteArray pending_;
+  QByteArray buffer_;
+  char* data_ = nullptr;  // of buffer_
+  qsizetype used_ = 0;
 };
 
 }  // namespace platform

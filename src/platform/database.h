@@ -111,6 +111,9 @@ class Recordset {
   // Throws DbError 3021 without a current record, 3265 for a bad index/name.
   QVariant value(int index) const;
   QVariant value(const QString& name) const;
+  // What value(index).toString() gives, without the variant where the row
+  // holds the text itself: for reading many texts.
+  QString text(int index) const;
   bool isNull(int index) const { return value(index).isNull(); }
   // Throws DbError 3265 unless the record set has a field of each name.
   void requireFields(const QStringList& names) const;

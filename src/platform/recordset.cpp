@@ -419,6 +419,25 @@ QVariant Recordset::value(int index) const {
   return current_[size_t(index)];
 }
 
+QString Recordset::text(int index) const {
+  if (!rowInStatement_ || index < 0 || index >= int(types_.size())) return value(index).toString();
+  // A date's text is that of its value; a text is read as it lies, a whole
+  // number of a number column written as readValue holds it.
+  const JetType type = types_[size_t(index)];
+  switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_TEXT:
+      if (type != JetType::DateTime) return ColumnText(stmt_, index);
+      break;
+    case SQLITE_INTEGER:
+      if (type == JetType::Long || type == JetType::Byte) return QString::number(int(sqlite3_column_int64(stmt_, index)));
+      if (type == JetType::Other) return QString::number(sqlite3_column_int64(stmt_, index));
+      break;
+    default:
+      break;
+  }
+  return value(index).toString();
+}
+
 void Recordset::requireFields(const QStringList& names) const {
   requireOpen();
   for (const QString& name : names)

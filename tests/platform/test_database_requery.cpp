@@ -3,6 +3,7 @@
 // engine's numbers for every misuse, a table gone between two runs.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDate>
 #include <QPoint>
@@ -151,6 +152,37 @@ TEST_F(RequeryTest, MisuseCarriesTheEngineNumbers) {
   rs->requery({1, 3});
   EXPECT_EQ(Numbers(*rs), (QList<int>{1, 3}));
   EXPECT_TRUE(db->errors().empty());
+}
+
+// A value's text is what its value gives as text, whatever the column
+// holds, in a prepared run and in a snapshot alike.
+TEST_F(RequeryTest, TextsAreThoseOfTheValues) {
+  db->execute(QStringLiteral("CREATE TABLE Werte (Nr LONG, Zahl LONG, Text TEXT(20), Ja BIT, Wann DATETIME, "
+                             "Frei MEMO, Klein BYTE);"));
+  db->execute(QStringLiteral("INSERT INTO Werte (Nr, Zahl, Text, Ja, Wann, Frei, Klein) "
+                             "VALUES (1, 42, 'Größe', -1, '1961-09-08', '', 7);"));
+  db->execute(QStringLiteral("INSERT INTO Werte (Nr, Zahl, Text, Ja, Wann, Frei) "
+                             "VALUES (2, -5, NULL, 0, '1961-09-08 10:11:12', 'x');"));
+  // What other programs may have stored: a number as text, a text where a
+  // number belongs, numbers beyond what the columns hold.
+  sqlite3_exec(db->handle(), "INSERT INTO Werte VALUES (3, 'sieben', 12, 'ja', 'morgen', 2.5, 3.5);", nullptr, nullptr,
+               nullptr);
+  sqlite3_exec(db->handle(), "INSERT INTO Werte VALUES (4, 5000000000, 2.25, 1, 2.5, 9000000000, NULL);", nullptr,
+               nullptr, nullptr);
+  auto prepared = db->prepareRecordset(QStringLiteral("SELECT * FROM Werte WHERE Nr = ?;"));
+  for (int nr = 1; nr <= 4; ++nr) {
+    prepared->requery({nr});
+    auto snapshot = db->openRecordset(QStringLiteral("SELECT * FROM Werte WHERE Nr = %1;").arg(nr));
+    for (int c = 0; c < prepared->fieldCount(); ++c) {
+      SCOPED_TRACE(QStringLiteral("%1/%2").arg(nr).arg(prepared->fieldName(c)).toStdString());
+      EXPECT_EQ(prepared->text(c), prepared->value(c).toString());
+      EXPECT_EQ(snapshot->text(c), prepared->value(c).toString());
+    }
+  }
+  EXPECT_EQ(prepared->text(5), QStringLiteral("9000000000"));
+  EXPECT_EQ(ErrorNumberOf([&] { prepared->text(7); }), dberr::kUnknownField);
+  prepared->moveNext();
+  EXPECT_EQ(ErrorNumberOf([&] { prepared->text(0); }), dberr::kNoCurrentRecord);
 }
 
 // Between two runs the table can go; the next run says it is gone.

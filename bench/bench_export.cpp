@@ -116,10 +116,7 @@ size_t BareRead(sqlite3* db) {
   sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &list, nullptr);
   size_t bytes = 0;
   while (sqlite3_step(list) == SQLITE_ROW) {
-    for (int i = 0; i < sqlite3_column_count(list); ++i) {
-      if (sqlite3_column_type(list, i) == SQLITE_TEXT) sqlite3_column_text(list, i);
-      bytes += size_t(sqlite3_column_bytes(list, i));
-    }
+    bytes += BareRowCells(list);
     const sqlite3_int64 nr = sqlite3_column_int64(list, 0);
     for (sqlite3_stmt* st : statements) bytes += BareBoundCells(st, nr);
   }
@@ -240,3 +237,4 @@ BENCHMARK(BM_ExportAllWithDetailsAgain)->Apply(ExportArgs);
 }  // namespace
 
 int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, PrepareDataFolder); }
+

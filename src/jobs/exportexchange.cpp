@@ -87,32 +87,32 @@ platform::Recordset& ExportJob::DetailRows(int query, int nr) {
 
 std::optional<QStringList> ExportJob::ExchangeDetailValues(int nr) {
   QStringList values;
-  values.reserve(kDetailValues + kStatusValues + 6);
+  values.reserve(kDetailValues + kStatusValues + 3 * kMaxLinks);
   {
     platform::Recordset& rs = DetailRows(0, nr);
     if (rs.eof()) return std::nullopt;
-    for (int c = 0; c < 13; ++c) values << StoredText(rs.value(c));
+    // The first appearance is a date; the others are read as their texts.
+    for (int c = 0; c < 13; ++c) values << (c == 1 ? StoredText(rs.value(c)) : rs.text(c));
   }
   {
     platform::Recordset& rs = DetailRows(1, nr);
     if (rs.eof()) {
       for (int c = 0; c < 5; ++c) values << QString();
     } else {
-      values << StoredText(rs.value(1)) << StoredText(rs.value(2))
-             << (rs.value(3).toBool() ? QStringLiteral("Ja") : QString()) << StoredText(rs.value(4))
-             << StoredText(rs.value(5));
+      values << rs.text(1) << rs.text(2) << (rs.value(3).toBool() ? QStringLiteral("Ja") : QString()) << rs.text(4)
+             << rs.text(5);
     }
   }
   {
     QStringList status(kStatusValues);
     for (platform::Recordset& rs = DetailRows(2, nr); !rs.eof(); rs.moveNext()) {
       const int k = rs.value(0).toInt();
-      if (k >= 1 && k <= kStatusValues) status[k - 1] = StoredText(rs.value(1));
+      if (k >= 1 && k <= kStatusValues) status[k - 1] = rs.text(1);
     }
     values << status;
   }
   for (platform::Recordset& rs = DetailRows(3, nr); !rs.eof(); rs.moveNext())
-    values << StoredText(rs.value(2)) << StoredText(rs.value(3)) << StoredText(rs.value(4));
+    values << rs.text(2) << rs.text(3) << rs.text(4);
   for (QString& value : values) value = ExchangeValue(value);
   return values;
 }

@@ -57,8 +57,9 @@ struct ExchangeOutput {
     file = std::make_unique<ExchangeFileWriter>(path);
     file->open(kind);
   }
+  // values: flat already.
   void write(const QStringList& values) {
-    if (file) file->writeRecord(values);
+    if (file) file->writeFlatRecord(values);
   }
   void commit() {
     if (file) written = file->commit();

@@ -7,6 +7,7 @@
 #include "jobs/exportwriters.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -51,17 +52,18 @@ const BlockLabels& Labels() {
 }
 
 // Blanks that fill a column.
-const QString kBlanks(64, QLatin1Char(' '));
+constexpr std::string_view kBlanks = "                                                                ";
+static_assert(kBlanks.size() == 64);
 
 // A text in a column of that width, filled with blanks on the left or on
 // the right; a longer text is not cut.
 void Right(platform::AnsiFileWriter& file, const QString& text, int width) {
-  if (text.size() < width) file.write(QStringView(kBlanks).left(width - text.size()));
+  if (text.size() < width) file.writeAscii(kBlanks.substr(0, size_t(width - text.size())));
   file.write(text);
 }
 void Left(platform::AnsiFileWriter& file, const QString& text, int width) {
   file.write(text);
-  if (text.size() < width) file.write(QStringView(kBlanks).left(width - text.size()));
+  if (text.size() < width) file.writeAscii(kBlanks.substr(0, size_t(width - text.size())));
 }
 
 void Line(platform::AnsiFileWriter& file, const QString& label, const QString& value) {
@@ -82,16 +84,16 @@ void ExportJob::WriteTextListLine(platform::AnsiFileWriter& file) const {
   const ExportEntry& e = CurrentEntry;
   // The fields do not cut: a longer number or edition moves the rest right.
   Right(file, e.Nr, 4);
-  file.write(u" ");
+  file.writeAscii(" ");
   Left(file, e.Autor, 26);
   Left(file, e.Titel, 50);
   Right(file, e.Auflage, 2);
-  file.write(u" ");
+  file.writeAscii(" ");
   Right(file, e.Zyklus, 9);
-  file.write(u" ");
+  file.writeAscii(" ");
   if (in_.choices.read) {
     Right(file, e.GL, 4);
-    file.write(u" ");
+    file.writeAscii(" ");
   }
   file.write(e.Bemerkung);
   file.endLine();
@@ -121,7 +123,7 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   file.write(d.Person[0]);
   for (int i = 1; i < kExportPersons; ++i) {
     if (d.Person[size_t(i)].isEmpty()) continue;
-    file.write(u", ");
+    file.writeAscii(", ");
     file.write(d.Person[size_t(i)]);
   }
   file.endLine();
@@ -136,9 +138,9 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
     const ExportLink& link = d.Links[size_t(n)];
     file.write(l.link[size_t(n)]);
     file.write(link.LinkSerie);
-    file.write(u" #");
+    file.writeAscii(" #");
     file.write(QString::number(link.LinkNum));
-    file.write(u" - ");
+    file.writeAscii(" - ");
     file.write(link.LinkText);
     file.endLine();
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,7 +111,15 @@ QString CreateFolderBeside(const QString& target) {
 }
 
 bool PutFolderInPlace(const QString& written, const QString& target) {
-  return std::rename(FolderName(written).constData(), FolderName(target).constData()) == 0;
+  const QByteArray from = FolderName(written);
+  const QByteArray to = FolderName(target);
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot keep a name from being replaced: nothing
+  // there, a dangling link included, is looked for first.
+  struct stat there;
+  if (::lstat(to.constData(), &there) == 0 || errno != ENOENT) return false;
+  return std::rename(from.constData(), to.constData()) == 0;
 }
 
 }  // namespace platform

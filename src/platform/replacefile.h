@@ -36,9 +36,9 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes);
 // when none can be made.
 QString CreateFolderBeside(const QString& target);
 
-// Gives the written folder the target's name; false when it cannot (a
-// target with files in it came meanwhile), the written folder left to the
-// caller. An empty target folder gives way to it.
+// Gives the written folder the target's name; false when it cannot, the
+// written folder left to the caller. Nothing of that name is replaced: a
+// target that came meanwhile (a folder, a file, a link) stays.
 bool PutFolderInPlace(const QString& written, const QString& target);
 
 }  // namespace platform

@@ -164,16 +164,48 @@ TEST_F(ExportJobIntegrityTest, NewDetailFolderHoldsOnlyWholePages) {
   EXPECT_EQ(OutLines("Liste.html").filter(QStringLiteral("<a href")).size(), 1);
 }
 
-// Someone makes the folder while the export runs: the pages go into it one
-// by one, and what it held stays.
-TEST_F(ExportJobIntegrityTest, DetailFolderMadeMeanwhileGetsThePagesAndKeepsItsFiles) {
-  FolderWatch watch(Out("Liste_Details"), [this] { env.temp.write(QStringLiteral("out/Liste_Details/eigen.txt"), "eigen"); });
-  const ExportResult result = Export(QStringLiteral("Liste.html"), HtmlWithPages(), rows, {}, watch);
-  EXPECT_TRUE(result.failed.isEmpty());
-  EXPECT_EQ(OutFiles(), (QStringList{"Liste.html", "Liste_Details", "Liste_Details/105.html", "Liste_Details/12.html",
-                                     "Liste_Details/3.html", "Liste_Details/eigen.txt"}));
-  EXPECT_EQ(OutBytes("Liste_Details/eigen.txt"), QByteArray("eigen"));
-  EXPECT_EQ(OutBytes("Liste_Details/3.html"), Golden("Liste_Details/3.html"));
+// Something of the folder's name comes while the export runs: a folder
+// gets the pages one by one and keeps what it held; nothing else is
+// replaced, and its pages are reported as not written.
+TEST_F(ExportJobIntegrityTest, WhatComesMeanwhileUnderTheFolderNameStays) {
+  const QStringList pages = {"Liste_Details/105.html", "Liste_Details/12.html", "Liste_Details/3.html"};
+  auto folderWith = [](const QString& path) {
+    QDir().mkpath(path);
+    QFile(path + "/eigen.txt").open(QIODevice::WriteOnly);
+  };
+  auto file = [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); };
+  const struct {
+    const char* what;
+    std::function<void(const QString& path)> make;
+    QStringList there;  // what the folder list shows of it, besides the pages
+    bool pagesWritten;
+  } cases[] = {
+      {"a folder with a file", folderWith, {"Liste_Details", "Liste_Details/eigen.txt"}, true},
+      {"an empty folder", [](const QString& path) { QDir().mkpath(path); }, {"Liste_Details"}, true},
+      {"a file", file, {"Liste_Details"}, false},
+      // A link that leads nowhere is no file the list shows.
+      {"a link that leads nowhere", [](const QString& path) { QFile::link(path + "-fehlt", path); }, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Out(QString())).removeRecursively();
+    QDir().mkpath(Out(QString()));
+    const QString folder = Out("Liste_Details");
+    FolderWatch watch(folder, [&] { c.make(folder); });
+    const ExportResult result = Export(QStringLiteral("Liste.html"), HtmlWithPages(), rows, {}, watch);
+    QStringList expected = QStringList{"Liste.html"} + c.there;
+    if (c.pagesWritten) expected += pages;
+    expected.sort();
+    EXPECT_EQ(OutFiles(), expected);
+    if (c.pagesWritten) {
+      EXPECT_TRUE(result.failed.isEmpty()) << result.failed.join(", ").toStdString();
+      EXPECT_EQ(OutBytes("Liste_Details/3.html"), Golden("Liste_Details/3.html"));
+    } else {
+      EXPECT_EQ(result.failed, QStringList{QLatin1Char('\'') + Out("Liste_Details/") + "' (3 von 3 Detailseiten)"});
+      EXPECT_FALSE(QFileInfo(folder).isDir());
+      EXPECT_TRUE(QFileInfo(folder).isFile() || QFileInfo(folder).isSymLink());
+    }
+  }
 }
 
 TEST_F(ExportJobIntegrityTest, ReadOnlyFolderIsReported) {

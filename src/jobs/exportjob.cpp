@@ -9,14 +9,11 @@
 #include "core/log.h"
 #include "jobs/exportwriters.h"
 #include "platform/database.h"
-#include "platform/replacefile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -91,38 +88,6 @@ struct ExportOutputs {
   ExportPages pages;
   bool textBlocks = false;  // the details text got a block
 };
-
-ExportPages::ExportPages(const QString& folder) : folder_(folder) {
-  if (folder_.isEmpty()) return;
-  // An existing folder stays with what it holds.
-  newFolder_ = !QFileInfo(folder_).isDir();
-  writing_ = newFolder_ ? platform::CreateFolderBeside(folder_) : folder_;
-}
-
-bool ExportPages::write(const QString& name, const QByteArray& bytes) {
-  const bool ok = !writing_.isEmpty() && (newFolder_ ? platform::WriteNewFile(writing_ + name, bytes)
-                                                     : platform::ReplaceFile(writing_ + name, bytes, platform::Sync::Skip));
-  ++(ok ? written_ : failed_);
-  return ok;
-}
-
-void ExportPages::finish() {
-  if (!newFolder_ || writing_.isEmpty()) return;
-  const QString written = std::exchange(writing_, QString());
-  if (written_ == 0 && failed_ > 0) {
-    QDir(written).removeRecursively();
-    return;
-  }
-  if (platform::PutFolderInPlace(written, folder_)) return;
-  // A folder of that name came meanwhile: each page goes in place of its own.
-  const QStringList names = QDir(written).entryList(QDir::Files | QDir::Hidden);
-  for (const QString& name : names) {
-    if (platform::PutInPlace(written + name, folder_ + name, platform::Sync::Skip)) continue;
-    --written_;
-    ++failed_;
-  }
-  QDir(written).removeRecursively();
-}
 
 const QStringList& ExportStatusCaptions() {
   static const QStringList captions = [] {

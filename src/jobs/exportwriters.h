@@ -3,7 +3,8 @@
 // Inside the export job: the record in hand and the writers of the three
 // formats that read it. The run over the rows is in exportjob.cpp, the
 // records as the exchange pair holds them in exportexchange.cpp, the text
-// files in exporttext.cpp, the HTML files in exporthtml.cpp.
+// files in exporttext.cpp, the HTML files in exporthtml.cpp and the detail
+// pages' folder in exportpages.cpp.
 
 #include "jobs/exportjob.h"
 #include "platform/ansitextfile.h"

@@ -162,3 +162,29 @@ inline size_t BareBoundCells(sqlite3_stmt* st, sqlite3_int64 nr) {
   sqlite3_reset(st);
   return seen;
 }
+
+// ---------------------------------------------------------------------------
+// Runs that time their own part (filter, print): the click in a dialog that
+// the run opens first, the output after a job that is built first.
+
+// As RunInterleaved, but program and bare each return the milliseconds of
+// the part they timed themselves; their order changes every iteration.
+template <typename Program, typename Bare>
+void RunInterleavedSelfTimed(benchmark::State& state, Program program, Bare bare) {
+  double programMs = 0, bareMs = 0;
+  int n = 0;
+  for (auto _ : state) {
+    double ms[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const bool programTurn = (k == 0) == (n % 2 == 0);
+      ms[programTurn ? 0 : 1] = programTurn ? program() : bare();
+    }
+    state.SetIterationTime(ms[0] / 1000);
+    programMs += ms[0];
+    bareMs += ms[1];
+    ++n;
+  }
+  if (n == 0) return;
+  state.counters["bare_ms"] = bareMs / n;
+  state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
+}

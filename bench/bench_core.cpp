@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,21 +150,44 @@ void BM_TextColumnInGermanOrder(benchmark::State& state) {
         benchmark::DoNotOptimize(rs->value(0).toString());
       },
       [&] { benchmark::DoNotOptimize(BareSnapshotCells(dbs.bare, kGermanOrder)); });
+  state.SetLabel("bare: SQLite's own NOCASE, ASCII only");
 }
 BENCHMARK(BM_TextColumnInGermanOrder)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Opens each run's fresh copy before the run, untimed on both sides: the
+// program's through the start's OpenCollectionDb, the bare one with
+// OpenBare. Each run closes its own, timed (the close ends the log).
+struct OpenedCopies {
+  explicit OpenedCopies(int entries) : entries(entries) {}
+  ~OpenedCopies() { closeBare(); }
+  void operator()(bool programTurn) {
+    closeBare();
+    FreshCopies(entries, &program, &barePath)(programTurn);
+    if (programTurn)
+      OpenCollectionDb(program);
+    else
+      bare = OpenBare(barePath);
+  }
+  void closeBare() {
+    if (bare) sqlite3_close(bare);
+    bare = nullptr;
+  }
+  int entries;
+  QString program, barePath;
+  sqlite3* bare = nullptr;
+};
 
 // One single-row UPDATE per entry through ExecSql, each its own statement
 // in autocommit, as a fill run of a list column writes them; the bare run
 // sends the same texts through sqlite3_exec.
 void BM_ExecSqlUpdates(benchmark::State& state) {
   const int entries = Entries(state);
-  QString program, bare;
+  OpenedCopies copies(entries);
   int round = 0;
   RunInterleaved(
       state,
       [&](bool programTurn) {
-        FreshCopies(entries, &program, &bare)(programTurn);
-        if (programTurn) OpenCollectionDb(program);
+        copies(programTurn);
         if (!programTurn) ++round;
       },
       [&] {
@@ -174,14 +199,13 @@ void BM_ExecSqlUpdates(benchmark::State& state) {
         g_CollectionDb.reset();
       },
       [&] {
-        sqlite3* db = OpenBare(bare);
         for (int nr = 1; nr <= entries; ++nr) {
           const QString sql =
               QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Runde %1' WHERE Nr=%2;").arg(round).arg(nr);
-          if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+          if (sqlite3_exec(copies.bare, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             state.SkipWithError("update failed");
         }
-        sqlite3_close(db);
+        copies.closeBare();
       });
   state.SetItemsProcessed(state.iterations() * entries);
 }
@@ -190,13 +214,9 @@ BENCHMARK(BM_ExecSqlUpdates)->Apply(CollectionSizes)->UseManualTime()->Unit(benc
 // The same updates inside one transaction, as a unit of work runs them.
 void BM_ExecSqlUpdatesInATransaction(benchmark::State& state) {
   const int entries = Entries(state);
-  QString program, bare;
+  OpenedCopies copies(entries);
   RunInterleaved(
-      state,
-      [&](bool programTurn) {
-        FreshCopies(entries, &program, &bare)(programTurn);
-        if (programTurn) OpenCollectionDb(program);
-      },
+      state, [&](bool programTurn) { copies(programTurn); },
       [&] {
         platform::Transaction all(*g_CollectionDb);
         for (int nr = 1; nr <= entries; ++nr) {
@@ -207,27 +227,29 @@ void BM_ExecSqlUpdatesInATransaction(benchmark::State& state) {
         g_CollectionDb.reset();
       },
       [&] {
-        sqlite3* db = OpenBare(bare);
-        BareExec(db, "BEGIN");
+        BareExec(copies.bare, "BEGIN");
         for (int nr = 1; nr <= entries; ++nr) {
           const QString sql = QStringLiteral("UPDATE HEFTLIST SET Bemerkung='Satz %1' WHERE Nr=%1;").arg(nr);
-          if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+          if (sqlite3_exec(copies.bare, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             state.SkipWithError("update failed");
         }
-        BareExec(db, "COMMIT");
-        sqlite3_close(db);
+        BareExec(copies.bare, "COMMIT");
+        copies.closeBare();
       });
   state.SetItemsProcessed(state.iterations() * entries);
 }
 BENCHMARK(BM_ExecSqlUpdatesInATransaction)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Pause, for the places that really wait: as long as asked, none for 0. The
-// end of a progress run no longer waits (bench_list's BM_EndProgress).
+// Pause, for the places that really wait: as long as asked, none for 0; the
+// bare wait is a sleep of the same length (no events). The end of a
+// progress run no longer waits. No collection is involved.
 void BM_Pause(benchmark::State& state) {
   const int ms = int(state.range(0));
-  for (auto _ : state) Pause(ms);
+  RunInterleaved(
+      state, [](bool) {}, [&] { Pause(ms); }, [&] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+  state.SetLabel("no collection; bare: a plain sleep");
 }
-BENCHMARK(BM_Pause)->Arg(0)->Arg(60)->Arg(100)->Arg(250)->ArgNames({"ms"})->UseRealTime()->Unit(
+BENCHMARK(BM_Pause)->Arg(0)->Arg(60)->Arg(100)->Arg(250)->ArgNames({"ms"})->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 }  // namespace

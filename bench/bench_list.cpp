@@ -1,11 +1,13 @@
 // The main window on generated collections of 10,000 and 100,000 entries,
 // offscreen: the start up to "Fertig und Bereit.", the whole-list grid fill,
-// a header-click sort, refreshing and finding the last row, the go-to
-// search as the user waits for it; beside them bare sqlite3 running the
-// same statements on a copy of the same file, interleaved. And a list grid
-// alone: filling and sorting 10,000 rows, as a sorter and with its view.
+// a header-click sort, finding and refreshing the last row, the go-to
+// search as the user waits for it; and a list grid alone, filled and sorted
+// as a sorter and with its view. Beside each, interleaved, the same work
+// done bare: bare sqlite3 on a copy of the same file and the list's texts in
+// a plain Qt table model and view (bench/barelist.h).
 
 #include "bare.h"
+#include "barelist.h"
 #include "benchmain.h"
 #include "core/config.h"
 #include "core/status.h"
@@ -66,12 +68,17 @@ long PeakMemoryKb() {
   return 0;
 }
 
-// The bare start: the statements the program's start runs, the list read.
+// The bare start: the statements the program's start runs, the list read
+// into a plain table shown in a window.
 void BareStart(const QString& path) {
   sqlite3* db = OpenBare(path);
   for (const char* sql : kUpgradeStatements) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   BareExec(db, "SELECT COUNT(*) FROM sqlite_stat1 WHERE idx IN ('INS1','INS2','INL1','INL2');");
-  benchmark::DoNotOptimize(BareSnapshotCells(db, "SELECT * FROM HEFTLIST ORDER BY Nr;"));
+  BareListWindow window;
+  window.view.show();
+  window.model.read(db);
+  window.bringToMiddle(0);
+  benchmark::DoNotOptimize(window.model.rowCount());
   sqlite3_close(db);
 }
 
@@ -101,14 +108,17 @@ void BM_StartUpToReady(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToReady)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The loaded main window for the row benchmarks, and a bare connection to
-// a copy of the same file.
+// The loaded main window for the row benchmarks; beside it a bare
+// connection to a copy of the same file and the list read into a plain
+// table shown in a window.
 struct Loaded {
   explicit Loaded(int entries) : entries(entries) {
     UseCollection(entries);
     RunWindowlessStartup(QString());
     window.Form_Load();
     bare = OpenBare(BareCopy(entries));
+    bareList.view.show();
+    bareList.model.read(bare);
   }
   ~Loaded() {
     window.Form_QueryUnload();
@@ -117,177 +127,241 @@ struct Loaded {
   int entries;
   frm_velmora window;
   sqlite3* bare = nullptr;
+  BareListWindow bareList;
 };
 
-// The whole list into the grid from the start's snapshot; beside it, bare
-// sqlite3 reading the same rows from the file.
+// The whole list into the grid, from its SELECT (as the start reads it) to
+// the filled grid; beside it the same rows read bare into the plain table.
 void BM_FillGridFromRecordset(benchmark::State& state) {
   Loaded loaded(Entries(state));
   platform::FlexGrid* grid = loaded.window.fg_heftliste;
-  std::unique_ptr<platform::Recordset> wholeList;
   RunInterleaved(
       state,
       [&](bool programTurn) {
         if (!programTurn) return;
-        wholeList = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-        wholeList->moveLast();
         g_CurrentGrid = grid;
-        grid->setRows(1);
-        grid->setRows(wholeList->recordCount() + 1);
-        SetupListGrid();
-        BeginProgress(wholeList->recordCount());
+        grid->setRows(1);  // the start's grid is a fresh one
       },
       [&] {
+        auto wholeList = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
+        wholeList->moveLast();
+        grid->setRows(wholeList->recordCount() + 1);
+        BeginProgress(wholeList->recordCount());
+        SetupListGrid();
         FillGridFromRecordset(*wholeList);
         EndProgress(250);
       },
-      [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;")); });
+      [&] {
+        loaded.bareList.model.read(loaded.bare);
+        loaded.bareList.bringToMiddle(0);
+      });
 }
 BENCHMARK(BM_FillGridFromRecordset)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Header clicks alternating between "Titel" and "Nr" (each sorts its column
+// descending first), and the entry that was current found again, as the
+// click does; the bare table sorts the same way, stable, numbers by value
+// and texts in German order, and finds the entry row by row.
 void BM_HeaderClickSort(benchmark::State& state) {
   Loaded loaded(Entries(state));
-  int i = 0;
-  for (auto _ : state) {
-    // Alternates between a text and the number column, as header clicks do.
-    SortGridByColumn(++i % 2 ? 2 : 0);
-    benchmark::DoNotOptimize(g_CurrentGrid->textMatrix(1, 0));
-  }
+  int programClicks = 0, bareClicks = 0;
+  const int current = g_CurrentNr;
+  RunInterleaved(
+      state, [](bool) {},
+      [&] {
+        SortGridByColumn(++programClicks % 2 ? 2 : 0);
+        FindRowByNr(std::max(g_CurrentNr, g_MinNr));
+      },
+      [&] {
+        loaded.bareList.model.sortBy(++bareClicks % 2 ? 2 : 0, true);
+        loaded.bareList.bringToMiddle(loaded.bareList.model.scanForNumber(current));
+      });
 }
-BENCHMARK(BM_HeaderClickSort)->Apply(CollectionSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderClickSort)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The last entry found right after the load, made current and brought to
+// the middle of the view; bare: by halves in the plain table, then the
+// view's own selection and scrolling.
 void BM_FindRowByNrLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
-  for (auto _ : state) benchmark::DoNotOptimize(FindRowByNr(loaded.entries));
+  RunInterleaved(
+      state, [](bool) {}, [&] { benchmark::DoNotOptimize(FindRowByNr(loaded.entries)); },
+      [&] { loaded.bareList.bringToMiddle(loaded.bareList.model.rowOfNumber(loaded.entries)); });
 }
-BENCHMARK(BM_FindRowByNrLast)->Apply(CollectionSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRowByNrLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The last row refreshed after its entry changed (the editor's path); the
-// bare run reads the same row with the same statement.
+// The last row refreshed after its entry changed, as the edit path does it:
+// its row found, then the row read and written anew; bare: found by halves,
+// read with the same statement and written into the plain table.
 void BM_RefreshGridRowLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
-  const std::string select = "SELECT * FROM HEFTLIST WHERE Nr=" + std::to_string(loaded.entries) + ";";
-  const QString query = QString::fromStdString(select);
+  const QString query = QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr=%1;").arg(loaded.entries);
   RunInterleaved(
-      state,
-      [&](bool programTurn) {
-        if (!programTurn) return;
-        FindRowByNr(loaded.entries);  // the caller makes the row current first
+      state, [](bool) {},
+      [&] {
+        FindRowByNr(loaded.entries);
+        RefreshGridRow(query, false);
       },
-      [&] { RefreshGridRow(query, false); },
-      [&] { benchmark::DoNotOptimize(BareSnapshotCells(loaded.bare, select.c_str())); });
+      [&] {
+        const int r = loaded.bareList.model.rowOfNumber(loaded.entries);
+        loaded.bareList.model.refresh(loaded.bare, r);
+        loaded.bareList.bringToMiddle(r);
+      });
 }
 BENCHMARK(BM_RefreshGridRowLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The go-to search goes row by row, as the dialog's progress bar shows;
+// bare: the same row-by-row comparison of the number's text.
 void BM_GotoSearchLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
-  for (auto _ : state) benchmark::DoNotOptimize(frm_goto::SearchRows(loaded.entries));
+  RunInterleaved(
+      state, [](bool) {}, [&] { benchmark::DoNotOptimize(frm_goto::SearchRows(loaded.entries)); },
+      [&] { benchmark::DoNotOptimize(loaded.bareList.model.scanForNumber(loaded.entries)); });
 }
-BENCHMARK(BM_GotoSearchLast)->Apply(CollectionSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GotoSearchLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // From "&Suchen" to the found row selected and the window taking commands,
-// the progress bar's pause included (it no longer holds anything back).
+// the progress bar's pause included (it no longer holds anything back);
+// bare: the search and the view's selection and scrolling.
 void BM_GotoDialogFindsLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
   frm_goto dialog(&loaded.window);
   dialog.Form_Load();
   // The box takes five digits: at 100,000 entries the last number it can name.
   const int nr = std::min(loaded.entries, 99999);
-  for (auto _ : state) {
-    dialog.txt_nr->setText(QString::number(nr));
-    dialog.OKButton_Click();
-    if (g_CurrentGrid->row() != nr) state.SkipWithError("not found");
-  }
+  RunInterleaved(
+      state, [](bool) {},
+      [&] {
+        dialog.txt_nr->setText(QString::number(nr));
+        dialog.OKButton_Click();
+        if (g_CurrentGrid->row() != nr) state.SkipWithError("not found");
+      },
+      [&] { loaded.bareList.bringToMiddle(loaded.bareList.model.scanForNumber(nr)); });
 }
-BENCHMARK(BM_GotoDialogFindsLast)->Apply(CollectionSizes)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GotoDialogFindsLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A grid with the list's seven columns: a sorter (view 0), or shown in a window.
-struct TenThousandRows {
-  explicit TenThousandRows(bool withView) : grid(withView ? &window : nullptr) {
+// A grid with the list's seven columns, a sorter or shown in a window;
+// beside it the same texts in a plain table model, shown in a table view
+// when the grid has a view.
+struct GridRows {
+  GridRows(int rows, bool withView) : n(rows), grid(withView ? &window : nullptr) {
     window.resize(900, 500);
     grid.setCols(7);
     grid.setGeometry(0, 0, 880, 480);
-    if (withView) window.show();
+    if (withView) {
+      window.show();
+      bare.view.show();
+    }
   }
   // The numbers come in a scrambled order, the titles repeat.
-  void fill() {
+  QString text(int r, int c) const {
     static const char* const authors[] = {"Ernst Vlcek", "Ärne Zöller", "clark Darlton", "William Voltz",
                                           "Hans Kneifel"};
-    grid.setRows(10001);
-    for (int r = 1; r <= 10000; ++r) {
-      const int nr = (r * 7919) % 10000 + 1;
-      grid.setTextMatrix(r, 0, QString::number(nr));
-      grid.setTextMatrix(r, 1, QString::fromUtf8(authors[r % 5]));
-      grid.setTextMatrix(r, 2, QStringLiteral("Titel %1 der Reihe").arg(nr % 977));
-      grid.setTextMatrix(r, 3, r % 3 ? QString::number(r % 4) : QString());
-      grid.setTextMatrix(r, 4, QStringLiteral("XXIII"));
-      grid.setTextMatrix(r, 5, r % 2 ? QStringLiteral("ü") : QString());
-      grid.setTextMatrix(r, 6, QStringLiteral("Bemerkung"));
+    const int nr = int((long long)r * 7919 % n) + 1;
+    switch (c) {
+      case 0: return QString::number(nr);
+      case 1: return QString::fromUtf8(authors[r % 5]);
+      case 2: return QStringLiteral("Titel %1 der Reihe").arg(nr % 977);
+      case 3: return r % 3 ? QString::number(r % 4) : QString();
+      case 4: return QStringLiteral("XXIII");
+      case 5: return r % 2 ? QStringLiteral("ü") : QString();
+      default: return QStringLiteral("Bemerkung");
     }
+  }
+  void fill() {
+    grid.setRows(1);
+    grid.setRows(n + 1);
+    for (int r = 1; r <= n; ++r)
+      for (int c = 0; c < 7; ++c) grid.setTextMatrix(r, c, text(r, c));
+  }
+  void fillBare() {
+    std::vector<BareListModel::Row> rows(static_cast<size_t>(n));
+    for (int r = 1; r <= n; ++r)
+      for (int c = 0; c < 7; ++c) rows[size_t(r - 1)][size_t(c)] = text(r, c);
+    bare.model.assign(std::move(rows));
   }
   void sortBy(int col, int mode) {
     grid.setRow(0);
     grid.setCol(col);
     grid.sort(mode);
   }
+  int n;
   QWidget window;
   platform::FlexGrid grid;
+  BareListWindow bare;
 };
 
 void GridArgs(benchmark::internal::Benchmark* b) {
-  b->Arg(0)->Arg(1)->ArgNames({"view"})->Unit(benchmark::kMillisecond);
+  b->ArgsProduct({{10000, 100000}, {0, 1}})->ArgNames({"rows", "view"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_GridFill(benchmark::State& state) {
-  TenThousandRows rows(state.range(0));
-  for (auto _ : state) {
-    rows.grid.setRows(1);
-    rows.fill();
-  }
+  GridRows rows(int(state.range(0)), state.range(1) != 0);
+  RunInterleaved(
+      state, [](bool) {}, [&] { rows.fill(); }, [&] { rows.fillBare(); });
 }
 BENCHMARK(BM_GridFill)->Apply(GridArgs);
 
 // Each sort starts from the order the one before it leaves: filled, then by title.
 void BM_GridSortByTitle(benchmark::State& state) {
-  TenThousandRows rows(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    rows.fill();
-    state.ResumeTiming();
-    rows.sortBy(2, platform::FlexGrid::kSortGenericAscending);
-  }
+  GridRows rows(int(state.range(0)), state.range(1) != 0);
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        if (programTurn)
+          rows.fill();
+        else
+          rows.fillBare();
+      },
+      [&] { rows.sortBy(2, platform::FlexGrid::kSortGenericAscending); }, [&] { rows.bare.model.sortBy(2, false); });
 }
 BENCHMARK(BM_GridSortByTitle)->Apply(GridArgs);
 
 void BM_GridSortByNumber(benchmark::State& state) {
-  TenThousandRows rows(state.range(0));
+  GridRows rows(int(state.range(0)), state.range(1) != 0);
   rows.fill();
-  for (auto _ : state) {
-    state.PauseTiming();
-    rows.sortBy(2, platform::FlexGrid::kSortGenericAscending);
-    state.ResumeTiming();
-    rows.sortBy(0, platform::FlexGrid::kSortNumericAscending);
-  }
+  rows.fillBare();
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        if (programTurn)
+          rows.sortBy(2, platform::FlexGrid::kSortGenericAscending);
+        else
+          rows.bare.model.sortBy(2, false);
+      },
+      [&] { rows.sortBy(0, platform::FlexGrid::kSortNumericAscending); }, [&] { rows.bare.model.sortBy(0, false); });
 }
 BENCHMARK(BM_GridSortByNumber)->Apply(GridArgs);
 
 // What the view does with the events a sort leaves: its repaint.
 void BM_GridEventsAfterSort(benchmark::State& state) {
-  TenThousandRows rows(true);
+  GridRows rows(int(state.range(0)), true);
   rows.fill();
-  bool byTitle = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    byTitle = !byTitle;
-    if (byTitle)
-      rows.sortBy(2, platform::FlexGrid::kSortGenericAscending);
-    else
-      rows.sortBy(0, platform::FlexGrid::kSortNumericAscending);
-    state.ResumeTiming();
-    QApplication::processEvents();
-  }
+  rows.fillBare();
+  bool byTitle = false, bareByTitle = false;
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        QApplication::processEvents();  // nothing of the other side's turn left
+        if (programTurn) {
+          byTitle = !byTitle;
+          if (byTitle)
+            rows.sortBy(2, platform::FlexGrid::kSortGenericAscending);
+          else
+            rows.sortBy(0, platform::FlexGrid::kSortNumericAscending);
+        } else {
+          bareByTitle = !bareByTitle;
+          rows.bare.model.sortBy(bareByTitle ? 2 : 0, false);
+        }
+      },
+      [] { QApplication::processEvents(); }, [] { QApplication::processEvents(); });
 }
-BENCHMARK(BM_GridEventsAfterSort)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridEventsAfterSort)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->ArgNames({"rows"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

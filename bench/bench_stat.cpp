@@ -2,7 +2,8 @@
 // each of the eight statistics from the choice of its kind to the report
 // and chart painted, the run's closing pause of 50 ms included (the user
 // waits for it); beside each, its queries with plain sqlite3 on a copy of
-// the same file.
+// the same file; and beside those, the statistics job alone, without the
+// window's drawing and pause.
 //
 // The generated collection has a price for every entry; here every entry
 // also gets a value, every 50th a borrower (20 different ones) and most of
@@ -14,6 +15,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "gencollection_lib.h"
+#include "jobs/statjob.h"
 #include "list/frm_velmora.h"
 #include "platform/chart.h"
 #include "platform/msgbox.h"
@@ -118,6 +120,44 @@ BENCHMARK(BM_CycleByAuthor)->Apply(KindArgs);
 BENCHMARK(BM_Report)->Apply(KindArgs);
 BENCHMARK(BM_PriceValue)->Apply(KindArgs);
 BENCHMARK(BM_Lending)->Apply(KindArgs);
+
+// --- The statistics job alone, on the lists and figures of the open window.
+
+void RunJob(benchmark::State& state, frm_stat::Kind kind) {
+  Opened opened;
+  frm_stat& stat = *opened.stat;
+  const statjob::Run run{*g_CollectionDb, stat.m_Lists, stat.ListFigures()};
+  // The window's first choices: the last author, the first cycle.
+  const QString choice =
+      kind == frm_stat::kCycleByAuthor ? stat.cmb_zyklen->itemText(0) : stat.cmb_autoren->currentText();
+  statjob::PriceValues amounts;
+  int columns = 0;
+  for (auto _ : state) {
+    const statjob::Result result = statjob::Statistic(kind, run, choice, amounts);
+    columns = result.chart.columns;
+    benchmark::DoNotOptimize(result.report.size());
+  }
+  state.counters["chart_columns"] = columns;
+}
+
+void JobArgs(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); }
+
+void BM_Job_Totals(benchmark::State& state) { RunJob(state, frm_stat::kTotals); }
+void BM_Job_Cycles(benchmark::State& state) { RunJob(state, frm_stat::kCycles); }
+void BM_Job_Authors(benchmark::State& state) { RunJob(state, frm_stat::kAuthors); }
+void BM_Job_AuthorByCycle(benchmark::State& state) { RunJob(state, frm_stat::kAuthorByCycle); }
+void BM_Job_CycleByAuthor(benchmark::State& state) { RunJob(state, frm_stat::kCycleByAuthor); }
+void BM_Job_Report(benchmark::State& state) { RunJob(state, frm_stat::kReport); }
+void BM_Job_PriceValue(benchmark::State& state) { RunJob(state, frm_stat::kPriceValue); }
+void BM_Job_Lending(benchmark::State& state) { RunJob(state, frm_stat::kLending); }
+BENCHMARK(BM_Job_Totals)->Apply(JobArgs);
+BENCHMARK(BM_Job_Cycles)->Apply(JobArgs);
+BENCHMARK(BM_Job_Authors)->Apply(JobArgs);
+BENCHMARK(BM_Job_AuthorByCycle)->Apply(JobArgs);
+BENCHMARK(BM_Job_CycleByAuthor)->Apply(JobArgs);
+BENCHMARK(BM_Job_Report)->Apply(JobArgs);
+BENCHMARK(BM_Job_PriceValue)->Apply(JobArgs);
+BENCHMARK(BM_Job_Lending)->Apply(JobArgs);
 
 // --- The same statements with plain sqlite3, in the same order.
 

@@ -1,6 +1,7 @@
 #include "gencollection_lib.h"
 
 #include "core/config.h"
+#include "core/entryrecord.h"
 #include "core/globals.h"
 #include "core/roman.h"
 #include "core/startup.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -81,6 +83,8 @@ class Statement {
 }  // namespace
 
 bool GenerateCollection(const QString& shippedDb, const QString& target, int entries, QString* error) {
+  // Entry numbers end at 99,999: "100,000 entries" is every number there is.
+  entries = std::min(entries, kMaxEntryNumber);
   QFile::remove(target);
   if (!QFile::copy(shippedDb, target)) {
     if (error) *error = QStringLiteral("cannot copy %1").arg(shippedDb);
@@ -106,7 +110,10 @@ bool GenerateCollection(const QString& shippedDb, const QString& target, int ent
                          "VALUES (?,?,?,?,?,?)");
     Statement status(h, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (?,?,?)");
     Statement links(h, "INSERT INTO Links (Nr, ENum, LinkNum, LinkText, LinkSerie) VALUES (?,?,?,?,?)");
+    // One issue a week from the first; the weeks start again before the
+    // date picker's last day (31.12.2199), so every date can be shown.
     const QDate first(1961, 9, 8);
+    constexpr int kWeeksShown = 12000;
     for (int nr = 1; nr <= entries; ++nr) {
       // A cycle of 100 entries; its numeral must fit TEXT(8) (188 would not).
       const int cycle = (nr - 1) / 100 % 187 + 1;
@@ -123,7 +130,7 @@ bool GenerateCollection(const QString& shippedDb, const QString& target, int ent
       list.run();
 
       details.bind(1, nr)
-          .bind(2, first.addDays(7 * (nr - 1)).toString(Qt::ISODate).toStdString())
+          .bind(2, first.addDays(7 * ((nr - 1) % kWeeksShown)).toString(Qt::ISODate).toStdString())
           .bind(3, "Untertitel " + std::to_string(nr));
       const int persons = 2 + nr % 5;
       for (int k = 0; k < 9; ++k) details.bind(4 + k, k < persons ? PersonName(nr * 3 + k * 37) : std::string());

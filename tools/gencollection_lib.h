@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Makes a collection of `entries` entries (1,000 to 100,000 and more) from a
-// copy of the shipped empty collection: each with a Details row naming two
+// Makes a collection of `entries` entries (1,000 to 100,000; entry numbers
+// end at 99,999, so 100,000 gives every number from 1) from a copy of the
+// shipped empty collection: each with a Details row naming two
 // to six of a few hundred characters, a Gestaltung row with its artists,
 // 19 Status rows with the values collectors keep and 2 Links.
 // Returns false (with a message) when something fails.

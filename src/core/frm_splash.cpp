@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "platform/picturefile.h"
 #include "platform/pointer.h"
 #include "platform/shell.h"
 #include "platform/system.h"
@@ -16,9 +17,7 @@
 #include "version.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -28,27 +27,6 @@ QPointer<frm_Splash> frm_Splash::startWindow_;
 const QColor frm_Splash::kHomepageColour(192, 192, 0);
 
 namespace {
-
-constexpr int kErrFileNotFound = 53;
-constexpr int kErrInvalidPicture = 481;
-
-// Loads a picture; on failure gives the error number and its description.
-bool LoadPicture(const QString& path, QPixmap& picture, int& error, QString& description) {
-  if (!QFileInfo(path).isFile()) {
-    error = kErrFileNotFound;
-    description = QStringLiteral("Datei nicht gefunden");
-    return false;
-  }
-  QImageReader reader(path);
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    error = kErrInvalidPicture;
-    description = QStringLiteral("Ungültiges Bild");
-    return false;
-  }
-  picture = QPixmap::fromImage(image);
-  return true;
-}
 
 QLabel* PlaceLabel(QWidget* parent, QLabel* label, int left, int top, int width, int height, const QFont& font,
                    Qt::Alignment alignment) {
@@ -162,21 +140,18 @@ frm_Splash::~frm_Splash() = default;
 void frm_Splash::Form_Load() {
   RemoveSizeMenuItem(this);
 
-  QPixmap splash;
-  int error = 0;
-  QString description;
-  bool ok = LoadPicture(ConfiguredPicturePath(g_SplashFile), splash, error, description);
-  if (!ok) {
-    WriteLog(error, QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default\r\n") + description);
-    ok = LoadPicture(g_DataFolder + QStringLiteral("/bm/Splash.svg"), splash, error, description);
+  platform::PictureFile picture = platform::LoadPictureFile(ConfiguredPicturePath(g_SplashFile));
+  if (picture.error) {
+    WriteLog(picture.error, QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default\r\n") + picture.description);
+    picture = platform::LoadPictureFile(g_DataFolder + QStringLiteral("/bm/Splash.svg"));
   }
-  if (ok) {
-    imgLogo->setPixmap(splash);
-    QPixmap logo;
-    ok = LoadPicture(ConfiguredPicturePath(g_LogoFile), logo, error, description);
+  if (!picture.error) {
+    imgLogo->setPixmap(QPixmap::fromImage(picture.image));
+    // The print-out draws the logo later; here it only has to load.
+    picture = platform::LoadPictureFile(ConfiguredPicturePath(g_LogoFile));
   }
-  if (!ok) {
-    WriteLog(error, QStringLiteral("Keine Splash/Logo Bild-Datei!\r\n") + description);
+  if (picture.error) {
+    WriteLog(picture.error, QStringLiteral("Keine Splash/Logo Bild-Datei!\r\n") + picture.description);
     platform::MsgBox(QStringLiteral("Die Logo/Splash Grafiken\r\nkonnten nicht gefunden werden.\r\n\r\n"
                                     "Der Velmora wird beendet."),
                      platform::mb::kOkOnly | platform::mb::kCritical, QStringLiteral("Kritischer Fehler"));

@@ -82,6 +82,11 @@ const QStringList& KnownStatusValues(int property) {
   return cached.values;
 }
 
+bool KnownValuesRead(KnownList list) {
+  FollowDatabase();
+  return s_lists[size_t(list)].read;
+}
+
 void NoteKnownValue(KnownList list, const QString& value) {
   FollowDatabase();
   Add(s_lists[size_t(list)], value);

@@ -170,6 +170,11 @@ std::unique_ptr<platform::Recordset> OpenRecordset(platform::Database& db, const
   return db.openRecordset(g_SqlText, type);
 }
 
+std::unique_ptr<platform::Recordset> OpenRecordset(platform::QueryDef& query) {
+  g_SqlText = query.sql();
+  return query.openRecordset();
+}
+
 QString SqlText(const QString& text) { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); }
 
 QString SqlQuote(const QString& text) {

@@ -42,6 +42,10 @@ std::unique_ptr<platform::Recordset> OpenRecordset(
     platform::Database& db, const QString& sql,
     platform::Recordset::Type type = platform::Recordset::Type::Snapshot);
 
+// Opens a prepared read query with the values set on it, its statement in
+// g_SqlText. Throws platform::DbError, for the caller to report.
+std::unique_ptr<platform::Recordset> OpenRecordset(platform::QueryDef& query);
+
 // The text with every single quote doubled, for SQL text literals.
 QString SqlQuote(const QString& text);
 // The text as an SQL text literal: in single quotes, its quotes doubled.

@@ -85,14 +85,17 @@ int RenumberEntryAttributes(int oldNr, int newNr) {
 }
 
 void GetNrRange(const QString& suffix, int& minNr, int& maxNr) {
+  if (!g_CollectionDb) throw platform::DbError(kErrNoObject, QStringLiteral("Objektvariable nicht festgelegt"));
+  GetNrRange(*g_CollectionDb, suffix, minNr, maxNr);
+}
+
+void GetNrRange(platform::Database& db, const QString& suffix, int& minNr, int& maxNr) {
   auto read = [&](const char* fn) {
-    auto rs = g_CollectionDb->openRecordset(QStringLiteral("SELECT %1(Nr) FROM HEFTLIST ").arg(QLatin1String(fn)) +
-                                            suffix);
+    auto rs = db.openRecordset(QStringLiteral("SELECT %1(Nr) FROM HEFTLIST ").arg(QLatin1String(fn)) + suffix);
     const QVariant v = rs->eof() ? QVariant() : rs->value(0);
     rs->close();
     return v.isNull() ? 0 : v.toInt();
   };
-  if (!g_CollectionDb) throw platform::DbError(kErrNoObject, QStringLiteral("Objektvariable nicht festgelegt"));
   minNr = read("MIN");
   maxNr = read("MAX");
 }

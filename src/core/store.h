@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class Database;
+}
+
 // Statements on the rows of one entry. Every changing statement runs through
 // ExecSql (or ExecSqlQuiet) and returns its code. Text fields of g_NewEntry
 // carry their single quotes doubled already.
@@ -32,6 +36,8 @@ int RenumberEntryAttributes(int oldNr, int newNr);
 // (";" for the whole list, or "WHERE ...;"). 0 and 0 when no row matches.
 // Throws platform::DbError.
 void GetNrRange(const QString& suffix, int& minNr, int& maxNr);
+// The same on db in place of the collection database.
+void GetNrRange(platform::Database& db, const QString& suffix, int& minNr, int& maxNr);
 
 // Writes status property 1 ("Letzte Änderung") of the entry as now; silent.
 void StampLastChange(int nr);

@@ -102,6 +102,9 @@ void frm_detail::btn_ok_Click() {
   txt_utitel->setText(FlattenLineBreaks(txt_utitel->text()).trimmed());
   txt_inhalt->setText(FlattenLineBreaks(txt_inhalt->text()).trimmed());
 
+  // The lists offer what stood when the window opened, not what the save stores.
+  KeepArtistLists();
+
   int rc = 0;
   QString description;
   try {

@@ -6,6 +6,7 @@
 #include "details/frm_detail.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
+#include "platform/deferredlist.h"
 #include "platform/listview.h"
 #include "platform/system.h"
 #include "platform/textbox.h"
@@ -207,7 +208,25 @@ void frm_detail::FillArtistCombos() {
     QComboBox* combo;
     KnownList list;
   } lists[] = {{cmb_tibi, KnownList::TiBiArtists}, {cmb_illu, KnownList::IlluArtists}, {cmb_rize, KnownList::RizeArtists}};
-  for (const auto& l : lists) FillComboWith(l.combo, KnownValues(l.list));
+  // A scan of every artwork row each: only for a list someone looks at.
+  for (const auto& l : lists)
+    platform::DeferredList::Of(l.combo)->setSource([list = l.list] { return KnownValues(list); });
+}
+
+void frm_detail::KeepArtistLists() {
+  const struct {
+    const QComboBox* combo;
+    KnownList list;
+  } lists[] = {{cmb_tibi, KnownList::TiBiArtists}, {cmb_illu, KnownList::IlluArtists}, {cmb_rize, KnownList::RizeArtists}};
+  for (size_t i = 0; i < 3; ++i) {
+    // Read now where the save changes what a later read gives: the stored
+    // names when the entry's name changes (an empty one adds nothing), a
+    // list read already with every name the save notes.
+    const QString saved = lists[i].combo->currentText().trimmed();
+    const bool kept = storedArtists_ && ((*storedArtists_)[i] == saved ||
+                                         ((*storedArtists_)[i].trimmed().isEmpty() && saved.isEmpty()));
+    if (!kept || KnownValuesRead(lists[i].list)) platform::DeferredList::Of(lists[i].combo)->load();
+  }
 }
 
 // --- characters

@@ -8,6 +8,7 @@
 #include "details/pictures.h"
 #include "listgrids/gridlayout.h"
 #include "platform/database.h"
+#include "platform/deferredlist.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/listview.h"
@@ -232,6 +233,7 @@ void frm_detail::BuildPicturesFrames() {
     QLabel* l = MakeLabel(label, frame);
     PlaceTwips(l, labelLeft, top + 50, 1320 - labelLeft, 195);
     combo = MakeCombo(frame);
+    platform::DeferredList::Install(combo);
     PlaceTwips(combo, 1380, top, 3435, 315);
     combo->lineEdit()->setMaxLength(kArtistLength);
     combo->setAcceptDrops(true);
@@ -371,7 +373,12 @@ void frm_detail::Form_Load() {
 
   try {
     auto artwork = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=%1;").arg(nr_));
-    if (!artwork->eof()) LoadGestaltungRecord(*artwork);
+    if (!artwork->eof()) {
+      storedArtists_ = {artwork->value(1).toString(), artwork->value(2).toString(), artwork->value(5).toString()};
+      LoadGestaltungRecord(*artwork);
+    } else {
+      storedArtists_.emplace();
+    }
     artwork->close();
   } catch (const platform::DbError&) {
   }

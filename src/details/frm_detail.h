@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -74,7 +76,10 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   void LoadDetailsRecord(const platform::Recordset& details);
   void LoadGestaltungRecord(const platform::Recordset& artwork);
   void SuggestReleaseDate();
+  // The artist lists are read when first used, as they stood at the start.
   void FillArtistCombos();
+  // Reads the artist lists not used yet, before a save changes what they read.
+  void KeepArtistLists();
   void chk_valid_Click();
   void chk_rize_Click();
   void pic_max_Click();
@@ -206,6 +211,9 @@ class frm_detail : public QDialog, public PicturePopupOpener {
   void PlaceStatusEditor(QWidget* editor);
 
   int nr_ = 0;
+  // The entry's cover, illustration and drawing artists as its row held
+  // them at the start; none when they could not be read.
+  std::optional<std::array<QString, 3>> storedArtists_;
   std::uint8_t personRow_ = 0;
   std::int16_t shiftState_ = 0;
   int editedStatusRow_ = 0;

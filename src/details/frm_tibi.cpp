@@ -8,11 +8,11 @@
 #include "listgrids/listgrids.h"
 #include "platform/flexgrid.h"
 #include "platform/modal.h"
+#include "platform/picturefile.h"
 #include "platform/textbox.h"
 #include "platform/units.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,12 +46,6 @@ void ScaleTwips(const QSize& natural, float& w, float& h) {
 }
 
 int ToPixels(float twips) { return static_cast<int>(std::lround(twips / platform::kTwipsPerPixel)); }
-
-QImage LoadPicture(const QString& path) {
-  if (path.isEmpty()) return {};
-  QImageReader reader(path);
-  return reader.read();
-}
 
 QString MissingText(const QString& kind) {
   if (kind == kPictureCover) return QStringLiteral("Fertig [kein Titelbild gefunden].");
@@ -107,7 +101,7 @@ bool frm_tibi::Form_Load(std::optional<int> nr, PicturePopupOpener* opener) {
   if (nr && IsPictureKind(kind)) {
     // Each extension on its own: an unreadable .jpg gives way to a .bmp.
     for (const QString& path : FindPictureFiles(*nr, kind, page)) {
-      picture = LoadPicture(path);
+      picture = platform::LoadPictureFile(path).image;
       if (!picture.isNull()) {
         result_.path = path;
         break;
@@ -116,7 +110,7 @@ bool frm_tibi::Form_Load(std::optional<int> nr, PicturePopupOpener* opener) {
     // The archive has covers of this series only.
     if (picture.isNull() && kind == kPictureCover && g_SeriesName == QLatin1String("Perry Rhodan")) {
       for (const QString& path : FindArchiveCovers(*nr)) {
-        picture = LoadPicture(path);
+        picture = platform::LoadPictureFile(path).image;
         if (!picture.isNull()) {
           result_.path = path;
           break;

@@ -9,6 +9,7 @@
 #include "core/store.h"
 #include "cycles/frm_zyklus.h"
 #include "exchange/frm_import.h"
+#include "list/listbarprogress.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/gridrows.h"
 #include "listgrids/listgrids.h"
@@ -22,34 +23,6 @@
 
 #include <climits>
 
-namespace {
-
-// The main window's bar shows how far the file is read; between records
-// the window's events run, so the bar moves and Esc reaches the window.
-class ImportProgress : public JobProgress {
- public:
-  explicit ImportProgress(const bool& abort)
-      : bar_(ListProgressBar()),
-        maximum_(bar_ ? bar_->maximum() : 0),
-        events_(platform::EventPump::Start::AtOnce, bar_),
-        abort_(abort) {}
-  void advance(qint64 value) override {
-    if (bar_) bar_->setValue(int(std::min<qint64>(value, maximum_)));
-  }
-  bool stopNow() override {
-    // The window is modal: nothing can close the databases while this runs.
-    events_.poll();
-    return abort_;
-  }
-
- private:
-  QPointer<QProgressBar> bar_;
-  int maximum_;
-  platform::EventPump events_;
-  const bool& abort_;
-};
-
-}  // namespace
 
 ExchangeKind frm_import::ImportExchangeFile() {
   // Silent SQL however the import was started.
@@ -89,7 +62,7 @@ ImportResult frm_import::RunImportJob(ImportJob& job, ImportMode mode) {
       frm_bericht->setTitle(QStringLiteral("Bericht über ") + g_SeriesName + QStringLiteral(" Detaildaten Import"));
       break;
   }
-  ImportProgress progress(AbortImport);
+  ListBarProgress progress(ListBarProgress::Events::Run, &AbortImport);
   return job.run(mode, progress);
 }
 
@@ -115,7 +88,7 @@ ImportResult frm_import::ImportListFile(ImportJob& job, ImportMode mode) {
   job.listRecordStored = [this](int nr) { ShowStoredListRecord(nr); };
   ImportResult result;
   {
-    ImportProgress progress(AbortImport);
+    ListBarProgress progress(ListBarProgress::Events::Run, &AbortImport);
     result = job.run(mode, progress);
   }
   if (!result.committed) ReloadWholeList();

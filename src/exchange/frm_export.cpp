@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/status.h"
+#include "list/listbarprogress.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
 #include "platform/dialog.h"
@@ -42,28 +43,6 @@ struct FormatChoice {
 constexpr FormatChoice kCsvChoice{"Velmora-Exportdatei (*.dat)|*.dat", ".dat"};
 constexpr FormatChoice kTextChoice{"Velmora-Exportdatei (*.txt)|*.txt", ".txt"};
 constexpr FormatChoice kHtmlChoice{"Velmora-Exportdatei (*.html)|*.html", ".html"};
-
-// The main window's progress bar follows the job, and the windows are
-// repainted as it goes. The bar takes its value when the windows are
-// repainted and at the end: setting it costs more than a row.
-class ListBarProgress : public JobProgress {
- public:
-  ListBarProgress() : bar_(ListProgressBar()), events_(platform::EventPump::Start::AtOnce, bar_) {}
-  ~ListBarProgress() override {
-    if (bar_ && value_ >= 0) bar_->setValue(value_);
-  }
-  void advance(qint64 value) override {
-    value_ = int(value);
-    if (!events_.due()) return;
-    if (bar_) bar_->setValue(value_);
-    events_.poll();
-  }
-
- private:
-  QProgressBar* bar_;
-  platform::EventPump events_;
-  int value_ = -1;  // none yet
-};
 
 // The rows of the shown grid as the job takes them.
 std::vector<ExportRow> ShownRows() {
@@ -249,7 +228,7 @@ QStringList frm_export::WriteExportFiles(const ExportTargets& targets) {
   BeginProgress(ExportProgressMaximum(input));
   ExportResult result;
   {
-    ListBarProgress progress;
+    ListBarProgress progress(ListBarProgress::Events::Run);
     result = RunExportJob(*g_CollectionDb, input, progress);
   }
   ExportDetailCount = result.detailCount;

@@ -163,152 +163,178 @@ bool FilterQueryBuilder::BuildRow(FilterCriterion& c, Built& out) {
   const FilterField& f = FilterFieldAt(c.field);
   const QString column = QString::fromLatin1(f.column);
   const int op = std::clamp(c.op, 0, 3);
-  const int k = f.status;
   switch (f.group) {
-    case G::Number: {
-      SetNumericOperators();
-      qint64 n = LeadingWholeNumber(c.text);
-      if (n > kHighestNr) {
-        n = kHighestNr;
-        c.text = QString::number(kHighestNr);
-      }
-      const QString value = QString::number(n) + QLatin1Char(' ');
-      out.condition = column + SqlOperators[op] + value;
-      out.description = value;
+    case G::Number:
+      NumberRow(c, column, op, out);
       break;
-    }
     case G::Text:
     case G::StatusText:
-    case G::Persons: {
-      SetTextOperators();
-      if (op == filterop::kLike) c.text = WithStars(c.text);
-      const QString value = Quoted(c.text);
-      if (f.group == G::Text) {
-        out.condition = column + SqlOperators[op] + value;
-        out.description = value;
-      } else if (f.group == G::StatusText) {
-        const bool noValue = op == filterop::kIs && c.text.isEmpty();
-        out.condition = StatusCondition(k, column + SqlOperators[op] + value, noValue);
-        out.description = value;
-      } else {
-        out.condition = QStringLiteral("(d.Person1") + SqlOperators[op] + value;
-        for (int n = 2; n <= 9; ++n)
-          out.condition += (op == filterop::kNot ? QStringLiteral("AND ") : QStringLiteral("OR ")) +
-                           QStringLiteral("d.Person%1").arg(n) + SqlOperators[op] + value;
-        out.condition += QStringLiteral(") ");
-        out.description = value + QLatin1Char(' ');
-      }
+    case G::Persons:
+      TextRow(f, c, column, op, out);
       break;
-    }
     case G::ValueList:
-    case G::StatusList: {
-      SetTextOperators();
-      QString value;
-      bool noValue = false;
-      if (op == filterop::kLike) {
-        if (!c.text.isEmpty()) c.text = WithStars(c.text);
-        value = Quoted(c.text);
-      } else if (c.listText == kEmptyListItem) {
-        value = QStringLiteral("'' ");
-        noValue = op == filterop::kIs;
-      } else {
-        value = Quoted(c.listText);
-      }
-      out.description = value;
-      if (!c.listLastItem && c.field != kFilterFieldAutor)
-        value += QStringLiteral("AND ") + column + QStringLiteral("<>'' ");
-      if (f.group == G::StatusList)
-        out.condition = StatusCondition(k, column + SqlOperators[op] + value, noValue);
-      else
-        out.condition = column + SqlOperators[op] + value;
+    case G::StatusList:
+      ListRow(f, c, column, op, out);
       break;
-    }
-    case G::StatusNumber: {
-      SetNumericOperators();
-      const QString v = c.text.trimmed();
-      QString inner;
-      if (v.isEmpty())
-        inner = column + SqlOperators[op] + QStringLiteral("''");
-      else if (k == 8)  // the ISBN is a text and compares as one
-        inner = column + SqlOperators[op] + Quoted(v) + QStringLiteral("AND s.StatusWert<>''");
-      else
-        inner = QStringLiteral("s.StatusWert<>'' AND ") + kStatusNumberValue + SqlOperators[op] + NumberOfRow(k, v);
-      out.condition = StatusCondition(k, inner, v.isEmpty() && op == filterop::kIs);
-      out.description = c.text + (IsStatusAmount(k) ? QStringLiteral(" € ") : QStringLiteral(" "));
+    case G::StatusNumber:
+      StatusNumberRow(f.status, c, column, op, out);
       break;
-    }
-    case G::Edition: {
-      SetNumericOperators();
-      const QString value = QString::number(c.edition) + QLatin1Char(' ');
-      out.condition = column + SqlOperators[op] + value;
-      out.description = c.edition == 0 ? QStringLiteral("Keine ") : value;
+    case G::Edition:
+      EditionRow(c, column, op, out);
       break;
-    }
-    case G::YesNo: {
-      SetTextOperators();
-      // Any value but 0 means yes: files from elsewhere hold 255 or 1 where
-      // ours hold -1, and the list shows them all as yes.
-      const bool yes = c.yesNo == 0;
-      out.condition = column + (yes ? QStringLiteral("<>0 ") : QStringLiteral("=0 "));
-      out.description = yes ? QStringLiteral("Ja ") : QStringLiteral("Nein ");
+    case G::YesNo:
+      YesNoRow(c, column, out);
       break;
-    }
-    case G::FirstAppearance: {
-      SetNumericOperators();
-      // DateValue reads the short date as the system writes it.
-      out.condition = column + SqlOperators[op] + QStringLiteral("DateValue('") +
-                      c.date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("') ");
-      out.description = ShownDate(c.date);
+    case G::FirstAppearance:
+    case G::ChangeDate:
+    case G::LendingDate:
+      DateRow(f, c, column, op, out);
       break;
-    }
-    case G::ChangeDate: {
-      // The stamp begins with its day: IST and UNGLEICH compare that prefix.
-      QString value;
-      if (op <= filterop::kNot) {
-        SetDatePrefixOperators();
-        value = QLatin1Char('\'') + DateText(c.date) + QStringLiteral("*'");
-      } else {
-        SetNumericOperators();
-        value = QLatin1Char('\'') + DateText(c.date) + QLatin1Char('\'');
-      }
-      out.condition = StatusCondition(k, column + SqlOperators[op] + value, false);
-      out.description = ShownDate(c.date);
+    case G::Cycle:
+      if (!CycleRow(c, column, op, out)) return false;
       break;
-    }
-    case G::LendingDate: {
-      SetNumericOperators();
-      const QString value = QLatin1Char('\'') + DateText(c.date) + QStringLiteral("' AND s.StatusWert<>''");
-      out.condition = StatusCondition(k, column + SqlOperators[op] + value, false);
-      out.description = ShownDate(c.date);
-      break;
-    }
-    case G::Cycle: {
-      SetNumericOperators();
-      QString code = c.text.toUpper();
-      if (!IsRomanNumber(code) && code != kNoCycleCode) {
-        const int n = LeadingDigits(code);
-        code = n > kHighestCycle ? kNoCycleCode : NumberToRoman(n);
-        if (code.isEmpty()) code = kNoCycleCode;
-        c.text = code;
-        if (code == kNoCycleCode) return false;
-      }
-      c.text = code;
-      QString field = column;
-      QString value = Quoted(code);
-      out.description = value;
-      if ((op == filterop::kLess || op == filterop::kGreater) && code != kNoCycleCode) {
-        const CycleTable::Expansion e = cycles_.Expand(code, op);
-        SqlOperators[op] = e.sqlOperator;
-        field = QLatin1Char('(') + column;
-        value = e.valueText + QStringLiteral(") ");
-      }
-      out.condition = field + SqlOperators[op] + value;
-      break;
-    }
   }
   if (column.startsWith(QLatin1String("d."))) usesDetails_ = true;
   if (column.startsWith(QLatin1String("g."))) usesGestaltung_ = true;
   if (column.startsWith(QLatin1String("l."))) usesLinks_ = true;
+  return true;
+}
+
+void FilterQueryBuilder::NumberRow(FilterCriterion& c, const QString& column, int op, Built& out) {
+  SetNumericOperators();
+  qint64 n = LeadingWholeNumber(c.text);
+  if (n > kHighestNr) {
+    n = kHighestNr;
+    c.text = QString::number(kHighestNr);
+  }
+  const QString value = QString::number(n) + QLatin1Char(' ');
+  out.condition = column + SqlOperators[op] + value;
+  out.description = value;
+}
+
+void FilterQueryBuilder::TextRow(const FilterField& f, FilterCriterion& c, const QString& column, int op,
+                                 Built& out) {
+  SetTextOperators();
+  if (op == filterop::kLike) c.text = WithStars(c.text);
+  const QString value = Quoted(c.text);
+  if (f.group == G::Text) {
+    out.condition = column + SqlOperators[op] + value;
+    out.description = value;
+  } else if (f.group == G::StatusText) {
+    const bool noValue = op == filterop::kIs && c.text.isEmpty();
+    out.condition = StatusCondition(f.status, column + SqlOperators[op] + value, noValue);
+    out.description = value;
+  } else {
+    out.condition = QStringLiteral("(d.Person1") + SqlOperators[op] + value;
+    for (int n = 2; n <= 9; ++n)
+      out.condition += (op == filterop::kNot ? QStringLiteral("AND ") : QStringLiteral("OR ")) +
+                       QStringLiteral("d.Person%1").arg(n) + SqlOperators[op] + value;
+    out.condition += QStringLiteral(") ");
+    out.description = value + QLatin1Char(' ');
+  }
+}
+
+void FilterQueryBuilder::ListRow(const FilterField& f, FilterCriterion& c, const QString& column, int op,
+                                 Built& out) {
+  SetTextOperators();
+  QString value;
+  bool noValue = false;
+  if (op == filterop::kLike) {
+    if (!c.text.isEmpty()) c.text = WithStars(c.text);
+    value = Quoted(c.text);
+  } else if (c.listText == kEmptyListItem) {
+    value = QStringLiteral("'' ");
+    noValue = op == filterop::kIs;
+  } else {
+    value = Quoted(c.listText);
+  }
+  out.description = value;
+  if (!c.listLastItem && c.field != kFilterFieldAutor)
+    value += QStringLiteral("AND ") + column + QStringLiteral("<>'' ");
+  if (f.group == G::StatusList)
+    out.condition = StatusCondition(f.status, column + SqlOperators[op] + value, noValue);
+  else
+    out.condition = column + SqlOperators[op] + value;
+}
+
+void FilterQueryBuilder::StatusNumberRow(int k, const FilterCriterion& c, const QString& column, int op, Built& out) {
+  SetNumericOperators();
+  const QString v = c.text.trimmed();
+  QString inner;
+  if (v.isEmpty())
+    inner = column + SqlOperators[op] + QStringLiteral("''");
+  else if (k == 8)  // the ISBN is a text and compares as one
+    inner = column + SqlOperators[op] + Quoted(v) + QStringLiteral("AND s.StatusWert<>''");
+  else
+    inner = QStringLiteral("s.StatusWert<>'' AND ") + kStatusNumberValue + SqlOperators[op] + NumberOfRow(k, v);
+  out.condition = StatusCondition(k, inner, v.isEmpty() && op == filterop::kIs);
+  out.description = c.text + (IsStatusAmount(k) ? QStringLiteral(" € ") : QStringLiteral(" "));
+}
+
+void FilterQueryBuilder::EditionRow(const FilterCriterion& c, const QString& column, int op, Built& out) {
+  SetNumericOperators();
+  const QString value = QString::number(c.edition) + QLatin1Char(' ');
+  out.condition = column + SqlOperators[op] + value;
+  out.description = c.edition == 0 ? QStringLiteral("Keine ") : value;
+}
+
+void FilterQueryBuilder::YesNoRow(const FilterCriterion& c, const QString& column, Built& out) {
+  SetTextOperators();
+  // Any value but 0 means yes: files from elsewhere hold 255 or 1 where
+  // ours hold -1, and the list shows them all as yes.
+  const bool yes = c.yesNo == 0;
+  out.condition = column + (yes ? QStringLiteral("<>0 ") : QStringLiteral("=0 "));
+  out.description = yes ? QStringLiteral("Ja ") : QStringLiteral("Nein ");
+}
+
+void FilterQueryBuilder::DateRow(const FilterField& f, const FilterCriterion& c, const QString& column, int op,
+                                 Built& out) {
+  const int k = f.status;
+  if (f.group == G::FirstAppearance) {
+    SetNumericOperators();
+    // DateValue reads the short date as the system writes it.
+    out.condition = column + SqlOperators[op] + QStringLiteral("DateValue('") +
+                    c.date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("') ");
+  } else if (f.group == G::ChangeDate) {
+    // The stamp begins with its day: IST and UNGLEICH compare that prefix.
+    QString value;
+    if (op <= filterop::kNot) {
+      SetDatePrefixOperators();
+      value = QLatin1Char('\'') + DateText(c.date) + QStringLiteral("*'");
+    } else {
+      SetNumericOperators();
+      value = QLatin1Char('\'') + DateText(c.date) + QLatin1Char('\'');
+    }
+    out.condition = StatusCondition(k, column + SqlOperators[op] + value, false);
+  } else {
+    SetNumericOperators();
+    const QString value = QLatin1Char('\'') + DateText(c.date) + QStringLiteral("' AND s.StatusWert<>''");
+    out.condition = StatusCondition(k, column + SqlOperators[op] + value, false);
+  }
+  out.description = ShownDate(c.date);
+}
+
+bool FilterQueryBuilder::CycleRow(FilterCriterion& c, const QString& column, int op, Built& out) {
+  SetNumericOperators();
+  QString code = c.text.toUpper();
+  if (!IsRomanNumber(code) && code != kNoCycleCode) {
+    const int n = LeadingDigits(code);
+    code = n > kHighestCycle ? kNoCycleCode : NumberToRoman(n);
+    if (code.isEmpty()) code = kNoCycleCode;
+    c.text = code;
+    if (code == kNoCycleCode) return false;
+  }
+  c.text = code;
+  QString field = column;
+  QString value = Quoted(code);
+  out.description = value;
+  if ((op == filterop::kLess || op == filterop::kGreater) && code != kNoCycleCode) {
+    const CycleTable::Expansion e = cycles_.Expand(code, op);
+    SqlOperators[op] = e.sqlOperator;
+    field = QLatin1Char('(') + column;
+    value = e.valueText + QStringLiteral(") ");
+  }
+  out.condition = field + SqlOperators[op] + value;
   return true;
 }
 

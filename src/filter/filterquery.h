@@ -100,6 +100,17 @@ class FilterQueryBuilder {
     QString description;  // the description value
   };
   bool BuildRow(FilterCriterion& c, Built& out);
+  // The rules by the field's group: each sets the operator tables it
+  // compares with, and may rewrite the row's text.
+  void NumberRow(FilterCriterion& c, const QString& column, int op, Built& out);
+  void TextRow(const FilterField& f, FilterCriterion& c, const QString& column, int op, Built& out);
+  void ListRow(const FilterField& f, FilterCriterion& c, const QString& column, int op, Built& out);
+  void StatusNumberRow(int k, const FilterCriterion& c, const QString& column, int op, Built& out);
+  void EditionRow(const FilterCriterion& c, const QString& column, int op, Built& out);
+  void YesNoRow(const FilterCriterion& c, const QString& column, Built& out);
+  void DateRow(const FilterField& f, const FilterCriterion& c, const QString& column, int op, Built& out);
+  // False when the cycle value is refused.
+  bool CycleRow(FilterCriterion& c, const QString& column, int op, Built& out);
 
   CycleTable& cycles_;
   bool usesDetails_ = false;

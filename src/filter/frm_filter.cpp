@@ -33,14 +33,12 @@ namespace {
 using platform::key::kBackspace;
 using platform::key::kEnter;
 using platform::key::kEscape;
+using platform::KeyCodeOf;
 
 const QString kPerryRhodan = QStringLiteral("Perry Rhodan");
 constexpr int kRowTops[frm_filter::kRows] = {240, 660, 1080};
 constexpr int kTextLimit = 50;
 constexpr int kKeywordLimit = 32;
-
-int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kEnter : 0; }
-
 
 // A selection made by the program runs the combo's handler, as a click would.
 template <typename Handler>

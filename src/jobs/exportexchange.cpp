@@ -70,49 +70,49 @@ QString ExportJob::DetailQueryText(int query, int nr) {
   return QString::fromLatin1(kDetailQueries[query]).replace(QLatin1Char('?'), QString::number(nr));
 }
 
-platform::Recordset& ExportJob::DetailRows(int query, int nr) {
+std::unique_ptr<platform::Recordset> ExportJob::DetailRows(int query, int nr) {
   lastQuery_ = query;
   lastQueryNr_ = nr;
-  std::unique_ptr<platform::Recordset>& rs = detailQueries_[size_t(query)];
+  std::unique_ptr<platform::QueryDef>& prepared = detailQueries_[size_t(query)];
   try {
-    if (!rs) rs = db_.prepareRecordset(QString::fromLatin1(kDetailQueries[query]));
-    rs->requery({nr});
+    if (!prepared) prepared = db_.createQueryDef(QString::fromLatin1(kDetailQueries[query]));
+    prepared->setParameter(0, nr);
+    return prepared->openRecordset();
   } catch (const platform::DbError&) {
     // The log names the statement as it ran for this entry.
     g_SqlText = DetailQueryText(query, nr);
     throw;
   }
-  return *rs;
 }
 
 std::optional<QStringList> ExportJob::ExchangeDetailValues(int nr) {
   QStringList values;
   values.reserve(kDetailValues + kStatusValues + 3 * kMaxLinks);
   {
-    platform::Recordset& rs = DetailRows(0, nr);
-    if (rs.eof()) return std::nullopt;
+    const auto rs = DetailRows(0, nr);
+    if (rs->eof()) return std::nullopt;
     // The first appearance is a date; the others are read as their texts.
-    for (int c = 0; c < 13; ++c) values << (c == 1 ? StoredText(rs.value(c)) : rs.text(c));
+    for (int c = 0; c < 13; ++c) values << (c == 1 ? StoredText(rs->value(c)) : rs->text(c));
   }
   {
-    platform::Recordset& rs = DetailRows(1, nr);
-    if (rs.eof()) {
+    const auto rs = DetailRows(1, nr);
+    if (rs->eof()) {
       for (int c = 0; c < 5; ++c) values << QString();
     } else {
-      values << rs.text(1) << rs.text(2) << (rs.value(3).toBool() ? QStringLiteral("Ja") : QString()) << rs.text(4)
-             << rs.text(5);
+      values << rs->text(1) << rs->text(2) << (rs->value(3).toBool() ? QStringLiteral("Ja") : QString())
+             << rs->text(4) << rs->text(5);
     }
   }
   {
     QStringList status(kStatusValues);
-    for (platform::Recordset& rs = DetailRows(2, nr); !rs.eof(); rs.moveNext()) {
-      const int k = rs.value(0).toInt();
-      if (k >= 1 && k <= kStatusValues) status[k - 1] = rs.text(1);
+    for (const auto rs = DetailRows(2, nr); !rs->eof(); rs->moveNext()) {
+      const int k = rs->value(0).toInt();
+      if (k >= 1 && k <= kStatusValues) status[k - 1] = rs->text(1);
     }
     values << status;
   }
-  for (platform::Recordset& rs = DetailRows(3, nr); !rs.eof(); rs.moveNext())
-    values << rs.text(2) << rs.text(3) << rs.text(4);
+  for (const auto rs = DetailRows(3, nr); !rs->eof(); rs->moveNext())
+    values << rs->text(2) << rs->text(3) << rs->text(4);
   for (QString& value : values) value = ExchangeValue(value);
   return values;
 }

@@ -113,7 +113,7 @@ class ExportJob {
   std::optional<QStringList> ExchangeDetailValues(int nr);
   // The rows of the entry by detail query 0 to 3 (prepared at its first
   // run); the text of that query as it ran for the entry.
-  platform::Recordset& DetailRows(int query, int nr);
+  std::unique_ptr<platform::Recordset> DetailRows(int query, int nr);
   static QString DetailQueryText(int query, int nr);
 
   // --- text files (exporttext.cpp)
@@ -146,7 +146,7 @@ class ExportJob {
   QString firstNr_;
   QString lastNr_;
   bool detailsLogged_ = false;
-  std::array<std::unique_ptr<platform::Recordset>, kExportDetailQueries> detailQueries_;
+  std::array<std::unique_ptr<platform::QueryDef>, kExportDetailQueries> detailQueries_;
   int lastQuery_ = -1;  // what ran last, for g_SqlText
   int lastQueryNr_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "jobs/importjob.h"
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "core/log.h"
 #include "core/sqlexec.h"
 #include "jobs/importreport.h"
@@ -127,6 +128,9 @@ ImportResult ImportJob::run(ImportMode mode, JobProgress& progress) {
   const LoopEnd end = ReadRecords(reader_, *db, store, progress, result.outcomes);
   reader_.close();
   result.committed = end.committed;
+  // The detail window offers the artists, characters and status values the
+  // collection holds: after a details file they are read again.
+  if (reads_ == ExchangeKind::Details && end.committed) DropKnownValues();
   PutTexts(result, *header, end.stopped);
   return result;
 }

@@ -9,7 +9,8 @@
 class JobProgress {
  public:
   virtual ~JobProgress() = default;
-  // The job has come this far, in the unit it announced with its maximum.
+  // The job has come this far, in the unit its maximum is counted in (the
+  // job's header says which: bytes read, rows written, numbers walked).
   virtual void advance(qint64 value) { Q_UNUSED(value); }
   // Asked between records. The window may let its events run here, so Esc
   // reaches it; true when the job is to stop after the record in hand.

@@ -82,15 +82,12 @@ const Field& FieldOf(int item) { return kFields[std::clamp(item, 0, frm_insertfi
 using platform::key::kBackspace;
 using platform::key::kEnter;
 using platform::key::kEscape;
+using platform::KeyCodeOf;
 constexpr int kCycleLimit = 8;  // the width of HEFTLIST.Zyklus
 constexpr int kListedFailures = 30;
 
 const QString kRunning = QStringLiteral("Aktualisiere Werte in Liste und Datenbank ...");
 const QString kReadyFiltered = QStringLiteral("Fertig und Bereit [Filter ist AKTIV].");
-
-
-int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? kEnter : 0; }
-
 
 QPixmap EqualSign(const QSize& size) {
   QPixmap picture(size);

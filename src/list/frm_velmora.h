@@ -1,7 +1,9 @@
 #pragma once
 
 // The main window: menus, toolbar, status bar and the two list grids (the
-// whole list and the filter result). It lives for the whole run.
+// whole list and the filter result). It lives for the whole run. Its frame
+// is in frm_velmora.cpp, its menus, toolbar, status bar and commands in
+// velmoracommands.cpp, its grids and their events in velmoragrids.cpp.
 
 #include <QHash>
 #include <QMainWindow>

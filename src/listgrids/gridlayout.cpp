@@ -133,6 +133,9 @@ void FillGridFromRecordset(FlexGrid* grid, platform::Recordset& rs) {
     events.poll();
   }
   rs.close();
+  // The lists come in number order: known as such, a number is found by halves.
+  grid->setCol(0);
+  grid->markSorted(FlexGrid::kSortNumericAscending);
   grid->setRedraw(redraw);
   grid->setRow(1);
   grid->setTopRow(1);

@@ -425,6 +425,21 @@ void Chart::applyLook() {
 void Chart::build() {
   dirty_ = false;
   view_->viewport()->update();
+  clearBuilt();
+  const ValueScale scale = builtScale();
+  QAbstractAxis* x = newCategoryAxis();
+  x->setTitleVisible(axisTitleVisible_[0]);
+  QValueAxis* y = newValueAxis(scale);
+  y->setTitleVisible(axisTitleVisible_[1]);
+  chart_->addAxis(x, Qt::AlignBottom);
+  chart_->addAxis(y, Qt::AlignLeft);
+  if (type_ == kBar2d)
+    addBars(x, y);
+  else
+    addLines(x, y);
+}
+
+void Chart::clearBuilt() {
   for (const PlacedLabel& l : placedLabels_) delete l.item;
   placedLabels_.clear();
   bars_ = nullptr;
@@ -433,124 +448,135 @@ void Chart::build() {
     chart_->removeAxis(axis);
     delete axis;
   }
+}
+
+Chart::ValueScale Chart::builtScale() const {
   const int nSeries = builtSeries();
   const int nCategories = builtCategories();
-
-  double lo = 0, hi = 0;
-  bool whole = true;
+  ValueScale scale;
+  double& lo = scale.lo;
+  double& hi = scale.hi;
   for (int s = 0; s < nSeries; ++s)
     for (int k = 0; k < nCategories; ++k) {
       const double v = builtValue(s, k);
       lo = std::min(lo, v);
       hi = std::max(hi, v);
-      whole = whole && v == std::floor(v);
+      scale.whole = scale.whole && v == std::floor(v);
     }
   if (hi <= lo) hi = lo + 1;
-  const double step = NiceStep(hi - lo, whole);
-  lo = std::floor(lo / step) * step;
-  hi = std::ceil(hi / step) * step;
+  scale.step = NiceStep(hi - lo, scale.whole);
+  lo = std::floor(lo / scale.step) * scale.step;
+  hi = std::ceil(hi / scale.step) * scale.step;
+  return scale;
+}
 
+QAbstractAxis* Chart::newCategoryAxis() {
+  const int nCategories = builtCategories();
   // A hidden category axis needs no labels; building thousands of them
   // costs more than the chart.
   const double plotWidth = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : width() - 80.0;
   const double slot = plotWidth / std::max(1, nCategories);
-  QAbstractAxis* x = nullptr;
   if (categoryAxis_.hidden) {
     auto* vx = new QValueAxis;
     vx->setRange(-0.5, nCategories - 0.5);
     vx->setVisible(false);
-    x = vx;
-  } else {
-    auto* cx = new QBarCategoryAxis;
-    QStringList labels;
-    labels.reserve(nCategories);
-    for (int k = 0; k < nCategories; ++k) labels << builtLabel(k);
-    const FittedLabels fitted = FitLabels(labels, font(), slot, categoryAxis_.orientation == kVertical);
-    cx->append(DistinctLabels(fitted.labels));
-    cx->setLabelsFont(fitted.font);
-    cx->setTruncateLabels(false);
-    cx->setLabelsAngle(fitted.upright ? -90 : 0);
-    cx->setGridLineColor(categoryAxis_.gridColor);
-    cx->setGridLineVisible(true);
-    x = cx;
+    return vx;
   }
-  x->setTitleVisible(axisTitleVisible_[0]);
+  auto* cx = new QBarCategoryAxis;
+  QStringList labels;
+  labels.reserve(nCategories);
+  for (int k = 0; k < nCategories; ++k) labels << builtLabel(k);
+  const FittedLabels fitted = FitLabels(labels, font(), slot, categoryAxis_.orientation == kVertical);
+  cx->append(DistinctLabels(fitted.labels));
+  cx->setLabelsFont(fitted.font);
+  cx->setTruncateLabels(false);
+  cx->setLabelsAngle(fitted.upright ? -90 : 0);
+  cx->setGridLineColor(categoryAxis_.gridColor);
+  cx->setGridLineVisible(true);
+  return cx;
+}
+
+QValueAxis* Chart::newValueAxis(const ValueScale& scale) const {
   auto* y = new QValueAxis;
-  y->setRange(lo, hi);
+  y->setRange(scale.lo, scale.hi);
   y->setTickType(QValueAxis::TicksDynamic);
   y->setTickAnchor(0);
-  y->setTickInterval(step);
-  const int decimals = whole || step >= 1 ? 0 : step >= 0.1 ? 1 : 2;
+  y->setTickInterval(scale.step);
+  const int decimals = scale.whole || scale.step >= 1 ? 0 : scale.step >= 0.1 ? 1 : 2;
   // "%d" writes nothing where numbers are localised.
   y->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-  y->setTitleVisible(axisTitleVisible_[1]);
-  chart_->addAxis(x, Qt::AlignBottom);
-  chart_->addAxis(y, Qt::AlignLeft);
+  return y;
+}
 
-  if (type_ == kBar2d) {
-    auto* bars = new QBarSeries;
-    for (int s = 0; s < nSeries; ++s) {
-      auto* set = new QBarSet(QStringLiteral("%1").arg(s + 1));
-      QList<qreal> values;
-      values.reserve(nCategories);
-      for (int k = 0; k < nCategories; ++k) values << builtValue(s, k);
-      set->append(values);
-      bars->append(set);
+void Chart::addBars(QAbstractAxis* x, QAbstractAxis* y) {
+  const int nSeries = builtSeries();
+  const int nCategories = builtCategories();
+  auto* bars = new QBarSeries;
+  for (int s = 0; s < nSeries; ++s) {
+    auto* set = new QBarSet(QStringLiteral("%1").arg(s + 1));
+    QList<qreal> values;
+    values.reserve(nCategories);
+    for (int k = 0; k < nCategories; ++k) values << builtValue(s, k);
+    set->append(values);
+    bars->append(set);
+  }
+  bars->setBarWidth(0.8);
+  chart_->addSeries(bars);
+  // Colours after adding: the chart's theme colours the sets as they come.
+  const QList<QBarSet*> sets = bars->barSets();
+  for (int s = 0; s < sets.size(); ++s) {
+    const SeriesStyle st = seriesStyle(s + 1);
+    if (st.fillColor.isValid()) {
+      sets[s]->setBrush(st.brushStyle == kBrushNull ? QBrush(Qt::NoBrush) : QBrush(st.fillColor));
+      sets[s]->setBorderColor(st.fillColor);
     }
-    bars->setBarWidth(0.8);
-    chart_->addSeries(bars);
-    // Colours after adding: the chart's theme colours the sets as they come.
-    const QList<QBarSet*> sets = bars->barSets();
-    for (int s = 0; s < sets.size(); ++s) {
-      const SeriesStyle st = seriesStyle(s + 1);
-      if (st.fillColor.isValid()) {
-        sets[s]->setBrush(st.brushStyle == kBrushNull ? QBrush(Qt::NoBrush) : QBrush(st.fillColor));
-        sets[s]->setBorderColor(st.fillColor);
-      }
+  }
+  bars->attachAxis(x);
+  bars->attachAxis(y);
+  bars_ = bars;
+  addValueLabels();
+}
+
+void Chart::addLines(QAbstractAxis* x, QAbstractAxis* y) {
+  const int nSeries = builtSeries();
+  const int nCategories = builtCategories();
+  for (int s = 0; s < nSeries; ++s) {
+    auto* line = new QLineSeries;
+    QList<QPointF> points;
+    points.reserve(nCategories);
+    for (int k = 0; k < nCategories; ++k) points << QPointF(k, builtValue(s, k));
+    line->replace(points);
+    const SeriesStyle st = seriesStyle(s + 1);
+    QXYSeries* shown = line;
+    QAreaSeries* area = nullptr;
+    if (type_ == kArea2d) {
+      area = new QAreaSeries(line);
+      line->setParent(area);  // the area series does not own its line
+      shown = nullptr;
+      chart_->addSeries(area);
+    } else {
+      chart_->addSeries(line);
     }
-    bars->attachAxis(x);
-    bars->attachAxis(y);
-    bars_ = bars;
-    addValueLabels();
-  } else {
-    for (int s = 0; s < nSeries; ++s) {
-      auto* line = new QLineSeries;
-      QList<QPointF> points;
-      points.reserve(nCategories);
-      for (int k = 0; k < nCategories; ++k) points << QPointF(k, builtValue(s, k));
-      line->replace(points);
-      const SeriesStyle st = seriesStyle(s + 1);
-      QXYSeries* shown = line;
-      QAreaSeries* area = nullptr;
-      if (type_ == kArea2d) {
-        area = new QAreaSeries(line);
-        line->setParent(area);  // the area series does not own its line
-        shown = nullptr;
-        chart_->addSeries(area);
-      } else {
-        chart_->addSeries(line);
+    const QColor color = st.fillColor;
+    if (area) {
+      if (color.isValid()) {
+        area->setBrush(st.brushStyle == kBrushNull ? QBrush(Qt::NoBrush) : QBrush(color));
+        area->setPen(QPen(color.darker(130), 1));
       }
-      const QColor color = st.fillColor;
-      if (area) {
-        if (color.isValid()) {
-          area->setBrush(st.brushStyle == kBrushNull ? QBrush(Qt::NoBrush) : QBrush(color));
-          area->setPen(QPen(color.darker(130), 1));
-        }
-        area->setPointLabelsVisible(st.labelLocation != kLabelNone);
-        area->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        area->setPointLabelsColor(st.labelColor);
-        area->setPointLabelsFont(LabelFont(st, font()));
-        area->attachAxis(x);
-        area->attachAxis(y);
-      } else {
-        shown->setPen(SeriesPen(color.isValid() ? color : shown->pen().color(), st));
-        shown->setPointLabelsVisible(st.labelLocation != kLabelNone);
-        shown->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        shown->setPointLabelsColor(st.labelColor);
-        shown->setPointLabelsFont(LabelFont(st, font()));
-        shown->attachAxis(x);
-        shown->attachAxis(y);
-      }
+      area->setPointLabelsVisible(st.labelLocation != kLabelNone);
+      area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      area->setPointLabelsColor(st.labelColor);
+      area->setPointLabelsFont(LabelFont(st, font()));
+      area->attachAxis(x);
+      area->attachAxis(y);
+    } else {
+      shown->setPen(SeriesPen(color.isValid() ? color : shown->pen().color(), st));
+      shown->setPointLabelsVisible(st.labelLocation != kLabelNone);
+      shown->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      shown->setPointLabelsColor(st.labelColor);
+      shown->setPointLabelsFont(LabelFont(st, font()));
+      shown->attachAxis(x);
+      shown->attachAxis(y);
     }
   }
 }

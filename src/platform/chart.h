@@ -7,6 +7,8 @@
 // rows, each row is one series and each column one category. Every setting
 // stays until it is changed; the chart redraws itself after changes.
 
+#include "platform/chartcodes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -17,46 +19,18 @@
 #include <map>
 #include <vector>
 
+class QAbstractAxis;
 class QBarSeries;
 class QChart;
 class QChartView;
 class QGraphicsSimpleTextItem;
+class QValueAxis;
 
 namespace platform {
 
-class Chart : public QWidget {
+class Chart : public QWidget, public ChartCodes {
   Q_OBJECT
  public:
-  // Chart types.
-  static constexpr int kBar2d = 1;
-  static constexpr int kLine2d = 3;
-  static constexpr int kArea2d = 5;
-  // Axis ids.
-  static constexpr int kAxisX = 0;  // the category axis
-  static constexpr int kAxisY = 1;  // the value axis
-  // Label alignment and orientation of the category axis.
-  static constexpr int kAlignLeft = 0;
-  static constexpr int kAlignRight = 1;
-  static constexpr int kAlignCenter = 2;
-  static constexpr int kHorizontal = 0;
-  static constexpr int kVertical = 1;
-  // Fill, frame, brush and pen styles.
-  static constexpr int kFillNone = 0;
-  static constexpr int kFillBrush = 1;
-  static constexpr int kFrameNone = 0;
-  static constexpr int kFrameSingleLine = 1;
-  static constexpr int kFrameDoubleLine = 2;
-  static constexpr int kFrameThickInner = 3;
-  static constexpr int kBrushNull = 0;
-  static constexpr int kBrushSolid = 1;
-  static constexpr int kPenSolid = 1;
-  static constexpr int kPenDashed = 2;
-  // Value labels of a series' points.
-  static constexpr int kLabelNone = 0;
-  static constexpr int kLabelCenter = 3;
-  static constexpr int kComponentValue = 1;
-  static constexpr int kFontBold = 1;
-
   struct Backdrop {
     int fillStyle = kFillNone;
     QColor fillColor = Qt::white;
@@ -161,7 +135,23 @@ class Chart : public QWidget {
   double cellAt(int r, int c) const { return cells_[size_t(r - 1) * size_t(cols_) + size_t(c - 1)]; }
   void resizeGrid(int rows, int cols);
   void changed();
+  // The Qt chart made anew from the grid and the settings: the old series,
+  // axes and labels go, the axes and the series of the chart type come.
   void build();
+  void clearBuilt();
+  // The value axis' range and tick step, on whole steps around every value
+  // and 0.
+  struct ValueScale {
+    double lo = 0;
+    double hi = 0;
+    double step = 1;
+    bool whole = true;  // every value is a whole number
+  };
+  ValueScale builtScale() const;
+  QAbstractAxis* newCategoryAxis();
+  QValueAxis* newValueAxis(const ValueScale& scale) const;
+  void addBars(QAbstractAxis* x, QAbstractAxis* y);
+  void addLines(QAbstractAxis* x, QAbstractAxis* y);
   void applyLook();
   // Series count, categories, and the value of series s at category k (0-based).
   int builtSeries() const;

@@ -237,6 +237,8 @@ Database::~Database() { close(); }
 void Database::close() {
   for (Recordset* rs : cursors_) rs->detach();
   cursors_.clear();
+  for (QueryDef* q : queryDefs_) q->detach();
+  queryDefs_.clear();
   for (sqlite3_stmt** st : {&savepoint_, &release_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
@@ -545,11 +547,16 @@ void Database::applyFixes() {
   fixes_.clear();
 }
 
-std::unique_ptr<Recordset> Database::newRecordset(sqlite3_stmt* stmt, Recordset::Type type) {
+sqlite3_stmt* Database::prepareRead(const QString& sql) {
+  sqlite3_stmt* stmt = prepareOne(sql);
   if (!sqlite3_stmt_readonly(stmt)) {  // changes go through execute, where they are checked
     sqlite3_finalize(stmt);
     raise(DbError(dberr::kInvalidOperation, QStringLiteral("Ungültige Operation.")));
   }
+  return stmt;
+}
+
+std::unique_ptr<Recordset> Database::newRecordset(sqlite3_stmt* stmt, Recordset::Type type) {
   std::unique_ptr<Recordset> rs(new Recordset);
   rs->type_ = type;
   const int columns = sqlite3_column_count(stmt);
@@ -566,51 +573,46 @@ std::unique_ptr<Recordset> Database::newRecordset(sqlite3_stmt* stmt, Recordset:
   return rs;
 }
 
-std::unique_ptr<Recordset> Database::prepareRecordset(const QString& sql) {
-  sqlite3_stmt* stmt = prepareOne(sql);
-  std::unique_ptr<Recordset> rs = newRecordset(stmt, Recordset::Type::ForwardOnly);
-  rs->stmt_ = stmt;
-  rs->prepared_ = true;
-  rs->exhausted_ = true;  // no rows before the first requery
-  rs->db_ = this;
-  rs->current_.resize(size_t(rs->fieldCount()));
-  cursors_.push_back(rs.get());
-  errors_.clear();
-  return rs;
+void Database::readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement,
+                            int maxRecords) {
+  const int columns = sqlite3_column_count(stmt);
+  int rc = SQLITE_DONE;
+  rs.stmt_ = stmt;
+  while ((maxRecords <= 0 || rs.rows_ < maxRecords) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const size_t at = rs.cells_.size();
+    rs.cells_.resize(at + size_t(columns));
+    for (int i = 0; i < columns; ++i) rs.readCell(i, rs.cells_[at + size_t(i)]);
+    ++rs.rows_;
+  }
+  if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // as many as were asked for
+  rs.stmt_ = nullptr;
+  const int extended = rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db_);
+  const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db_));
+  if (keepStatement)
+    sqlite3_reset(stmt);
+  else
+    sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    const DbError error = Translate(extended, msg, sql, path_);
+    noticeLostTransaction(error);
+    raise(error);
+  }
+  rs.reached_ = rs.rows_;
+  if (rs.rows_ > 0) {
+    rs.pos_ = 0;
+    rs.bof_ = rs.eof_ = false;
+  }
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sql, Recordset::Type type) {
-  sqlite3_stmt* stmt = prepareOne(sql);
+  sqlite3_stmt* stmt = prepareRead(sql);
   std::unique_ptr<Recordset> rs = newRecordset(stmt, type);
-  const int columns = rs->fieldCount();
   if (type == Recordset::Type::Snapshot) {
-    int rc;
-    rs->stmt_ = stmt;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      const size_t at = rs->cells_.size();
-      rs->cells_.resize(at + size_t(columns));
-      for (int i = 0; i < columns; ++i) rs->readCell(i, rs->cells_[at + size_t(i)]);
-      ++rs->rows_;
-    }
-    rs->stmt_ = nullptr;
-    if (rc != SQLITE_DONE) {
-      const int extended = sqlite3_extended_errcode(db_);
-      const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
-      sqlite3_finalize(stmt);
-      const DbError error = Translate(extended, msg, sql, path_);
-      noticeLostTransaction(error);
-      raise(error);
-    }
-    sqlite3_finalize(stmt);
-    rs->reached_ = rs->rows_;
-    if (rs->rows_ > 0) {
-      rs->pos_ = 0;
-      rs->bof_ = rs->eof_ = false;
-    }
+    readSnapshot(*rs, stmt, sql, false, 0);
   } else {
     rs->stmt_ = stmt;
     rs->db_ = this;
-    rs->current_.resize(size_t(columns));
+    rs->current_.resize(size_t(sqlite3_column_count(stmt)));
     cursors_.push_back(rs.get());
     rs->bof_ = false;
     rs->eof_ = false;

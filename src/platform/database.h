@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <initializer_list>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -111,27 +111,20 @@ class Recordset {
   // Throws DbError 3021 without a current record, 3265 for a bad index/name.
   QVariant value(int index) const;
   QVariant value(const QString& name) const;
-  // What value(index).toString() gives, without the variant where the row
-  // holds the text itself: for reading many texts.
+  // What value(index).toString() gives, without the variant where the
+  // snapshot holds the text or the whole number itself: for reading many
+  // texts.
   QString text(int index) const;
   bool isNull(int index) const { return value(index).isNull(); }
   // Throws DbError 3265 unless the record set has a field of each name.
   void requireFields(const QStringList& names) const;
-
-  // Runs a prepared query (Database::prepareRecordset) again with these
-  // values for its "?" parameters, in order, and stands on its first row.
-  // A value is bound as the engine stores it: a yes/no as -1 or 0, a date
-  // as ISO text. Throws DbError: 3061 for fewer values than parameters,
-  // 3265 for more, 3464 for a value of a type no column holds, 3251 when
-  // the record set was not prepared, 3420 once it is closed; and what the
-  // query throws as it runs.
-  void requery(std::initializer_list<QVariant> parameters);
 
   void close();
   bool isOpen() const { return open_; }
 
  private:
   friend class Database;
+  friend class QueryDef;
   Recordset() = default;
   // A snapshot value, compact: numbers and dates in place, text as UTF-8 in
   // the record set's own storage; it becomes a QVariant when it is asked for.
@@ -145,11 +138,6 @@ class Recordset {
   const char* keep(const void* bytes, int n);
   static QVariant ValueOf(const Cell& cell);
   void stepForward();
-  // Reads every value of the statement's row into the record set.
-  void keepRow();
-  // At the end of the rows or after a failure: a prepared statement stays
-  // for the next requery, any other one is finalized.
-  void releaseStatement();
   void requireOpen() const;
   int fieldIndex(const QString& name) const;
   void detach();  // drops the statement and the link to the database
@@ -168,11 +156,50 @@ class Recordset {
   bool bof_ = true;
   bool eof_ = true;
   bool exhausted_ = false;  // forward-only: the statement has no more rows
-  bool prepared_ = false;   // the statement stays for the next requery
-  bool rowInStatement_ = false;  // the current row's values are read from the statement when asked
   int reached_ = 0;
   sqlite3_stmt* stmt_ = nullptr;  // forward-only only
   Database* db_ = nullptr;        // forward-only only, cleared when the database closes
+};
+
+// A read query prepared once and opened again and again with other values
+// for its parameters (each "?" of the statement, counted from 0), as a
+// QueryDef with parameters: the statement is parsed once, each opening binds
+// and reads a snapshot. Its rules and errors are openRecordset's. It belongs
+// to its database: once the database is closed, opening it fails (3420).
+class QueryDef {
+ public:
+  ~QueryDef();
+  QueryDef(const QueryDef&) = delete;
+  QueryDef& operator=(const QueryDef&) = delete;
+
+  const QString& sql() const { return sql_; }
+  // False once its database is closed.
+  bool isOpen() const { return db_ != nullptr; }
+  int parameterCount() const;
+  // A number (yes/no as -1/0), a text, a date (stored form) or null; the
+  // value stays for every opening until it is set again. Throws DbError
+  // 3265 for an index without a parameter, 3464 for any other kind of value.
+  void setParameter(int index, const QVariant& value);
+  // At most this many records come of an opening (the first ones); 0, as
+  // when created, for all of them.
+  int maxRecords() const { return maxRecords_; }
+  void setMaxRecords(int n) { maxRecords_ = std::max(0, n); }
+  // The rows for the values set, as a snapshot. Throws DbError.
+  std::unique_ptr<Recordset> openRecordset();
+
+ private:
+  friend class Database;
+  QueryDef() = default;
+  void detach();
+
+  Database* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString sql_;
+  int maxRecords_ = 0;
+  // The columns' names and types, taken from the statement at the first
+  // opening and handed to every record set after it.
+  QStringList names_;
+  std::vector<JetType> types_;
 };
 
 class Database {
@@ -209,13 +236,9 @@ class Database {
   // Throws DbError.
   std::unique_ptr<Recordset> openRecordset(const QString& sql, Recordset::Type type = Recordset::Type::Snapshot);
 
-  // Prepares a read query with "?" parameters once, for a run of many
-  // requeries with other values (the rows of one entry after the other):
-  // a forward-only record set without a row until its first requery. It
-  // reads a value from its row when the value is asked for, so a run costs
-  // only the values it uses. The text is checked as openRecordset checks
-  // it. Throws DbError.
-  std::unique_ptr<Recordset> prepareRecordset(const QString& sql);
+  // Prepares a read query for openings with other parameter values; the
+  // statement is refused as openRecordset refuses it. Throws DbError.
+  std::unique_ptr<QueryDef> createQueryDef(const QString& sql);
 
   // Transactions nest: the outermost one is a transaction, inner ones are
   // savepoints. Commit or roll back in reverse order of beginning. A commit
@@ -245,6 +268,7 @@ class Database {
 
  private:
   friend class Recordset;
+  friend class QueryDef;
   struct Column {
     QString name;
     JetType type = JetType::Other;
@@ -300,9 +324,13 @@ class Database {
   void requireOpen() const;
   sqlite3_stmt* prepareOne(const QString& sql);
   sqlite3_stmt* prepareOne(const QString& sql, const QByteArray& utf8);
-  // A record set with the columns' names and declared types of a prepared
-  // read statement; the statement is finalized when it changes data.
+  // A read statement (3219 for one that changes data); a record set of its
+  // columns; a snapshot of its rows (all, or up to maxRecords above 0),
+  // after which the statement is reset for another run (keepStatement) or
+  // finalized. Throw DbError.
+  sqlite3_stmt* prepareRead(const QString& sql);
   std::unique_ptr<Recordset> newRecordset(sqlite3_stmt* stmt, Recordset::Type type);
+  void readSnapshot(Recordset& rs, sqlite3_stmt* stmt, const QString& sql, bool keepStatement, int maxRecords);
   void exec(const char* sql);
   const Table* findTable(const QString& name) const;
 
@@ -315,6 +343,7 @@ class Database {
   std::vector<DbError> errors_;
   std::vector<Table> tables_;
   std::vector<Recordset*> cursors_;  // open forward-only record sets
+  std::vector<QueryDef*> queryDefs_;
 
   // Checking the rows a statement writes (see RowChanging).
   bool checking_ = false;

@@ -216,6 +216,11 @@ class FlexGrid : public QObject {
   // found by a binary search. Any other change of the order sorts the whole
   // grid. Returns the row's index after the sort.
   int resortRow(int r, int code);
+  // The rows already stand as sort(code) by the columns col()..colSel()
+  // would leave them (checked, one comparison per row): from here on the
+  // grid knows that order, as after the sort, and no row moves. False, and
+  // nothing known, when they do not.
+  bool markSorted(int code);
   // While the rows stand in the order of a numeric sort by column c alone
   // (one changed row aside): the rows whose key in c is number, top down,
   // found by a binary search; false when the order is not known.

@@ -1,7 +1,8 @@
-// The grid's sorting: the whole sort, the one-row resort and the search by number.
+// The grid's sorting: the whole sort, the one-row resort, a known order taken over and the search by number.
 
 #include "platform/flexgrid.h"
 #include "platform/flexgrid_internal.h"
+#include "platform/gridorder.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -62,35 +63,47 @@ const QCollator& germanCollator() {
   return collator;
 }
 
+// A text's place in a sort: 0 empty, 1 a number (its value in *number), 2
+// any other text. A numeric sort takes every text as a number, 0 when it is none.
+int SortKind(const QString& t, bool numeric, double* number) {
+  if (numeric) {
+    if (!parseNumber(t, number)) *number = 0;
+    return 1;
+  }
+  if (t.isEmpty()) return 0;
+  return parseNumber(t, number) ? 1 : 2;
+}
+
+// Empty texts first, then numbers by value, then the other texts in the
+// German order without case: -1, 0 or 1.
+int CompareTexts(const QString& x, const QString& y, bool numeric) {
+  double nx = 0, ny = 0;
+  const int kx = SortKind(x, numeric, &nx);
+  const int ky = SortKind(y, numeric, &ny);
+  int cmp = kx - ky;
+  if (cmp == 0 && kx == 1) cmp = nx < ny ? -1 : nx > ny ? 1 : 0;
+  if (cmp == 0 && kx == 2) cmp = germanCollator().compare(x, y);
+  return cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
+}
+
 }  // namespace
+
+int CompareGridTexts(const QString& a, const QString& b) { return CompareTexts(a, b, false); }
 
 void FlexGrid::sort(int code) { sortRows(code, -1); }
 
 FlexGrid::SortKey FlexGrid::sortKeyOf(int r, int c, bool numeric) const {
   const QString& t = cellAt(r, c).text;
   SortKey key;
-  if (numeric) {
-    key.kind = 1;
-    if (!parseNumber(t, &key.number)) key.number = 0;
-  } else if (t.isEmpty()) {
-    key.kind = 0;
-  } else if (parseNumber(t, &key.number)) {
-    key.kind = 1;
-  } else {
-    key.kind = 2;
-    key.text = &t;
-  }
+  key.kind = SortKind(t, numeric, &key.number);
+  if (key.kind == 2) key.text = &t;
   return key;
 }
 
 int FlexGrid::compareSortKeys(int a, int b, int c0, int nk, bool numeric) const {
   for (int k = 0; k < nk; ++k) {
-    const SortKey ka = sortKeyOf(a, c0 + k, numeric);
-    const SortKey kb = sortKeyOf(b, c0 + k, numeric);
-    int cmp = ka.kind - kb.kind;
-    if (cmp == 0 && ka.kind == 1) cmp = ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0;
-    if (cmp == 0 && ka.kind == 2) cmp = germanCollator().compare(*ka.text, *kb.text);
-    if (cmp != 0) return cmp < 0 ? -1 : 1;
+    const int cmp = CompareTexts(cellAt(a, c0 + k).text, cellAt(b, c0 + k).text, numeric);
+    if (cmp != 0) return cmp;
   }
   return 0;
 }
@@ -162,6 +175,29 @@ void FlexGrid::moveRow(int from, int to) {
   if (std::any_of(heightAt(top), heightAt(bottom + 1), [](int h) { return h > 0; })) applyAllSizes();
   markDirty(top, 0);
   markDirty(bottom, cols_ - 1);
+}
+
+bool FlexGrid::markSorted(int code) {
+  if (code < kSortGenericAscending || code > kSortNumericDescending)
+    throw GridError(380, "Invalid property value");
+  if (cols_ == 0) return false;
+  const int c0 = std::min(col_, colSel_);
+  const int nk = std::max(col_, colSel_) - c0 + 1;
+  const bool numeric = code >= kSortNumericAscending;
+  const bool descending = code == kSortGenericDescending || code == kSortNumericDescending;
+  // Each row not before the one above it: a stable sort leaves them all.
+  for (int r = fixedRows_ + 1; r < rows_; ++r) {
+    const int c = compareSortKeys(r - 1, r, c0, nk, numeric);
+    if (descending ? c < 0 : c > 0) {
+      loseOrder();
+      return false;
+    }
+  }
+  sortedCode_ = code;
+  sortedCol_ = c0;
+  sortedKeys_ = nk;
+  unsortedRow_ = -1;
+  return true;
 }
 
 bool FlexGrid::rowsWithNumber(int c, double number, std::vector<int>* rows) const {

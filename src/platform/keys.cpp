@@ -25,6 +25,8 @@ bool IsInPopup(const QObject* watched) {
   return widget && widget->window()->windowType() == Qt::Popup;
 }
 
+int KeyCodeOf(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ? key::kEnter : 0; }
+
 namespace {
 
 class KeyPressRoute : public QObject {

@@ -32,6 +32,10 @@ int KeyAsciiOf(const QKeyEvent& event);
 // the list, and only the list), so a window's key preview lets them pass.
 bool IsInPopup(const QObject* watched);
 
+// The key code a field's KeyUp handler tests for a released Qt key: 13 for
+// either Enter key, 0 for every other key.
+int KeyCodeOf(int qtKey);
+
 // Lets handler see every key press of field first, as its KeyPress event:
 // a keyAscii set to 0 drops the key before the field or the dialog's
 // default button gets it. Keys that type nothing, and the keys of an open

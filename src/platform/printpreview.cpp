@@ -23,9 +23,11 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QVarLengthArray>
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -244,9 +246,13 @@ void PrintPreview::FillRect(int x1, int y1, int x2, int y2, int rgb) {
 void PrintPreview::Rectangle(int x1, int y1, int x2, int y2) { FillRect(x1, y1, x2, y2, penRgb_); }
 
 void PrintPreview::SetFont(const QString& name, int size, int style, int angle) {
+  angle_ = ((angle % 3600) + 3600) % 3600;
+  if (font_ >= 0 && size == lastFontSize_ && style == lastFontStyle_ && name == lastFontName_) return;
+  lastFontName_ = name;
+  lastFontSize_ = size;
+  lastFontStyle_ = style;
   const QString family = ScreenFontFamily(name);
   const double points = std::max(1, size) / 10.0;
-  angle_ = ((angle % 3600) + 3600) % 3600;
   for (size_t i = 0; i < fonts_.size(); ++i) {
     if (fonts_[i].family == family && fonts_[i].points == points && fonts_[i].style == style) {
       font_ = static_cast<int>(i);
@@ -261,15 +267,22 @@ void PrintPreview::SetFont(const QString& name, int size, int style, int angle) 
   const QFontMetricsF metrics(f.font);
   f.ascent = metrics.ascent() / kTextScale;
   f.height = metrics.height() / kTextScale;
+  f.latin.fill(-1);
   fonts_.push_back(std::move(f));
   font_ = static_cast<int>(fonts_.size() - 1);
 }
 
 double PrintPreview::Advance(FontEntry& font, QChar c) {
-  auto it = font.advances.constFind(c.unicode());
+  const char16_t code = c.unicode();
+  if (code < font.latin.size()) {
+    double& advance = font.latin[code];
+    if (advance < 0) advance = QFontMetricsF(font.font).horizontalAdvance(c) / kTextScale;
+    return advance;
+  }
+  auto it = font.advances.constFind(code);
   if (it != font.advances.constEnd()) return *it;
   const double advance = QFontMetricsF(font.font).horizontalAdvance(c) / kTextScale;
-  font.advances.insert(c.unicode(), advance);
+  font.advances.insert(code, advance);
   return advance;
 }
 
@@ -292,7 +305,9 @@ void PrintPreview::DrawText(int x, int y, const QString& text, int left, int top
 void PrintPreview::RecordText(int x, int y, const QString& text, const QRect* clip) {
   if (text.isEmpty()) return;
   FontEntry& f = fonts_[font_];
-  std::vector<double> pos(text.size() + 1, 0.0);
+  // Where each character starts along the text: a list line's fit on the stack.
+  QVarLengthArray<double, 256> pos(text.size() + 1);
+  pos[0] = 0.0;
   for (qsizetype i = 0; i < text.size(); ++i) pos[i + 1] = pos[i] + Advance(f, text[i]);
   const double total = pos.back();
   // Where the text starts along the direction it reads, from its point.
@@ -390,6 +405,19 @@ void PrintPreview::Replay(QPainter& painter, QPrinter& target, int firstPage, in
   std::vector<std::unique_ptr<QSvgRenderer>> svgs(pictures_.size());
   std::vector<QImage> images(pictures_.size());
 
+  // The output's progress, told to its end also when a page cannot be started.
+  struct Progress {
+    const std::function<void(int, int)>& tell;
+    int pages;
+    int done = 0;
+    void page() {
+      if (tell) tell(++done, pages);
+    }
+    ~Progress() {
+      if (tell && done < pages) tell(pages, pages);
+    }
+  } progress{progress_, lastPage - firstPage + 1};
+  if (progress_) progress_(0, progress.pages);
   for (int page = firstPage; page <= lastPage; ++page) {
     if (page > firstPage && !target.newPage()) return;
     painter.save();
@@ -436,6 +464,7 @@ void PrintPreview::Replay(QPainter& painter, QPrinter& target, int firstPage, in
       }
     }
     painter.restore();
+    progress.page();
   }
 }
 
@@ -511,7 +540,11 @@ void PrintPreview::Preview() {
     target->setFullPage(true);
     target->setDocName(title_);
     if (!painter.begin(target)) return;
+    // The preview shows its own pages as they come; the bar under it stays
+    // at rest while the window is up.
+    const auto progress = std::exchange(progress_, nullptr);
     Replay(painter, *target, 0, PageCount() - 1);
+    progress_ = progress;
     painter.end();
   });
   // Its own print button takes the road of PrintDocument, over the preview.

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <source_location>
 #include <vector>
@@ -110,6 +112,12 @@ class PrintPreview : public QObject {
   // The printer the document is laid out for.
   QPrinter& printer() { return *printer_; }
 
+  // Told as the pages go out to the preview, a printer or a PDF file: with
+  // 0 before the first, then after each page with the pages done, of all
+  // that go out; an output that stops early ends with all of them done. It
+  // may paint; it must let no events run, since the output is under way.
+  void setOutputProgress(std::function<void(int done, int pages)> progress) { progress_ = std::move(progress); }
+
  signals:
   // 0 idle again, 1 while pages go to the printer, 2 while the printer
   // choice is open, 3 while the preview window is open. Each report arrives
@@ -126,6 +134,9 @@ class PrintPreview : public QObject {
     QFont font;  // its pixels are 0.01 mm
     double ascent = 0;
     double height = 0;
+    // Measured once per character: the first 256 in place (below 0 while
+    // unmeasured), the rest by code.
+    std::array<double, 256> latin;
     QHash<char16_t, double> advances;
   };
   struct Op {
@@ -181,8 +192,13 @@ class PrintPreview : public QObject {
   int x_ = 0, y_ = 0;
   int font_ = -1;
   int angle_ = 0;
+  // The font asked for last, which pages ask for again and again.
+  QString lastFontName_;
+  int lastFontSize_ = 0;
+  int lastFontStyle_ = 0;
   std::vector<FontEntry> fonts_;
   std::vector<PictureEntry> pictures_;
+  std::function<void(int, int)> progress_;
 };
 
 // Test hook: while installed, PrintDocument shows no printer choice and

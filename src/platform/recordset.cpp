@@ -52,7 +52,6 @@ void Recordset::detach() {
     stmt_ = nullptr;
   }
   db_ = nullptr;
-  rowInStatement_ = false;
   if (type_ == Type::ForwardOnly) {
     open_ = false;
     bof_ = eof_ = true;
@@ -111,7 +110,9 @@ enum CellKind : quint8 { kNull, kInt, kLongLong, kDouble, kBool, kDate, kDateTim
 const char* Recordset::keep(const void* bytes, int n) {
   const size_t size = size_t(n);
   if (texts_.empty() || textUsed_ + size > textBlock_) {
-    textBlock_ = std::max<size_t>(size, 60000);  // stays below the size malloc maps pages for
+    // A small first block for the one-row reads that come by the thousand;
+    // then blocks that stay below the size malloc maps pages for.
+    textBlock_ = std::max<size_t>(size, texts_.empty() ? 1024 : 60000);
     texts_.push_back(std::make_unique_for_overwrite<char[]>(textBlock_));
     textUsed_ = 0;
   }
@@ -209,15 +210,10 @@ void Recordset::stepForward() {
     eof_ = true;
     return;
   }
-  rowInStatement_ = false;
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) {
+    for (int i = 0; i < int(current_.size()); ++i) current_[size_t(i)] = readValue(i);
     ++reached_;
-    // A prepared record set reads only the values asked for, from its row.
-    if (prepared_)
-      rowInStatement_ = true;
-    else
-      keepRow();
     return;
   }
   exhausted_ = true;
@@ -226,101 +222,13 @@ void Recordset::stepForward() {
     sqlite3* h = sqlite3_db_handle(stmt_);
     const DbError e = Translate(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)),
                                 QString::fromUtf8(sqlite3_sql(stmt_)), db_ ? db_->path_ : QString());
-    releaseStatement();
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
     if (db_) db_->noticeLostTransaction(e);
     throw e;
   }
-  releaseStatement();
-}
-
-void Recordset::keepRow() {
-  for (int i = 0; i < int(current_.size()); ++i) current_[size_t(i)] = readValue(i);
-  rowInStatement_ = false;
-}
-
-void Recordset::releaseStatement() {
-  // A statement at its end holds nothing; a prepared one waits for its
-  // next requery.
-  if (prepared_) return;
   sqlite3_finalize(stmt_);
   stmt_ = nullptr;
-}
-
-namespace {
-
-// A parameter's value in the form the engine stores it.
-void BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
-  if (v.isNull()) {
-    sqlite3_bind_null(st, i);
-    return;
-  }
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-      sqlite3_bind_int(st, i, v.toBool() ? -1 : 0);
-      return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-      sqlite3_bind_int64(st, i, v.toLongLong());
-      return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-      sqlite3_bind_double(st, i, v.toDouble());
-      return;
-    case QMetaType::QString: {
-      const QByteArray utf8 = v.toString().toUtf8();
-      sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-      return;
-    }
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: {
-      const QDateTime when = v.toDateTime();
-      const QByteArray iso = IsoText(when.date(), when.time());
-      sqlite3_bind_text(st, i, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
-      return;
-    }
-    case QMetaType::QByteArray: {
-      const QByteArray bytes = v.toByteArray();
-      sqlite3_bind_blob(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-      return;
-    }
-    default:
-      throw FieldError(dberr::kTypeMismatch, QString());
-  }
-}
-
-}  // namespace
-
-void Recordset::requery(std::initializer_list<QVariant> parameters) {
-  requireOpen();
-  if (!prepared_ || !stmt_ || !db_) throw NotSupported();
-  try {
-    // Every parameter is bound anew: no binding of the run before stays.
-    rowInStatement_ = false;
-    sqlite3_reset(stmt_);
-    const int wanted = sqlite3_bind_parameter_count(stmt_);
-    if (int(parameters.size()) < wanted)
-      throw DbError(dberr::kTooFewParameters,
-                    QStringLiteral("Zu wenige Parameter. %1 erwartet.").arg(wanted - int(parameters.size())));
-    if (int(parameters.size()) > wanted) throw ItemNotFound();
-    int i = 0;
-    for (const QVariant& value : parameters) BindValue(stmt_, ++i, value);
-    exhausted_ = false;
-    reached_ = 0;
-    bof_ = eof_ = false;
-    stepForward();
-  } catch (const DbError& e) {
-    exhausted_ = bof_ = eof_ = true;
-    db_->errors_.assign(1, e);
-    throw;
-  }
-  if (eof_) bof_ = true;
-  db_->errors_.clear();
 }
 
 bool Recordset::eof() const { return eof_; }
@@ -344,13 +252,10 @@ void Recordset::moveLast() {
   requireOpen();
   if (type_ == Type::ForwardOnly) {
     if (eof_) throw NoCurrentRecord();
-    if (rowInStatement_) keepRow();
     std::vector<QVariant> last = current_;
     while (!exhausted_) {
       stepForward();
-      if (eof_) break;
-      if (rowInStatement_) keepRow();
-      last = current_;
+      if (!eof_) last = current_;
     }
     current_ = std::move(last);
     eof_ = false;
@@ -415,27 +320,25 @@ QVariant Recordset::value(int index) const {
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   if (bof_ || eof_) throw NoCurrentRecord();
   if (type_ == Type::Snapshot) return ValueOf(cells_[size_t(pos_) * types_.size() + size_t(index)]);
-  if (rowInStatement_) return readValue(index);
   return current_[size_t(index)];
 }
 
 QString Recordset::text(int index) const {
-  if (!rowInStatement_ || index < 0 || index >= int(types_.size())) return value(index).toString();
-  // A date's text is that of its value; a text is read as it lies, a whole
-  // number of a number column written as readValue holds it.
-  const JetType type = types_[size_t(index)];
-  switch (sqlite3_column_type(stmt_, index)) {
-    case SQLITE_TEXT:
-      if (type != JetType::DateTime) return ColumnText(stmt_, index);
-      break;
-    case SQLITE_INTEGER:
-      if (type == JetType::Long || type == JetType::Byte) return QString::number(int(sqlite3_column_int64(stmt_, index)));
-      if (type == JetType::Other) return QString::number(sqlite3_column_int64(stmt_, index));
-      break;
+  if (type_ != Type::Snapshot) return value(index).toString();
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  const Cell& c = cells_[size_t(pos_) * types_.size() + size_t(index)];
+  switch (c.kind) {
+    case kText:
+      return QString::fromUtf8(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+    case kInt:
+      return QString::number(int(c.payload));
+    case kLongLong:
+      return QString::number(qlonglong(c.payload));
     default:
-      break;
+      return ValueOf(c).toString();
   }
-  return value(index).toString();
 }
 
 void Recordset::requireFields(const QStringList& names) const {

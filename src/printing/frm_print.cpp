@@ -8,6 +8,7 @@
 #include "core/sysmenu.h"
 #include "listgrids/gridlayout.h"
 #include "listgrids/listgrids.h"
+#include "platform/database.h"
 #include "platform/dialog.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
@@ -130,6 +131,7 @@ frm_print::frm_print(QWidget* owner)
 
   ppDoc = new platform::PrintPreview(this);
   connect(ppDoc, &platform::PrintPreview::StateChange, this, &frm_print::ppDoc_StateChange);
+  ppDoc->setOutputProgress([this](int done, int pages) { ShowOutputProgress(done, pages); });
 
   connect(cmb_liste, &QComboBox::currentIndexChanged, this, &frm_print::cmb_liste_Click);
   connect(cmb_from, &QComboBox::currentIndexChanged, this, &frm_print::cmb_from_Click);

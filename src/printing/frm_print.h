@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -22,6 +23,7 @@ class QPushButton;
 
 namespace platform {
 class PrintPreview;
+class QueryDef;
 class TextBox;
 }  // namespace platform
 
@@ -134,7 +136,11 @@ class frm_print : public QDialog {
   void TakeFilterRows();
   // A button's job: the document, then its output unless cancelled.
   void RunJobAndShow(const QString& mode, const std::function<void()>& output);
+  // The pages going out after the job, on the job's progress bar.
+  void ShowOutputProgress(int done, int pages);
 
   bool closePending_ = false;
   std::vector<FilterRow> filterRows_;
+  // The condition marks' statement while a job draws them.
+  std::unique_ptr<platform::QueryDef> conditionQuery_;
 };

@@ -44,14 +44,38 @@ QString HeaderLine() {
 }
 
 // "@" patterns: right- or left-aligned in n places; a longer text stays whole.
-QString Right(const QString& text, int n) { return text.rightJustified(n, QLatin1Char(' ')); }
-QString Left(const QString& text, int n) { return text.leftJustified(n, QLatin1Char(' ')); }
+void AppendBlanks(QString& line, qsizetype n) {
+  for (; n > 0; --n) line += QLatin1Char(' ');
+}
+void AppendRight(QString& line, QStringView text, int n) {
+  AppendBlanks(line, n - text.size());
+  line += text;
+}
+void AppendLeft(QString& line, QStringView text, int n) {
+  line += text;
+  AppendBlanks(line, n - text.size());
+}
 
-QString EntryLine(const QString& nr, const QString& autor, const QString& titel, const QString& edition,
-                  const QString& zyklus, bool read, const QString& remark) {
-  return Right(nr, 4) + QLatin1Char(' ') + Left(autor, 26) + Left(titel, 50) +
-         (edition.isEmpty() ? QStringLiteral(" - ") : Right(edition, 2) + QLatin1Char(' ')) + Right(zyklus, 9) +
-         QLatin1Char(' ') + (read ? QStringLiteral("Ja   ") : QStringLiteral("Nein ")) + remark;
+// Built in one piece: a print of the whole list makes a line per entry.
+QString EntryLine(QStringView nr, QStringView autor, QStringView titel, QStringView edition, QStringView zyklus,
+                  bool read, QStringView remark) {
+  QString line;
+  line.reserve(99 + nr.size() + autor.size() + titel.size() + edition.size() + zyklus.size() + remark.size());
+  AppendRight(line, nr, 4);
+  line += QLatin1Char(' ');
+  AppendLeft(line, autor, 26);
+  AppendLeft(line, titel, 50);
+  if (edition.isEmpty()) {
+    line += u" - ";
+  } else {
+    AppendRight(line, edition, 2);
+    line += QLatin1Char(' ');
+  }
+  AppendRight(line, zyklus, 9);
+  line += QLatin1Char(' ');
+  line += read ? u"Ja   " : u"Nein ";
+  line += remark;
+  return line;
 }
 
 // A HEFTLIST row, its fields by position.

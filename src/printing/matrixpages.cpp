@@ -169,8 +169,14 @@ void frm_print::DrawConditionMark(int x, int y, int nr) {
   QString c;
   // An unreadable condition counts as none recorded.
   try {
-    auto rs =
-        OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT StatusWert FROM Status WHERE ENum=3 AND Nr=%1;").arg(nr));
+    // Up to a hundred cells a page ask: the statement is prepared once a job.
+    if (!conditionQuery_ || !conditionQuery_->isOpen()) {
+      conditionQuery_ =
+          g_CollectionDb->createQueryDef(QStringLiteral("SELECT StatusWert FROM Status WHERE ENum=3 AND Nr=?;"));
+      conditionQuery_->setMaxRecords(1);  // the mark is the first record's
+    }
+    conditionQuery_->setParameter(0, nr);
+    auto rs = OpenRecordset(*conditionQuery_);
     if (!rs->eof()) c = rs->value(0).toString().left(1);
     rs->close();
   } catch (const platform::DbError&) {

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProgressBar>
 
 #include <algorithm>
 
@@ -152,10 +153,22 @@ void frm_print::RunPrintJob(const QString& mode) {
                      platform::mb::kOkOnly | platform::mb::kExclamation, QStringLiteral("Hinweis auf ein DB Problem"));
     AbortPrint = true;
   }
+  conditionQuery_.reset();
   ppDoc->setTitle(ppDoc->Title() + suffix);
   EndProgress(200);
   SetStatus(kPanelStatus, kReady);
   PrintBusy = false;
+}
+
+void frm_print::ShowOutputProgress(int done, int pages) {
+  QProgressBar* bar = ListProgressBar();
+  if (!bar || pages <= 0) return;
+  // The bar the job filled shows the pages going out: at 100,000 entries
+  // writing them takes longer than building them. Nothing else runs
+  // meanwhile; the bar paints itself at each step that shows.
+  if (done == 0) BeginProgress(bar->maximum());
+  bar->setValue(static_cast<int>(qint64(bar->maximum()) * done / pages));
+  if (done >= pages) EndProgress(200);
 }
 
 void frm_print::ppDoc_StateChange(int state) {

@@ -1,14 +1,16 @@
 // The statistics window's frame and wiring: its controls, the table of the
-// kinds, the start-up, stepping through the kinds, the selectors and Esc.
+// kinds, the start-up with its value lists, stepping through the kinds, the
+// selectors and Esc.
 
 #include "statistics/frm_stat.h"
 
+#include "core/globals.h"
 #include "core/status.h"
 #include "core/sysmenu.h"
 #include "listgrids/listgrids.h"
 #include "platform/chart.h"
 #include "platform/dialog.h"
-#include "platform/flexgrid.h"
+#include "platform/database.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/modal.h"
@@ -29,19 +31,16 @@ using platform::PlaceTwips;
 static void InitStatisticsResources() { Q_INIT_RESOURCE(statistics); }
 
 const frm_stat::KindDesign frm_stat::kKinds[kKindCount] = {
-    {"Gesamt", "Erzeuge Gesamt Statistik ...", false, true, false, false, Progress::Five, &frm_stat::TotalsStatistic},
-    {"Zyklen", "Erzeuge Zyklus Statistik ...", false, true, false, false, Progress::Cycles, &frm_stat::CycleStatistic},
-    {"Autoren", "Erzeuge Autoren Statistik ...", false, true, false, false, Progress::Authors,
-     &frm_stat::AuthorStatistic},
-    {"Autor/Zyklen", "Erzeuge Autor vs Zyklen Statistik ...", true, true, false, false, Progress::Cycles,
+    {"Gesamt", "Erzeuge Gesamt Statistik ...", false, true, false, false, &frm_stat::TotalsStatistic},
+    {"Zyklen", "Erzeuge Zyklus Statistik ...", false, true, false, false, &frm_stat::CycleStatistic},
+    {"Autoren", "Erzeuge Autoren Statistik ...", false, true, false, false, &frm_stat::AuthorStatistic},
+    {"Autor/Zyklen", "Erzeuge Autor vs Zyklen Statistik ...", true, true, false, false,
      &frm_stat::AuthorByCycleStatistic},
-    {"Zyklus/Autoren", "Erzeuge Zyklus vs Autoren Statistik ...", true, false, true, false, Progress::Authors,
+    {"Zyklus/Autoren", "Erzeuge Zyklus vs Autoren Statistik ...", true, false, true, false,
      &frm_stat::CycleByAuthorStatistic},
-    {"Report", "Erzeuge Report (Fehlende)...", false, true, false, false, Progress::Numbers, &frm_stat::MissingReport},
-    {"Preis/Wert", "Erzeuge Preis/Wert Statistik ...", true, false, false, true, Progress::None,
-     &frm_stat::PriceValueStatistic},
-    {"Verleihwesen", "Erzeuge Verleihwesen Statistik ...", false, true, false, false, Progress::Five,
-     &frm_stat::LendingStatistic},
+    {"Report", "Erzeuge Report (Fehlende)...", false, true, false, false, &frm_stat::MissingReport},
+    {"Preis/Wert", "Erzeuge Preis/Wert Statistik ...", true, false, false, true, &frm_stat::PriceValueStatistic},
+    {"Verleihwesen", "Erzeuge Verleihwesen Statistik ...", false, true, false, false, &frm_stat::LendingStatistic},
 };
 
 namespace {
@@ -105,12 +104,6 @@ frm_stat::frm_stat(QWidget* owner)
   chart_stat = new platform::Chart(this);
   PlaceTwips(chart_stat, 0, 2670, 9615, 6495 - 2670);
 
-  fg_zyklus = new platform::FlexGrid(nullptr, false);
-  fg_zyklus->setFixedRows(0);
-  fg_zyklus->setFixedCols(0);
-  fg_zyklus->setCols(2);
-  fg_zyklus->setRows(0);
-
   platform::SetTabOrder({cmb_stat, btn_prev, btn_next, cmb_autoren, cmb_zyklen, cmb_preiswert, txt_box1});
 
   // The user's choice; a choice made in code calls the handler itself (SelectItem).
@@ -126,7 +119,7 @@ frm_stat::frm_stat(QWidget* owner)
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-frm_stat::~frm_stat() { delete fg_zyklus; }
+frm_stat::~frm_stat() = default;
 
 void frm_stat::ShowDialog(QWidget* owner) {
   frm_stat dialog(owner);
@@ -148,12 +141,18 @@ void frm_stat::Form_Load() {
     // Qt selects the first item it is given; no kind is chosen yet.
     cmb_stat->setCurrentIndex(-1);
   }
-  m_AuthorCount = FetchDBList(QStringLiteral("AUTOR"));
+  platform::Database& db = *g_CollectionDb;
+  m_Lists.authorCount = statjob::FetchDBList(db, QStringLiteral("AUTOR"), m_Lists);
+  {
+    const QSignalBlocker block(cmb_autoren);
+    for (int i = 0; i < m_Lists.authorCount && i < m_Lists.authors.size(); ++i)
+      cmb_autoren->addItem(m_Lists.authors[i]);
+  }
   if (cmb_autoren->count() > 0) SelectItem(cmb_autoren, cmb_autoren->count() - 1);
-  m_CycleCount = FetchDBList(QStringLiteral("ZYKLUS"));
+  m_Lists.cycleCount = statjob::FetchDBList(db, QStringLiteral("ZYKLUS"), m_Lists);
   FillCycleCombo();
   if (cmb_zyklen->count() > 0) SelectItem(cmb_zyklen, 0);
-  m_EditionCount = FetchDBList(QStringLiteral("AUFLAGE"));
+  m_Lists.editionCount = statjob::FetchDBList(db, QStringLiteral("AUFLAGE"), m_Lists);
   {
     const QSignalBlocker block(cmb_preiswert);
     cmb_preiswert->clear();
@@ -179,6 +178,13 @@ void frm_stat::SelectItem(QComboBox* combo, int index) {
     cmb_zyklen_Click();
   else if (combo == cmb_preiswert)
     cmb_preiswert_Click();
+}
+
+void frm_stat::FillCycleCombo() {
+  statjob::SortCycles(m_Lists);
+  const QSignalBlocker block(cmb_zyklen);
+  for (int r = 0; r < m_Lists.cycleCount && r < int(m_Lists.cycles.size()); ++r)
+    cmb_zyklen->addItem(m_Lists.cycles[size_t(r)].code);
 }
 
 void frm_stat::UpdateNavCaptions() {

@@ -1,11 +1,10 @@
-// The run of a statistic: the report's first line, the chosen kind, the
-// close of the run; the shares of report rows and the count queries.
+// The run of a statistic in the window: the report's first line, the job of
+// the chosen kind, the report and chart it gives, and the close of the run.
 
-#include "core/fieldformat.h"
 #include "core/globals.h"
 #include "core/log.h"
-#include "core/sqlexec.h"
 #include "core/status.h"
+#include "list/listbarprogress.h"
 #include "listgrids/listgrids.h"
 #include "platform/database.h"
 #include "platform/flexgrid.h"
@@ -15,24 +14,18 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include <cmath>
-
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-}
 
 void frm_stat::cmb_stat_Click() {
   ++runSerial_;
   UpdateNavCaptions();
-  SetShare(EntryCount(), g_MaxNr);
-  report_ =
-      QStringLiteral("Anzahl der ") + g_ListKind + QStringLiteral(" in Liste:") + CountField() + ShareField() + kCrLf;
+  const statjob::Figures figures = ListFigures();
+  report_ = statjob::FirstLine(figures);
   ShowReport();
   const int kind = cmb_stat->currentIndex();
   if (kind >= 0 && kind < kKindCount) {
     const KindDesign& design = kKinds[kind];
     try {
-      BeginProgress(ProgressMaximum(design.progress));
+      BeginProgress(statjob::ProgressMaximum(Kind(kind), m_Lists, figures));
       SetStatus(kPanelStatus, QString::fromUtf8(design.statusText));
       ShowSelectors(design.enabled, design.author, design.cycle, design.priceValue);
       (this->*design.body)();
@@ -45,6 +38,49 @@ void frm_stat::cmb_stat_Click() {
   }
   SetStatus(kPanelStatus, QStringLiteral("Fertig und Bereit."));
   EndProgress(50);
+}
+
+void frm_stat::TotalsStatistic() { Show(statjob::Totals(JobRun())); }
+void frm_stat::CycleStatistic() { Show(statjob::CycleCounts(JobRun())); }
+void frm_stat::AuthorStatistic() { Show(statjob::AuthorCounts(JobRun())); }
+void frm_stat::AuthorByCycleStatistic() { Show(statjob::AuthorByCycle(JobRun(), cmb_autoren->currentText())); }
+void frm_stat::CycleByAuthorStatistic() { Show(statjob::CycleByAuthor(JobRun(), cmb_zyklen->currentText())); }
+void frm_stat::LendingStatistic() { Show(statjob::Lending(JobRun())); }
+
+void frm_stat::MissingReport() {
+  const statjob::Run run = JobRun();
+  const QString missing = statjob::MissingNumbers(run);
+  SetStatus(kPanelStatus, QStringLiteral("Erzeuge Report (Jubelbände)..."));
+  Show(statjob::JubileeVolumes(run, missing));
+}
+
+void frm_stat::PriceValueStatistic() {
+  const statjob::PriceValueResult result = statjob::PriceValue(JobRun(), m_Amounts);
+  report_ = result.report;
+  ShowReport();
+  if (result.viewsOff) {
+    cmb_preiswert->setEnabled(false);
+    if (result.view >= 0) {
+      // The chosen view is drawn once, below.
+      m_SettingView = true;
+      SelectItem(cmb_preiswert, result.view);
+      m_SettingView = false;
+    }
+  }
+  DrawChart(result.chart);
+}
+
+statjob::Figures frm_stat::ListFigures() const {
+  const platform::FlexGrid* list = WholeListGrid();
+  return {g_ListKind, list ? list->rows() - 1 : 0, g_MaxNr, g_MaxEdition};
+}
+
+statjob::Run frm_stat::JobRun() const { return {*g_CollectionDb, m_Lists, ListFigures(), progress_}; }
+
+void frm_stat::Show(const statjob::Result& result) {
+  report_ = result.report;
+  ShowReport();
+  DrawChart(result.chart);
 }
 
 void frm_stat::ReportFailure(int number, const QString& description) {
@@ -61,63 +97,8 @@ void frm_stat::ReportFailure(int number, const QString& description) {
                    platform::mb::kOkOnly | platform::mb::kExclamation, QStringLiteral("Fehler in der Statistik"));
 }
 
-int frm_stat::EntryCount() const {
-  const platform::FlexGrid* list = WholeListGrid();
-  return list ? list->rows() - 1 : 0;
-}
-
-int frm_stat::ProgressMaximum(Progress progress) const {
-  switch (progress) {
-    case Progress::Five:
-      return 5;
-    case Progress::Cycles:
-      return m_CycleCount + 1;
-    case Progress::Authors:
-      return m_AuthorCount + 1;
-    case Progress::Numbers:
-      return 2 * g_MaxNr + 1;
-    case Progress::None:
-      break;
-  }
-  return 0;
-}
-
-void frm_stat::SetShare(int32_t count, int32_t total) {
-  if (count == 0) {
-    m_CountText = QStringLiteral("-");
-    m_PercentText = QStringLiteral(" -  - ");
-    m_Share = 0;
-    return;
-  }
-  m_CountText = QString::number(count);
-  if (total == 0) {
-    // No share of nothing: the row shows its count without a percent.
-    m_PercentText = QStringLiteral(" -  - ");
-    m_Share = 0;
-    return;
-  }
-  m_Share = RoundDecimal(double(count) / double(total), 9);
-  m_ShareSum = static_cast<float>(double(m_ShareSum) + m_Share);
-  m_PercentText = RightField(PercentText(m_Share), 6);
-}
-
-void frm_stat::CorrectLastRow() {
-  if (m_ShareSum != 1.0f) m_PercentText = RightField(PercentText(1 - (double(m_ShareSum) - m_Share)), 6);
-}
-
-QString frm_stat::CountField() const { return RightField(m_CountText, 5); }
-
-QString frm_stat::ShareField() const { return QStringLiteral(" [") + m_PercentText + QLatin1Char(']'); }
-
-int32_t frm_stat::CountDBEntries(const QString& field, const QString& condition) {
-  auto rs = OpenRecordset(*g_CollectionDb, QStringLiteral("SELECT COUNT(*) FROM HEFTLIST WHERE ") + field + condition);
-  const int32_t n = rs->eof() ? 0 : rs->value(0).toInt();
-  rs->close();
-  return n;
-}
-
 void frm_stat::ShowReport() {
   QString shown = report_;
-  shown.replace(kCrLf, QStringLiteral("\n"));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (txt_box1->toPlainText() != shown) txt_box1->setPlainText(shown);
 }

@@ -49,6 +49,34 @@ TEST_F(SplashTest, MissingSplashFallsBackToTheDefault) {
   EXPECT_TRUE(env.boxes.shown().empty());
 }
 
+// The log says why the configured picture gave way to the default.
+TEST_F(SplashTest, SplashThatGivesWayIsLoggedWithItsReason) {
+  struct Case {
+    const char* what;
+    const char* splashName;
+    const char* error;
+    const char* reason;
+  } cases[] = {{"missing", "Fehlt.svg", "[Fehler 53]", "Datei nicht gefunden"},
+               {"no picture", "Kaputt.svg", "[Fehler 481]", "Ungültiges Bild"}};
+  QFile broken(bm + QStringLiteral("Kaputt.svg"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("kein Bild");
+  broken.close();
+  for (const Case& c : cases) {
+    QFile::remove(env.dataFolder() + QStringLiteral("/Velmora.log"));
+    g_SplashFile = QLatin1String(c.splashName);
+    frm_Splash splash;
+    splash.Form_Load();
+    EXPECT_FALSE(splash.imgLogo->pixmap().isNull()) << c.what;
+    const QStringList log = env.logLines();
+    const qsizetype at = log.indexOf(QLatin1String(c.error));
+    ASSERT_GE(at, 0) << c.what;
+    ASSERT_LT(at + 2, log.size()) << c.what;
+    EXPECT_EQ(log[at + 1], QStringLiteral("Keine Splash Bild-Datei! --> Versuche Default")) << c.what;
+    EXPECT_EQ(log[at + 2], QString::fromUtf8(c.reason)) << c.what;
+  }
+}
+
 // The names come from the database: only their file names count, inside bm.
 TEST_F(SplashTest, ConfiguredPicturesAreFileNamesInsideBm) {
   struct Case {

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "platform/database.h"
+#include "platform/deferredlist.h"
 #include "platform/listview.h"
 #include "platform/msgbox.h"
 #include "platform/textbox.h"
@@ -224,6 +225,27 @@ TEST_F(DetailSaveTest, StoresStatusValuesInTheirStoredForm) {
 
 // The lists of known values are read once; what a save stores is offered
 // by the next window.
+// The window's artist lists stay as they stood when it opened, also when
+// they are first dropped after a save that stored new names. A save that
+// leaves the entry's artists as they were reads none of them.
+TEST_F(DetailSaveTest, ListsFirstUsedAfterASaveOfferWhatStoodAtTheStart) {
+  InsertGestaltung(3, QStringLiteral("Alt"), QString(), false, QString(), QString());
+  Open(7, true);
+  detail->txt_utitel->setText(QStringLiteral("Nur der Untertitel"));
+  detail->btn_ok_Click();
+  ASSERT_FALSE(g_DetailChanged);
+  for (QComboBox* c : {detail->cmb_tibi, detail->cmb_illu, detail->cmb_rize})
+    EXPECT_TRUE(platform::DeferredList::Of(c)->pending());
+  FillFields();
+  detail->btn_ok_Click();
+  ASSERT_FALSE(g_DetailChanged);
+  for (QComboBox* c : {detail->cmb_tibi, detail->cmb_illu, detail->cmb_rize}) {
+    QStringList texts;
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    EXPECT_EQ(texts, c == detail->cmb_tibi ? QStringList{QStringLiteral("Alt")} : QStringList());
+  }
+}
+
 TEST_F(DetailSaveTest, SavedValuesAreOfferedByTheNextWindow) {
   InsertGestaltung(3, QStringLiteral("Alt"), QString(), false, QString(), QString());
   Open(7, true);

@@ -1,10 +1,12 @@
 #include "detail_fixture.h"
 
 #include "core/globals.h"
+#include "platform/deferredlist.h"
 #include "platform/listview.h"
 #include "platform/textbox.h"
 #include "platform/units.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -462,6 +464,35 @@ TEST_F(DetailTextsTest, CrossSectionFieldsFollowTheirBox) {
   detail->chk_rize->click();
   EXPECT_EQ(detail->txt_objekt->text(), QString());
   EXPECT_EQ(detail->cmb_rize->currentText(), QString());
+}
+
+// Opening the window, showing it and choosing "Bilder" read none of the
+// artist lists: a list is read when the user drops it.
+TEST_F(DetailTextsTest, AnArtistListIsReadWhenTheUserDropsIt) {
+  InsertGestaltung(3, QStringLiteral("Johnny Bruck"), QStringLiteral("Alfred Kelsner"), true, QStringLiteral("Jet"),
+                   QStringLiteral("Rudolf Zengerle"));
+  for (const bool editable : {true, false}) {
+    SCOPED_TRACE(editable ? "editable" : "read-only");
+    Open(7, editable);
+    Show();
+    ClickTab(1);
+    for (QComboBox* c : {detail->cmb_tibi, detail->cmb_illu, detail->cmb_rize}) {
+      const platform::DeferredList* list = platform::DeferredList::Of(c);
+      ASSERT_NE(list, nullptr);
+      EXPECT_TRUE(list->pending());
+    }
+    if (editable) {
+      QComboBox* tibi = detail->cmb_tibi;
+      UserClick(tibi, QPoint(tibi->width() - 4, tibi->height() / 2));  // on its arrow
+      EXPECT_TRUE(tibi->view()->isVisible());
+      EXPECT_FALSE(platform::DeferredList::Of(tibi)->pending());
+      EXPECT_EQ(Items(tibi), QStringList{QStringLiteral("Johnny Bruck")});
+      EXPECT_EQ(tibi->currentText(), QString()) << "the entry's own, empty name stays";
+      EXPECT_TRUE(platform::DeferredList::Of(detail->cmb_illu)->pending());
+      tibi->hidePopup();
+    }
+    CloseShown();
+  }
 }
 
 // The artist lists offer every name of the collection, trimmed, without

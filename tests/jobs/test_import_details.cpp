@@ -2,6 +2,7 @@
 // in the three overwrite modes; each record stored whole or not at all.
 
 #include "core/globals.h"
+#include "core/knownvalues.h"
 #include "faultydisk.h"
 #include "import_jobfixture.h"
 
@@ -116,6 +117,19 @@ TEST_F(DetailsImportJobTest, ReportOfADetailsFile) {
   EXPECT_EQ(DetailOf("Ersterscheinung", 7), QStringLiteral("1961-09-08"));
   EXPECT_TRUE(announced.empty());
   EXPECT_EQ(result.lastNr, std::nullopt);
+}
+
+// Lists the detail window has read before the import offer what it stored.
+TEST_F(DetailsImportJobTest, TheDetailWindowsListsOfferWhatItStored) {
+  RunSql("INSERT INTO Gestaltung (Nr, TiBiZeichner) VALUES (3, 'Alt TiBi');");
+  ASSERT_EQ(KnownValues(KnownList::TiBiArtists), QStringList{QStringLiteral("Alt TiBi")});
+  Details fresh(QStringLiteral("12"));
+  fresh.status = Status({{7, "Keller"}});
+  ASSERT_EQ(KnownStatusValues(7), QStringList());
+  ImportDetails({fresh}, kIns);
+  EXPECT_EQ(KnownValues(KnownList::TiBiArtists), (QStringList{QStringLiteral("Alt TiBi"), QStringLiteral("Johnny Bruck")}));
+  EXPECT_TRUE(KnownValues(KnownList::Persons).contains(QStringLiteral("Person 1")));
+  EXPECT_EQ(KnownStatusValues(7), QStringList{QStringLiteral("Keller")});
 }
 
 TEST_F(DetailsImportJobTest, InsertOnly) {

@@ -290,6 +290,41 @@ TEST_F(MainWindowTest, FindRowByNrScrollsToTheMiddle) {
   EXPECT_EQ(list()->topRow(), 1);
 }
 
+// A list filled in number order is known to stand so, and a number is found
+// by halves in it; a fill in another order, or changes that break the order,
+// leave the search to go row by row, which finds the same first row.
+TEST_F(MainWindowTest, AListFilledInNumberOrderIsKnownSo) {
+  StartWith(DefaultEntries());
+  std::vector<int> rows;
+  ASSERT_TRUE(list()->rowsWithNumber(0, 12, &rows)) << "the loaded whole list";
+  EXPECT_EQ(rows, std::vector<int>{3});
+
+  const struct {
+    const char* order;
+    bool known;
+  } fills[] = {{"Nr", true}, {"Titel", false}};
+  platform::FlexGrid* filter = win()->fg_filter;
+  for (const auto& f : fills) {
+    SCOPED_TRACE(f.order);
+    auto rs = g_CollectionDb->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY %1;").arg(f.order));
+    rs->moveLast();
+    filter->clear();
+    filter->setRows(rs->recordCount() + 1);
+    SetupListGrid(filter);
+    FillGridFromRecordset(filter, *rs);
+    EXPECT_EQ(filter->rowsWithNumber(0, 7, &rows), f.known);
+    EXPECT_EQ(FindRowByNr(filter, 7), f.known ? 2 : 4);
+  }
+
+  // Two rows renumbered: the order is no longer known; the upper of two
+  // rows holding a number is found.
+  list()->setTextMatrix(1, 0, QStringLiteral("99"));
+  list()->setTextMatrix(4, 0, QStringLiteral("12"));
+  EXPECT_FALSE(list()->rowsWithNumber(0, 12, &rows));
+  EXPECT_EQ(FindRowByNr(12), 3);
+  EXPECT_EQ(FindRowByNr(99), 1);
+}
+
 TEST_F(MainWindowTest, RefreshAndAppendFollowTheSortOrder) {
   StartWith(DefaultEntries());
   RunSql(QStringLiteral("INSERT INTO HEFTLIST VALUES (5, 'Neu', 'Neuer', 0, NULL, -1, NULL);"));

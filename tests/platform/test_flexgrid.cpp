@@ -360,6 +360,46 @@ TEST(FlexGridSorterTest, RowsWithANumberAreFoundWhileTheOrderHolds) {
   EXPECT_FALSE(g.rowsWithNumber(0, 3, &rows)) << "sorted by another column";
 }
 
+// Rows that already stand as a sort would leave them are taken as sorted,
+// after one look at each row; rows out of that order are not.
+TEST(FlexGridSorterTest, AnOrderTheRowsHaveIsMarkedOnlyWhenItHolds) {
+  const struct {
+    const char* keys;  // column 1, top down
+    int code;
+    bool holds;
+  } cases[] = {
+      {"1,2,2,10", 3, true},    {"1,10,2", 3, false},       {"10,2,2,1", 4, true},  {"1,2", 4, false},
+      {",x,3", 3, true},        {"a,Ärger,b,Zebra", 1, true}, {"b,a", 1, false},      {"Zebra,b,ärger,A", 2, true},
+      {"2,10,a", 1, true},      {"a,2", 1, false},          {"", 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " code " + std::to_string(c.code));
+    const QStringList keys = QString::fromUtf8(c.keys).split(u',');
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(int(keys.size()) + 1);
+    for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, 1, keys[r - 1]);
+    g.setRow(0);
+    g.setCol(1);
+    const QStringList before = column(g, 1);
+    EXPECT_EQ(g.markSorted(c.code), c.holds);
+    EXPECT_EQ(column(g, 1), before) << "no row moves";
+    std::vector<int> rows;
+    EXPECT_EQ(g.rowsWithNumber(1, 2, &rows), c.holds && c.code >= 3);
+    // Marked, a resort of one changed row gives what a whole sort gives.
+    g.setTextMatrix(1, 1, QStringLiteral("5"));
+    g.resortRow(1, c.code);
+    FlexGrid whole;
+    whole.setCols(2);
+    whole.setRows(g.rows());
+    for (int r = 1; r < g.rows(); ++r) whole.setTextMatrix(r, 1, r == 1 ? QStringLiteral("5") : keys[r - 1]);
+    whole.setRow(0);
+    whole.setCol(1);
+    whole.sort(c.code);
+    EXPECT_EQ(column(g, 1), column(whole, 1));
+  }
+}
+
 TEST(FlexGridSorterTest, SortWithoutFixedRowsSortsEveryRow) {
   FlexGrid g;
   g.setFixedRows(0);

@@ -101,6 +101,53 @@ TEST_F(PrintJobTest, PreviewShowsTheWholeDocumentWhileTheDialogIsHidden) {
   EXPECT_FALSE(win()->pbar_load->isVisible());
 }
 
+// A print's pages going out move the bar; a preview's do not.
+TEST_F(PrintJobTest, TheBarShowsThePagesGoingOutAfterTheJob) {
+  StartWith({{1, "A", "T", 1, "I", true, nullptr}, {999, "A", "T", 1, "I", true, nullptr}});
+  frm_print* d = Open();
+  TenBlocks(d);
+  QProgressBar* bar = win()->pbar_load;
+  struct Output {
+    const char* name;
+    std::function<void()> click;
+  } outputs[] = {
+      {"print", [&] {
+         prints.queuePdf(env.temp.file(QStringLiteral("matrix.pdf")));
+         d->btn_print_Click();
+       }},
+      {"preview", [&] { d->btn_preview_Click(); }},  // rendered as it opens, closed at once
+  };
+  for (const Output& o : outputs) {
+    SCOPED_TRACE(o.name);
+    // The bar's steps after the job has built the ten pages, while they go out.
+    bool clicked = false, hiddenMeanwhile = false;
+    QList<int> steps;
+    const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+      if (!clicked || d->PrintBusy) return;
+      steps << value;
+      hiddenMeanwhile = hiddenMeanwhile || !bar->isVisible();
+    });
+    clicked = true;
+    o.click();
+    clicked = false;
+    QObject::disconnect(watch);
+    if (o.name == std::string("preview")) {
+      // The preview shows its pages itself: the bar goes to rest as the
+      // window opens and stays so under it.
+      EXPECT_EQ(steps, QList<int>{0});
+    } else {
+      EXPECT_EQ(steps, (QList<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+      EXPECT_FALSE(hiddenMeanwhile);
+    }
+    Settle();  // and the full bar goes as after the job
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->maximum(), 1000);
+  }
+  EXPECT_EQ(prints.printed().size(), 1);
+  EXPECT_EQ(modal.shownCount(), 1);
+}
+
 TEST_F(PrintJobTest, TheDialogFollowsTheComponentsStateReports) {
   StartWith(DefaultEntries());
   frm_print* d = Open();

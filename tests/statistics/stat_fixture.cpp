@@ -33,3 +33,5 @@ std::vector<TestEntry> SixEntries() {
 }
 
 QStringList Lines(const QString& report) { return report.split(QStringLiteral("\r\n")); }
+
+QString Joined(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }

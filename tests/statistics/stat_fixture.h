@@ -33,5 +33,6 @@ class StatTest : public MainWindowTest {
 // and none, editions 0, 1 and 2.
 std::vector<TestEntry> SixEntries();
 
-// The lines of a report (CR LF split).
+// The lines of a report (CR LF split), and lines joined the same way.
 QStringList Lines(const QString& report);
+QString Joined(const QStringList& lines);

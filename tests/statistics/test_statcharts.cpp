@@ -1,5 +1,5 @@
-// The charts of the statistics, read from the chart's data grid, its
-// settings and the series it builds.
+// The window draws the charts its statistics job plans: read from the
+// chart's data grid, its settings and the series it builds.
 
 #include "core/globals.h"
 #include "stat_fixture.h"
@@ -16,62 +16,45 @@ using platform::Chart;
 
 const QString kNoData = QStringLiteral("Zu wenig Daten für ein sinnvolles Diagramm vorhanden");
 
-// Type, values, labels, colour and value labels of the chart as drawn.
-struct Drawn {
-  int type;
-  std::vector<double> values;
-  QStringList labels;
-  QColor colour;
-  bool valueLabels;
-};
-
-void ExpectChart(Chart* chart, const Drawn& d, const std::vector<double>& values, const QStringList& labels) {
-  EXPECT_EQ(chart->chartType(), d.type);
-  EXPECT_EQ(chart->rowCount(), 1);
-  EXPECT_EQ(values, d.values);
-  EXPECT_EQ(labels, d.labels);
-  EXPECT_EQ(chart->seriesStyle(1).fillColor, d.colour);
-  EXPECT_EQ(chart->seriesStyle(1).labelLocation != Chart::kLabelNone, d.valueLabels);
+// The bar chart the job planned for a kind, on the window's lists and figures.
+statjob::ChartPlan JobChart(frm_stat& stat, frm_stat::Kind kind) {
+  const statjob::Run run{*g_CollectionDb, stat.m_Lists, stat.ListFigures()};
+  const QString choice =
+      kind == frm_stat::kCycleByAuthor ? stat.cmb_zyklen->currentText() : stat.cmb_autoren->currentText();
+  statjob::PriceValues amounts;
+  return statjob::Statistic(kind, run, choice, amounts).chart;
 }
 
-TEST_F(StatTest, CountChartsOfTheKinds) {
+TEST_F(StatTest, WindowDrawsTheJobsCountCharts) {
   Open(SixEntries(),
        {"INSERT INTO Status VALUES (1, 18, '2003-05-17');", "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
         "INSERT INTO Status VALUES (2, 18, '2005-12-01');", "INSERT INTO Status VALUES (2, 17, 'Anna Weber');",
         "INSERT INTO Status VALUES (3, 17, 'Bob O''Hara');", "INSERT INTO Status VALUES (6, 18, '2004-01-10');"});
-  struct Case {
-    frm_stat::Kind kind;
-    Drawn drawn;
-  };
-  const Case cases[] = {
-      {frm_stat::kTotals,
-       {Chart::kBar2d,
-        {6, 2, 4, 3, 1, 0, 0, 0},
-        {"Gesamt", "Fehlend", "Vorhanden", "1. Auflage", "2. Auflage", "3. Auflage", "4. Auflage", "5. Auflage"},
-        QColor(200, 0, 0),
-        true}},
-      {frm_stat::kCycles, {Chart::kBar2d, {3, 2, 1}, {"1", "2", "? ? ?"}, QColor(0, 0, 200), true}},
-      {frm_stat::kAuthors, {Chart::kBar2d, {3, 1, 2}, {"AB", "BO", "KM"}, QColor(0, 120, 0), true}},
-      // Kurt Mahr across three cycles: an area without value labels.
-      {frm_stat::kAuthorByCycle, {Chart::kArea2d, {1, 1, 0}, {"1", "2", "? ? ?"}, QColor(0, 100, 160), false}},
-      // Cycle I: only the authors who wrote in it.
-      {frm_stat::kCycleByAuthor, {Chart::kBar2d, {2, 1}, {"AB", "KM"}, QColor(0, 130, 100), true}},
-      {frm_stat::kReport,
-       {Chart::kBar2d,
-        {2, 1, 0},
-        {"Fehlende Heftromane", "Jubelbände vorhanden", "Jubelbände fehlend"},
-        QColor(0, 0, 225),
-        true}},
-      // Anna Weber, Bob O'Hara, and the dated copy without a borrower.
-      {frm_stat::kLending, {Chart::kBar2d, {2, 1, 1}, {"AW", "BO", "**"}, QColor(90, 90, 240), true}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    Choose(c.kind);
-    ExpectChart(chart(), c.drawn, ChartRow(1), ChartLabels());
+  for (frm_stat::Kind kind : {frm_stat::kTotals, frm_stat::kCycles, frm_stat::kAuthors, frm_stat::kAuthorByCycle,
+                              frm_stat::kCycleByAuthor, frm_stat::kReport, frm_stat::kLending}) {
+    SCOPED_TRACE(kind);
+    Choose(kind);
+    const statjob::ChartPlan plan = JobChart(*stat, kind);
+    ASSERT_EQ(plan.form, statjob::ChartPlan::kBars);
+    EXPECT_EQ(chart()->chartType(), plan.type);
+    EXPECT_EQ(chart()->rowCount(), 1);
+    EXPECT_EQ(chart()->columnCount(), plan.columns);
+    std::vector<double> planned;
+    for (const QString& cell : plan.cells.at(0)) planned.push_back(cell.toDouble());
+    EXPECT_EQ(ChartRow(1), planned);
+    EXPECT_EQ(ChartLabels(), plan.labels);
+    EXPECT_EQ(chart()->seriesStyle(1).fillColor, plan.series.at(0).fillColor);
+    EXPECT_EQ(chart()->seriesStyle(1).labelLocation, plan.series.at(0).labelLocation);
+    EXPECT_TRUE(chart()->dataSeriesInRow());
   }
+  // Kurt Mahr across three cycles: an area without value labels.
+  Choose(frm_stat::kAuthorByCycle);
+  EXPECT_EQ(chart()->chartType(), Chart::kArea2d);
+  EXPECT_EQ(ChartRow(1), std::vector<double>({1, 1, 0}));
+  EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelNone);
   // The charts that always write their values write them white and bold.
   Choose(frm_stat::kReport);
+  EXPECT_EQ(ChartRow(1), std::vector<double>({2, 1, 0}));
   const Chart::SeriesStyle style = chart()->seriesStyle(1);
   EXPECT_EQ(style.labelColor, QColor(255, 255, 255));
   EXPECT_EQ(style.labelFontStyle, Chart::kFontBold);
@@ -88,37 +71,7 @@ TEST_F(StatTest, CountChartsOfTheKinds) {
   EXPECT_EQ(chart()->valueLabels().size(), nonZero);
 }
 
-TEST_F(StatTest, EditionChartShowsEveryEditionUpToTheHighest) {
-  Open({{1, "A", "T", 1, "I", false, nullptr},
-        {2, "A", "T", 3, "I", false, nullptr},
-        {3, "A", "T", 3, "I", false, nullptr},
-        {4, "A", "T", 0, "I", false, nullptr},
-        {5, "A", "T", 7, "I", false, nullptr}},
-       {"UPDATE HEFTLIST SET Auflage=NULL WHERE Nr=4;"});
-  // Edition 7 lies above the highest edition offered: no bar of its own.
-  EXPECT_EQ(ChartRow(1), std::vector<double>({5, 1, 4, 1, 0, 2, 0, 0}));
-}
-
-TEST_F(StatTest, ValueLabelsUpTo28Bars) {
-  std::vector<TestEntry> entries;
-  static const std::vector<QByteArray> names = [] {
-    std::vector<QByteArray> n;
-    for (int i = 1; i <= 29; ++i) n.push_back(QStringLiteral("Autor %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8());
-    return n;
-  }();
-  for (int i = 0; i < 29; ++i) entries.push_back({i + 1, names[size_t(i)].constData(), "T", 1, "I", false, nullptr});
-  Open(entries);
-  Choose(frm_stat::kAuthors);
-  EXPECT_EQ(chart()->columnCount(), 29);
-  EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelNone);
-  stat->AutorPlot(28);
-  EXPECT_EQ(chart()->columnCount(), 28);
-  EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelCenter);
-  stat->VerleihPlot(29);
-  EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelNone);
-}
-
-TEST_F(StatTest, CycleByAuthorChartDrawsOnlyTheCycleAuthors) {
+TEST_F(StatTest, CategoryAxisFollowsTheBarsDrawn) {
   std::vector<TestEntry> entries;
   static const std::vector<QByteArray> names = [] {
     std::vector<QByteArray> n;
@@ -140,29 +93,11 @@ TEST_F(StatTest, CycleByAuthorChartDrawsOnlyTheCycleAuthors) {
   Choose(frm_stat::kCycleByAuthor);
   stat->SelectItem(stat->cmb_zyklen, 1);
   ASSERT_EQ(stat->cmb_zyklen->currentText(), QStringLiteral("V"));
+  // Only the five authors who wrote in it: the labels lie flat again.
   EXPECT_EQ(ChartRow(1), std::vector<double>({1, 1, 1, 1, 1}));
-  QStringList initials;
-  for (int nr : inV) initials << stat->m_AuthorInitials[nr - 1];
-  EXPECT_EQ(ChartLabels(), initials);
+  EXPECT_EQ(ChartLabels(), JobChart(*stat, frm_stat::kCycleByAuthor).labels);
   EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelCenter);
   EXPECT_EQ(chart()->categoryAxis().orientation, Chart::kHorizontal);
-}
-
-TEST_F(StatTest, AuthorByCycleChartOfASingleCycleIsABar) {
-  Open({{1, "A", "T", 1, "I", false, nullptr}, {2, "B", "T", 1, "I", false, nullptr}});
-  Choose(frm_stat::kAuthorByCycle);
-  EXPECT_EQ(chart()->chartType(), Chart::kBar2d);
-  EXPECT_EQ(ChartRow(1), std::vector<double>({1}));
-  EXPECT_EQ(chart()->seriesStyle(1).labelLocation, Chart::kLabelCenter);
-}
-
-TEST_F(StatTest, ReportChartCountsTheMissingNumbers) {
-  std::vector<TestEntry> entries;
-  for (int nr = 21; nr <= 120; ++nr) entries.push_back({nr, "A", "T", 1, "I", false, nullptr});
-  Open(entries);
-  Choose(frm_stat::kReport);
-  EXPECT_EQ(ChartRow(1), std::vector<double>({20, 1, 1}));
-  EXPECT_EQ(chart()->label(1), QStringLiteral("Fehlende Heftromane"));
 }
 
 TEST_F(StatTest, CategoryAxisByColumnCount) {

@@ -1,151 +1,55 @@
-// The report texts of the eight statistics, character for character, on
-// small collections.
+// The window shows the report its statistics job writes, for the kind, the
+// author and the cycle chosen, with the list's noun and numbers of the run.
 
 #include "core/globals.h"
-#include "core/log.h"
-#include "platform/database.h"
 #include "stat_fixture.h"
 
-#include <QDate>
+#include <QPlainTextEdit>
 
 namespace {
 
-QString Joined(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
-
-TEST_F(StatTest, TotalsReport) {
-  Open(SixEntries());
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane in Liste:    6 ",
-                          "Heftromane fehlend            :    2 [ 33,3%]",
-                          "Heftromane vorhanden          :    4 [ 66,7%]",
-                          "- davon 1. Auflage            :    3 [ 75,0%]",
-                          "- davon 2. Auflage            :    1 [ 25,0%]",
-                          "Heftromane gelesen            :    3 [ 50,0%]",
-                          "Anzahl der Auflagen           :    2 [ von 5]",
-                          "Anzahl der Zyklen             :    3",
-                          "Anzahl der Autoren            :    3",
-                      }));
+QStringList LendingAndAmounts() {
+  return {"INSERT INTO Status VALUES (1, 5, '0012.50');", "INSERT INTO Status VALUES (2, 5, '0003.00');",
+          "INSERT INTO Status VALUES (1, 6, '0020.00');", "INSERT INTO Status VALUES (3, 6, '0010.00');",
+          "INSERT INTO Status VALUES (1, 18, '2003-05-17');", "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
+          "INSERT INTO Status VALUES (6, 18, '2004-01-10');"};
 }
 
-TEST_F(StatTest, TotalsWithNothingMissing) {
-  // Every entry owned: nothing missing, one hundred percent present.
-  Open({{1, "A", "T", 1, "I", false, nullptr}, {2, "B", "T", 1, "I", false, nullptr}});
-  QStringList lines = Lines(Report());
-  EXPECT_EQ(lines.at(1), QStringLiteral("Heftromane fehlend            :    - [ -  - ]"));
-  EXPECT_EQ(lines.at(2), QStringLiteral("Heftromane vorhanden          :    2 [100,0%]"));
-  EXPECT_EQ(lines.at(4), QStringLiteral("Heftromane gelesen            :    - [ -  - ]"));
+// The report the job gives for a kind, on the window's lists and figures.
+QString JobReport(frm_stat& stat, frm_stat::Kind kind) {
+  const statjob::Run run{*g_CollectionDb, stat.m_Lists, stat.ListFigures()};
+  const QString choice =
+      kind == frm_stat::kCycleByAuthor ? stat.cmb_zyklen->currentText() : stat.cmb_autoren->currentText();
+  statjob::PriceValues amounts;
+  return statjob::Statistic(kind, run, choice, amounts).report;
 }
 
-TEST_F(StatTest, TotalsWithNothingOwned) {
-  // The digit 0, no edition lines, no edition counted.
-  Open({{1, "A", "T", 0, "I", false, nullptr}, {2, "B", "T", 0, "I", false, nullptr}});
-  const QStringList lines = Lines(Report());
-  EXPECT_EQ(lines.at(1), QStringLiteral("Heftromane fehlend            :    2 [100,0%]"));
-  EXPECT_EQ(lines.at(2), QStringLiteral("Heftromane vorhanden          :    0 [  0,0%]"));
-  EXPECT_EQ(lines.at(3), QStringLiteral("Heftromane gelesen            :    - [ -  - ]"));
-  EXPECT_EQ(lines.at(4), QStringLiteral("Anzahl der Auflagen           :    - [ von 5]"));
+TEST_F(StatTest, WindowShowsTheJobsReportOfEveryKind) {
+  Open(SixEntries(), LendingAndAmounts());
+  for (int kind = 0; kind < frm_stat::kKindCount; ++kind) {
+    Choose(frm_stat::Kind(kind));
+    const QString expected = JobReport(*stat, frm_stat::Kind(kind));
+    EXPECT_EQ(Report(), expected) << kind;
+    EXPECT_EQ(stat->txt_box1->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        << kind;
+  }
+  // The totals as the user sees them first.
+  Choose(frm_stat::kTotals);
+  EXPECT_EQ(Lines(Report()).at(1), QStringLiteral("Heftromane fehlend            :    2 [ 33,3%]"));
 }
 
-TEST_F(StatTest, TotalsEditionTenMovesItsColon) {
-  Open({{1, "A", "T", 10, "I", false, nullptr}, {2, "B", "T", 2, "I", false, nullptr}});
-  const QStringList lines = Lines(Report());
-  EXPECT_EQ(lines.at(3), QStringLiteral("- davon 2. Auflage            :    1 [ 50,0%]"));
-  EXPECT_EQ(lines.at(4), QStringLiteral("- davon 10. Auflage            :    1 [ 50,0%]"));
-}
-
-TEST_F(StatTest, CycleReport) {
-  Open(SixEntries());
-  Choose(frm_stat::kCycles);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane in Liste:    6",
-                          "- davon Zyklus I              :    3 [ 50,0%]",
-                          "- davon Zyklus II             :    2 [ 33,3%]",
-                          "- davon Zyklus ? ? ?          :    1 [ 16,7%]",
-                      }));
-}
-
-TEST_F(StatTest, AuthorReportComparesTrimmedNames) {
-  // "Kurt Mahr " is Kurt Mahr: one author with two entries.
-  Open(SixEntries());
-  Choose(frm_stat::kAuthors);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane in Liste        :    6",
-                          "- davon Anna Berg                 (AB):    3 [ 50,0%]",
-                          "- davon Bert O'Zorn               (BO):    1 [ 16,7%]",
-                          "- davon Kurt Mahr                 (KM):    2 [ 33,3%]",
-                      }));
-}
-
-TEST_F(StatTest, AuthorByCycleReport) {
+TEST_F(StatTest, SelectorsRunTheStatisticAgainForTheirChoice) {
   Open(SixEntries());
   // Right after the start the author selector holds the last author.
   Choose(frm_stat::kAuthorByCycle);
   EXPECT_EQ(stat->cmb_autoren->currentText(), QStringLiteral("Kurt Mahr"));
-  EXPECT_EQ(Report(), Joined({
-                          "Heftromane von Kurt Mahr     :    2",
-                          "Erster Roman mit Nummer      :    3",
-                          "Letzter Roman mit Nummer     :    5",
-                          "Romandichte im Nummernbereich:   66,7%",
-                          "- davon im Zyklus I         :    1 [ 33,3%]",
-                          "- davon im Zyklus II        :    1 [ 50,0%]",
-                      }));
-  // Another author computes the statistic again; the row "? ? ?" is a share
-  // of the entries without a cycle.
+  EXPECT_TRUE(Report().startsWith(QStringLiteral("Heftromane von Kurt Mahr     :    2\r\n")));
   stat->SelectItem(stat->cmb_autoren, 0);
-  EXPECT_EQ(Report(), Joined({
-                          "Heftromane von Anna Berg     :    3",
-                          "Erster Roman mit Nummer      :    1",
-                          "Letzter Roman mit Nummer     :    8",
-                          "Romandichte im Nummernbereich:   37,5%",
-                          "- davon im Zyklus I         :    2 [ 66,7%]",
-                          "- davon im Zyklus ? ? ?     :    1 [100,0%]",
-                      }));
-}
+  EXPECT_TRUE(Report().startsWith(QStringLiteral("Heftromane von Anna Berg     :    3\r\n")));
+  EXPECT_EQ(Report(), JobReport(*stat, frm_stat::kAuthorByCycle));
 
-TEST_F(StatTest, AuthorByCycleOfAnAuthorWithoutEntriesDividesByNothing) {
-  // A stored author that is null is the empty name of the author list.
-  Open({{1, nullptr, "T", 1, "I", false, nullptr}, {4, "B", "T", 1, "I", false, nullptr}});
-  ASSERT_EQ(stat->cmb_autoren->itemText(0), QString());
-  Choose(frm_stat::kAuthorByCycle);
-  stat->SelectItem(stat->cmb_autoren, 0);
-  EXPECT_EQ(Lines(Report()).mid(0, 4), QStringList({
-                                           "Heftromane von               :    1",
-                                           "Erster Roman mit Nummer      :    1",
-                                           "Letzter Roman mit Nummer     :    1",
-                                           "Romandichte im Nummernbereich:  100,0%",
-                                       }));
-  // An author whose entries are all gone counts 0 and has no range.
-  RunSql(QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=4;"));
-  stat->SelectItem(stat->cmb_autoren, 1);
-  EXPECT_EQ(Report(), Joined({
-                          "Heftromane von B             :    0",
-                          "Erster Roman mit Nummer      :    -",
-                          "Letzter Roman mit Nummer     :    -",
-                          "Romandichte im Nummernbereich:       -",
-                      }));
-}
-
-TEST_F(StatTest, AuthorByCycleCountsCycleCodesWithoutCase) {
-  // "ii" and "II" are one cycle, as every comparison of the list takes them.
-  Open({{1, "A", "T", 1, "ii", false, nullptr},
-        {2, "A", "T", 1, "II", false, nullptr},
-        {3, "B", "T", 1, "II", false, nullptr}});
-  Choose(frm_stat::kAuthorByCycle);
-  stat->SelectItem(stat->cmb_autoren, 0);
-  ASSERT_EQ(stat->m_CycleCount, 1);
-  EXPECT_EQ(Lines(Report()).at(4).mid(28), QStringLiteral(":    2 [ 66,7%]"));
-  EXPECT_EQ(ChartRow(1), std::vector<double>({2}));
-}
-
-TEST_F(StatTest, CycleByAuthorReport) {
-  Open(SixEntries());
   Choose(frm_stat::kCycleByAuthor);
   ASSERT_EQ(stat->cmb_zyklen->currentText(), QStringLiteral("I"));
-  EXPECT_EQ(Report(), Joined({
-                          "Heftromane im Zyklus I                :    3",
-                          "- davon Anna Berg                 (AB):    2 [ 66,7%]",
-                          "- davon Kurt Mahr                 (KM):    1 [ 33,3%]",
-                      }));
   stat->SelectItem(stat->cmb_zyklen, 2);
   EXPECT_EQ(Report(), Joined({
                           "Heftromane im Zyklus ? ? ?            :    1",
@@ -153,318 +57,20 @@ TEST_F(StatTest, CycleByAuthorReport) {
                       }));
 }
 
-TEST_F(StatTest, CycleCodesWithAQuoteAreCounted) {
-  Open({{1, "A", "T", 1, "L'X", false, nullptr}, {2, "B", "T", 1, "I", false, nullptr}});
-  Choose(frm_stat::kCycles);
-  EXPECT_EQ(Lines(Report()).at(2), QStringLiteral("- davon Zyklus L'X            :    1 [ 50,0%]"));
-  Choose(frm_stat::kCycleByAuthor);
-  stat->SelectItem(stat->cmb_zyklen, 1);
-  EXPECT_EQ(Lines(Report()).at(0), QStringLiteral("Heftromane im Zyklus L'X              :    1"));
-  EXPECT_TRUE(env.boxes.shown().empty());
-}
-
-TEST_F(StatTest, MissingNumbersAndJubileeReport) {
+TEST_F(StatTest, EveryRunTakesTheListKindAndHighestNumberAsTheyStand) {
   Open(SixEntries());
-  Choose(frm_stat::kReport);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane in Liste:    6 [ 75,0%]",
-                          "Fehlende Heftromane in Liste  :    2 [ 25,0%]",
-                          " 4 7",
-                          "Jubelbände vorhanden          :    1 [100,0%]",
-                          " 1;1",
-                          "Jubelbände fehlend            :    0 [  0,0%]",
-                          " Keine!",
-                      }));
-}
-
-TEST_F(StatTest, MissingNumberLinesAndJubileeLists) {
-  // Number 1 is listed but not owned; every even number up to 100, then
-  // 200 and 300 (not owned); 100 is owned in edition 2.
-  std::vector<TestEntry> entries = {{1, "A", "T", 0, "I", false, nullptr}};
-  for (int nr = 2; nr <= 100; nr += 2) entries.push_back({nr, "A", "T", nr == 100 ? 2 : 1, "I", false, nullptr});
-  entries.push_back({200, "A", "T", 1, "I", false, nullptr});
-  entries.push_back({300, "A", "T", 0, "I", false, nullptr});
-  Open(entries);
-  Choose(frm_stat::kReport);
-  const QStringList lines = Lines(Report());
-  EXPECT_EQ(lines.mid(1), QStringList({
-                              "Fehlende Heftromane in Liste  :  247 [ 82,3%]",
-                              " 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31 33 35 37 39 41",
-                              " 43 45 47 49 51 53 55 57 59 61 63 65 67 69 71 73 75 77",
-                              " 79 81 83 85 87 89 91 93 95 97 99 101-199 201-299",
-                              "Jubelbände vorhanden          :    2 [ 50,0%]",
-                              " 100;2 200;1",
-                              "Jubelbände fehlend            :    2 [ 50,0%]",
-                              " 1 300",
-                          }));
-  for (const QString& line : lines) {
-    EXPECT_LE(line.size(), 57) << line.toStdString();
-    EXPECT_FALSE(line.endsWith(QLatin1Char(' '))) << line.toStdString();
-  }
-}
-
-TEST_F(StatTest, NoJubileeOwnedAndNoNumberMissing) {
-  Open({{1, "A", "T", 0, "I", false, nullptr}, {2, "B", "T", 1, "I", false, nullptr}});
-  Choose(frm_stat::kReport);
-  EXPECT_EQ(Lines(Report()).mid(1), QStringList({
-                                        "Fehlende Heftromane in Liste  :    - [ -  - ]",
-                                        " Keine!",
-                                        "Jubelbände vorhanden          :    - [ -  - ]",
-                                        " Keine!",
-                                        "Jubelbände fehlend            :    1 [100,0%]",
-                                        " 1",
-                                    }));
-}
-
-TEST_F(StatTest, MissingNumbersRunOnPastTheLastStoredNumber) {
   // The highest number may lie above every stored one: the numbers after
   // the last row have no entry.
-  Open(SixEntries());
   g_MaxNr = 12;
   Choose(frm_stat::kReport);
-  EXPECT_EQ(Lines(Report()).mid(1, 2), QStringList({
+  EXPECT_EQ(Lines(Report()).mid(0, 3), QStringList({
+                                           "Anzahl der Heftromane in Liste:    6 [ 50,0%]",
                                            "Fehlende Heftromane in Liste  :    6 [ 50,0%]",
                                            " 4 7 9-12",
                                        }));
-}
-
-TEST_F(StatTest, PriceAndValueReport) {
-  Open(SixEntries(), {
-                         "INSERT INTO Status VALUES (1, 5, '0012.50');",
-                         "INSERT INTO Status VALUES (2, 5, '0003.00');",
-                         "INSERT INTO Status VALUES (3, 5, '0012.50');",
-                         "INSERT INTO Status VALUES (5, 5, '');",
-                         "INSERT INTO Status VALUES (6, 5, 'abc');",
-                         "INSERT INTO Status VALUES (1, 6, '0020.00');",
-                         "INSERT INTO Status VALUES (3, 6, '0010.00');",
-                         "INSERT INTO Status VALUES (6, 6, '0000000');",
-                     });
-  Choose(frm_stat::kPriceValue);
-  // The first of two equal highest prices is reported; a stored zero is an amount.
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane mit Preisinfo:       3",
-                          "Maximaler Preis der Heftromane     :      12,50 [#1]",
-                          "Minimaler Preis der Heftromane     :       3,00 [#2]",
-                          "Summe der Preise der Heftromane    :      28,00",
-                          "Durchschnitts Preis der Heftromane :       9,33",
-                          "Anzahl der Heftromane mit Wertinfo :       3",
-                          "Maximaler Wert der Heftromane      :      20,00 [#1]",
-                          "Minimaler Wert der Heftromane      :       0,00 [#6]",
-                          "Summe der Werte der Heftromane     :      30,00",
-                          "Durchschnitts Wert der Heftromane  :      10,00",
-                      }));
-  EXPECT_DOUBLE_EQ(stat->m_AvgPrice, 9.33);
-}
-
-TEST_F(StatTest, AnAmountStoredWithADecimalCommaCountsAsWithAPoint) {
-  // An imported details file brings its amounts as they stand, "12,50".
-  const struct {
-    int nr;
-    int k;
-    const char* amount;
-  } rows[] = {{1, 5, "12.50"}, {2, 5, "3"}, {3, 5, "0001.25"}, {1, 6, "20.00"}, {6, 6, "0.5"}};
-  Open(SixEntries());
-  QStringList reports;
-  for (const QChar point : {QLatin1Char('.'), QLatin1Char(',')}) {
-    RunSql(QStringLiteral("DELETE FROM Status;"));
-    for (const auto& r : rows)
-      RunSql(QStringLiteral("INSERT INTO Status VALUES (%1, %2, '%3');")
-                 .arg(r.nr)
-                 .arg(r.k)
-                 .arg(QString::fromLatin1(r.amount).replace(QLatin1Char('.'), point)));
-    Choose(frm_stat::kPriceValue);
-    reports << Report();
-  }
-  EXPECT_EQ(reports[0], Joined({
-                            "Anzahl der Heftromane mit Preisinfo:       3",
-                            "Maximaler Preis der Heftromane     :      12,50 [#1]",
-                            "Minimaler Preis der Heftromane     :       1,25 [#3]",
-                            "Summe der Preise der Heftromane    :      16,75",
-                            "Durchschnitts Preis der Heftromane :       5,58",
-                            "Anzahl der Heftromane mit Wertinfo :       2",
-                            "Maximaler Wert der Heftromane      :      20,00 [#1]",
-                            "Minimaler Wert der Heftromane      :       0,50 [#6]",
-                            "Summe der Werte der Heftromane     :      20,50",
-                            "Durchschnitts Wert der Heftromane  :      10,25",
-                        }));
-  EXPECT_EQ(reports[1], reports[0]);
-}
-
-TEST_F(StatTest, PriceReportWithoutPricesOrValues) {
-  Open(SixEntries(), {"INSERT INTO Status VALUES (1, 6, '0020.00');"});
-  Choose(frm_stat::kPriceValue);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane mit Preisinfo: Keine",
-                          "Anzahl der Heftromane mit Wertinfo :       1",
-                          "Maximaler Wert der Heftromane      :      20,00 [#1]",
-                          "Minimaler Wert der Heftromane      :      20,00 [#1]",
-                          "Summe der Werte der Heftromane     :      20,00",
-                          "Durchschnitts Wert der Heftromane  :      20,00",
-                      }));
-  RunSql(QStringLiteral("DELETE FROM Status;"));
-  Choose(frm_stat::kPriceValue);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der Heftromane mit Preisinfo: Keine",
-                          "Anzahl der Heftromane mit Wertinfo : Keine",
-                      }));
-}
-
-TEST_F(StatTest, PriceSumOfThousandsOfAmountsKeepsItsCents) {
-  // Ten thousand prices of 10 cents: a sum in single precision ends at 999,90.
-  Open(SixEntries(), {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-                      "INSERT INTO Status SELECT i, 5, '0000.10' FROM n;"});
-  Choose(frm_stat::kPriceValue);
-  const QStringList lines = Lines(Report());
-  EXPECT_EQ(lines.at(0), QStringLiteral("Anzahl der Heftromane mit Preisinfo:   10000"));
-  EXPECT_EQ(lines.at(3), QStringLiteral("Summe der Preise der Heftromane    :    1000,00"));
-  EXPECT_EQ(lines.at(4), QStringLiteral("Durchschnitts Preis der Heftromane :       0,10"));
-}
-
-QString Since(const QDate& date) { return QString::number(date.daysTo(QDate::currentDate())); }
-
-TEST_F(StatTest, LendingReport) {
-  Open(SixEntries(), {
-                         "INSERT INTO Status VALUES (1, 18, '2003-05-17');",
-                         "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
-                         "INSERT INTO Status VALUES (2, 18, '2005-12-01');",
-                         "INSERT INTO Status VALUES (2, 17, 'Anna Weber');",
-                         // Lent without any date row, and with an empty date.
-                         "INSERT INTO Status VALUES (3, 17, 'Bob O''Hara');",
-                         "INSERT INTO Status VALUES (5, 17, 'Carla Zimmermann-Oberstein');",
-                         "INSERT INTO Status VALUES (5, 18, '');",
-                         // A date without a borrower.
-                         "INSERT INTO Status VALUES (6, 18, '2004-01-10');",
-                         "INSERT INTO Status VALUES (8, 17, '');",
-                         "INSERT INTO Status VALUES (8, 18, '');",
-                     });
-  Choose(frm_stat::kLending);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der verliehenen Heftromane   :     5",
-                          "Am längsten verliehene Ausgabe   :     1 [17-05-03/" + Since(QDate(2003, 5, 17)) + "T]",
-                          "Als letztes verliehene Ausgabe   :     2 [01-12-05/" + Since(QDate(2005, 12, 1)) + "T]",
-                          "- an Anna Weber              (AW):     2",
-                          "- an Bob O'Hara              (BO):     1",
-                          "- an Carla Zimmermann-Oberst (CZ):     1",
-                          "- an *** Unbekannt ***       (**):     1",
-                      }));
-  EXPECT_TRUE(env.boxes.shown().empty());
-}
-
-TEST_F(StatTest, LendingOfNothing) {
-  Open(SixEntries(), {"INSERT INTO Status VALUES (1, 17, '');", "INSERT INTO Status VALUES (1, 18, 'kein Datum');"});
-  Choose(frm_stat::kLending);
-  EXPECT_EQ(Report(), Joined({
-                          "Anzahl der verliehenen Heftromane   : Keine",
-                          "Am längsten verliehene Ausgabe   : Keine",
-                          "Als letztes verliehene Ausgabe   : Keine",
-                      }));
-}
-
-TEST_F(StatTest, LendingOnOneDayNamesTheLowerNumberTwice) {
-  Open(SixEntries(), {
-                         "INSERT INTO Status VALUES (6, 18, '2010-03-04');",
-                         "INSERT INTO Status VALUES (3, 18, '2010-03-04');",
-                         "INSERT INTO Status VALUES (3, 17, 'Anna Weber');",
-                         "INSERT INTO Status VALUES (6, 17, 'anna weber');",
-                     });
-  Choose(frm_stat::kLending);
-  const QStringList lines = Lines(Report());
-  EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(":     3 [04-03-10/") + Since(QDate(2010, 3, 4)) + "T]"));
-  EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral(":     3 [04-03-10/") + Since(QDate(2010, 3, 4)) + "T]"));
-  // One borrower, however the name was typed, holds both.
-  ASSERT_EQ(lines.size(), 4);
-  EXPECT_TRUE(lines.at(3).endsWith(QStringLiteral("):     2"))) << lines.at(3).toStdString();
-}
-
-// The colon of every labelled line stands in the column its statistic
-// gives, for a short, a middling and a long list kind.
-TEST_F(StatTest, ColonsStandInTheirColumns) {
-  Open(SixEntries(),
-       {"INSERT INTO Status VALUES (1, 5, '0012.50');", "INSERT INTO Status VALUES (1, 6, '0012.50');",
-        "INSERT INTO Status VALUES (1, 18, '2003-05-17');", "INSERT INTO Status VALUES (1, 17, 'Anna Weber');",
-        "INSERT INTO Status VALUES (2, 18, '2003-05-17');"});
-  struct Case {
-    frm_stat::Kind kind;
-    int (*column)(int L);  // 1-based, for the lines with a colon
-  };
-  const Case cases[] = {
-      {frm_stat::kTotals, [](int L) { return L + 21; }},
-      {frm_stat::kCycles, [](int L) { return std::max(L + 21, 25); }},
-      {frm_stat::kAuthors, [](int L) { return std::max(L + 21, 39); }},
-      {frm_stat::kCycleByAuthor, [](int L) { return std::max(L + 20, 39); }},
-      {frm_stat::kReport, [](int L) { return L + 21; }},
-      {frm_stat::kPriceValue, [](int L) { return L + 26; }},
-  };
-  for (const char* kind : {"Hef", "Heftromane", "Sammlerstücke-Ausgaben"}) {
-    g_ListKind = QString::fromUtf8(kind);
-    const int L = int(g_ListKind.size());
-    for (const Case& c : cases) {
-      Choose(c.kind);
-      for (const QString& line : Lines(Report())) {
-        if (!line.contains(QLatin1Char(':'))) continue;
-        EXPECT_EQ(line.indexOf(QLatin1Char(':')) + 1, c.column(L)) << kind << ": " << line.toStdString();
-      }
-    }
-    // Author by cycle: header and cycle rows apart while L + N is below 24.
-    Choose(frm_stat::kAuthorByCycle);
-    stat->SelectItem(stat->cmb_autoren, 0);  // Anna Berg, N = 9
-    for (const QString& line : Lines(Report())) {
-      const int expected =
-          line.startsWith(QLatin1String("- davon")) ? std::max(L + 9 + 6, 29) : std::max(L + 9 + 6, 30);
-      EXPECT_EQ(line.indexOf(QLatin1Char(':')) + 1, expected) << kind << ": " << line.toStdString();
-    }
-    // Lending: the first line, then the later lines together.
-    Choose(frm_stat::kLending);
-    const QStringList lines = Lines(Report());
-    EXPECT_EQ(lines.at(0).indexOf(QLatin1Char(':')) + 1, 24 + L + std::max(0, L - 7)) << kind;
-    for (int i = 1; i < lines.size(); ++i) {
-      const int expected =
-          lines.at(i).startsWith(QLatin1String("- an A")) ? 32 + std::max(0, L - 10) + 2 : 31 + std::max(0, L - 7);
-      EXPECT_EQ(lines.at(i).indexOf(QLatin1Char(':')) + 1, expected) << kind << ": " << lines.at(i).toStdString();
-    }
-  }
-}
-
-TEST_F(StatTest, ShareArithmetic) {
-  Open(SixEntries());
-  struct Case {
-    int count, total;
-    const char* countText;
-    const char* percent;
-  };
-  const Case cases[] = {
-      {0, 10, "-", " -  - "}, {1234, 2500, "1234", " 49,4%"}, {99999, 99999, "99999", "100,0%"},
-      {1, 3, "1", " 33,3%"},  {5, 0, "5", " -  - "},
-  };
-  for (const Case& c : cases) {
-    stat->m_ShareSum = 0;
-    stat->SetShare(c.count, c.total);
-    EXPECT_EQ(stat->m_CountText, QString::fromUtf8(c.countText)) << c.count << "/" << c.total;
-    EXPECT_EQ(stat->m_PercentText, QString::fromUtf8(c.percent)) << c.count << "/" << c.total;
-    EXPECT_EQ(stat->m_ShareSum, c.count == 0 || c.total == 0 ? 0.0f : float(stat->m_Share));
-  }
-}
-
-TEST_F(StatTest, LastRowTakesTheRemainder) {
-  Open(SixEntries());
-  // Two rows of a total whose last quarter no row counts: 25,0% and 75,0%.
-  stat->m_ShareSum = 0;
-  stat->SetShare(1, 4);
-  stat->SetShare(2, 4);
-  stat->CorrectLastRow();
-  EXPECT_EQ(stat->m_PercentText, QStringLiteral(" 75,0%"));
-  EXPECT_DOUBLE_EQ(stat->m_Share, 0.5);
-  // Three thirds add up to exactly one in single precision: printed as computed.
-  stat->m_ShareSum = 0;
-  for (int i = 0; i < 3; ++i) stat->SetShare(1, 3);
-  stat->CorrectLastRow();
-  EXPECT_EQ(stat->m_PercentText, QStringLiteral(" 33,3%"));
-  // A last row without count shows the remainder too.
-  stat->m_ShareSum = 0;
-  stat->SetShare(1, 4);
-  stat->SetShare(0, 4);
-  stat->CorrectLastRow();
-  EXPECT_EQ(stat->m_PercentText, QStringLiteral(" 75,0%"));
+  g_ListKind = QStringLiteral("Hef");
+  Choose(frm_stat::kCycles);
+  EXPECT_EQ(Lines(Report()).at(0), QStringLiteral("Anzahl der Hef in Liste :    6"));
 }
 
 }  // namespace

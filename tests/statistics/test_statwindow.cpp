@@ -181,48 +181,28 @@ TEST_F(StatTest, UserChoiceOfAKindRunsIt) {
   EXPECT_EQ(stat->btn_next->text(), QStringLiteral("Autoren"));
 }
 
-TEST_F(StatTest, ValueLists) {
-  Open(
-      {
-          {1, nullptr, "T", 0, "X", false, nullptr},
-          {2, "Anna Berg", "T", 1, "IV", false, nullptr},
-          {3, "anna berg ", "T", 2, "IX", false, nullptr},
-          {4, "A. Berg/C. Dorn", "T", 2, "V", false, nullptr},
-          {5, "Berg/Dorn", "T", 1, "- - -", false, nullptr},
-          {6, "X", "T", 0, nullptr, false, nullptr},
-      },
-      {"UPDATE HEFTLIST SET Auflage=NULL WHERE Nr=6;"});
-  // Authors by their trimmed names, one slot more than names; the null
-  // author first, as the empty name.
-  EXPECT_EQ(stat->m_AuthorCount, 5);
-  EXPECT_EQ(stat->m_AuthorList, QStringList({"", "A. Berg/C. Dorn", "Anna Berg", "Berg/Dorn", "X", ""}));
-  EXPECT_EQ(stat->m_AuthorInitials, QStringList({"", "AD", "AB", "BD", "XX", ""}));
-  EXPECT_EQ(stat->cmb_autoren->count(), 5);
-  EXPECT_EQ(stat->cmb_autoren->itemText(0), QString());
-  // Cycles by their numbers; the codes without one after them.
-  EXPECT_EQ(stat->m_CycleCount, 6);
+TEST_F(StatTest, SelectorsHoldTheValueLists) {
+  Open({
+      {1, nullptr, "T", 0, "X", false, nullptr},
+      {2, "Anna Berg", "T", 1, "IV", false, nullptr},
+      {3, "anna berg ", "T", 2, "IX", false, nullptr},
+      {4, "A. Berg/C. Dorn", "T", 2, "V", false, nullptr},
+      {5, "Berg/Dorn", "T", 1, "- - -", false, nullptr},
+      {6, "X", "T", 0, nullptr, false, nullptr},
+  });
+  // The authors of the list, the null author first as the empty name; the
+  // last one chosen.
+  QStringList authors;
+  for (int i = 0; i < stat->cmb_autoren->count(); ++i) authors << stat->cmb_autoren->itemText(i);
+  EXPECT_EQ(authors, QStringList({"", "A. Berg/C. Dorn", "Anna Berg", "Berg/Dorn", "X"}));
+  EXPECT_EQ(authors, stat->m_Lists.authors.mid(0, stat->m_Lists.authorCount));
+  EXPECT_EQ(stat->cmb_autoren->currentIndex(), 4);
+  // The cycles by their numbers, the codes without one after them; the first one chosen.
   QStringList cycles;
   for (int i = 0; i < stat->cmb_zyklen->count(); ++i) cycles << stat->cmb_zyklen->itemText(i);
   EXPECT_EQ(cycles, QStringList({"IV", "V", "IX", "X", "- - -", "? ? ?"}));
-  EXPECT_EQ(stat->fg_zyklus->textMatrix(2, 1), QStringLiteral("9"));
-  EXPECT_EQ(stat->fg_zyklus->textMatrix(5, 1), QStringLiteral("? ? ?"));
-  // Editions null, 0, 1 and 2.
-  EXPECT_EQ(stat->m_EditionCount, 4);
-  EXPECT_EQ(stat->m_EditionList, std::vector<int32_t>({0, 0, 1, 2, 0}));
-  EXPECT_EQ(stat->m_EmptyEditions, 2);
-  EXPECT_EQ(stat->GetAuflage(3), 2);
-  EXPECT_EQ(stat->GetAuflage(6), 0);
-  EXPECT_EQ(stat->GetAuflage(77), 0);
-
-  struct Case {
-    const char* name;
-    const char* initials;
-  };
-  const Case cases[] = {
-      {"Anna Berg", "AB"},   {"A. Berg/C. Dorn", "AD"}, {"Berg/Dorn", "BD"}, {"Berg", "Be"}, {"X", "XX"}, {"", ""},
-      {"Ölmann Ärger", "ÖÄ"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(frm_stat::AuthorInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
+  EXPECT_EQ(stat->cmb_zyklen->currentIndex(), 0);
+  EXPECT_EQ(stat->m_Lists.editionCount, 3);
 }
 
 TEST_F(StatTest, FailingStatisticIsReportedAndTheWindowStaysUsable) {

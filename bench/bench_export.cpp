@@ -5,16 +5,19 @@
 // interleaved with the program's runs, the same work without the program:
 // the same rows read with bare sqlite3 (the statements the export runs,
 // prepared once and bound per entry, on a fresh copy of the same file) and
-// the same bytes written into as many files.
+// the same bytes written into as many files, by the same file work.
 //
 // Two cases:
-// - New: into a folder that holds none of the export's files. The bare
-//   writes every file in place, new; the program writes its list files
-//   through a temporary file each (synced, renamed) and its detail pages
-//   into a folder of its own that takes its name once. The label says so.
+// - New: into a folder that holds none of the export's files. Program and
+//   bare write each list file through a temporary file beside it that is
+//   synced and renamed, and every detail page new into a folder of its own
+//   (the program's takes its name once at the end). "plain_ms" is the bare
+//   without the syncs and renames: the bare read plus plain writes of the
+//   same bytes into as many new files, "x_plain" the program beside it.
 // - Again: over the files of the export before. Both replace every file
-//   through a temporary file beside it that is renamed over the old one;
-//   the program keeps the detail folder and its other pages.
+//   through a temporary file beside it that is renamed over the old one,
+//   the list files synced first; the program keeps the detail folder and
+//   its other pages.
 //
 // The export ends with a pause of 250 ms in which the full progress bar
 // stays; a timer hides it while the program takes input again, so the
@@ -38,6 +41,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,25 +137,47 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-// New files, each written in place; the folders made first.
-void BareWriteNew(const std::string& folder, const Files& files) {
-  for (const auto& [name, bytes] : files) {
-    if (bytes.isNull())
-      QDir().mkdir(QString::fromStdString(folder + "/" + name));
-    else
-      WriteWhole(folder + "/" + name, bytes);
-  }
-}
+// A file whose temporary file beside it got its bytes: synced (a list file,
+// as the program syncs it) and renamed over the file's name.
+struct Written {
+  std::string temporary, path;
+  bool sync;
+};
 
-// Every file replaced through a temporary file beside it, as the program
-// replaces its files.
-void BareReplace(const std::string& folder, const Files& files) {
+// Writes the files, each through a temporary file beside it (replacing) or
+// new in place (a page new in a folder of the export's own), the folders
+// made first; then syncs and renames those written through a temporary
+// file. The milliseconds of that last part come back: the bare's file work
+// beyond plain writes.
+double BareWrite(const std::string& folder, const Files& files, bool replacePages) {
+  std::vector<Written> pending;
   for (const auto& [name, bytes] : files) {
-    if (bytes.isNull()) continue;
     const std::string path = folder + "/" + name;
+    if (bytes.isNull()) {
+      QDir().mkdir(QString::fromStdString(path));
+      continue;
+    }
+    const bool listFile = name.find('/') == std::string::npos;
+    if (!listFile && !replacePages) {
+      WriteWhole(path, bytes);
+      continue;
+    }
     const std::string temporary = path + ".bare.tmp";
-    if (WriteWhole(temporary, bytes)) std::rename(temporary.c_str(), path.c_str());
+    if (WriteWhole(temporary, bytes)) pending.push_back({temporary, path, listFile});
   }
+  QElapsedTimer clock;
+  clock.start();
+  for (const Written& w : pending) {
+    if (w.sync) {
+      const int fd = ::open(w.temporary.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+      }
+    }
+    std::rename(w.temporary.c_str(), w.path.c_str());
+  }
+  return clock.nsecsElapsed() / 1e6;
 }
 
 enum class Case { New, Again };
@@ -173,10 +200,11 @@ void RunFormat(benchmark::State& state, const Formats& f, Case c) {
   emptyFolder(bareOut);
   Export(loaded.window, f, out, entries);
   const Files files = FilesBelow(out);
-  BareWriteNew(bareFolder, files);
+  BareWrite(bareFolder, files, false);
 
   sqlite3* bare = nullptr;
   double programMs = 0;
+  double beyondPlainMs = 0;  // of the bare runs
   int runs = 0;
   RunInterleaved(
       state,
@@ -195,10 +223,7 @@ void RunFormat(benchmark::State& state, const Formats& f, Case c) {
       },
       [&] {
         benchmark::DoNotOptimize(BareRead(bare));
-        if (c == Case::New)
-          BareWriteNew(bareFolder, files);
-        else
-          BareReplace(bareFolder, files);
+        beyondPlainMs += BareWrite(bareFolder, files, c == Case::Again);
       });
   if (bare) sqlite3_close(bare);
 
@@ -207,9 +232,14 @@ void RunFormat(benchmark::State& state, const Formats& f, Case c) {
   state.counters["files"] = double(files.size());
   state.counters["MB"] = bytes / 1048576.0;
   state.counters["wait_ms"] = runs ? programMs / runs : 0;
-  state.SetLabel(c == Case::New ? "bare: new files in place; program: list files via temporary+sync+rename, "
-                                  "pages into a new folder renamed once"
-                                : "both: each file via temporary+rename over the old one");
+  if (c == Case::New && runs > 0) {
+    // The bare ran as many times as the program.
+    const double plainMs = state.counters["bare_ms"] - beyondPlainMs / runs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["x_plain"] = plainMs > 0 ? programMs / runs / plainMs : 0;
+  }
+  state.SetLabel(c == Case::New ? "both: list files via temporary+sync+rename, pages new into a folder of their own"
+                                : "both: each file via temporary+rename over the old one, list files synced");
 }
 
 void ExportArgs(benchmark::internal::Benchmark* b) {

@@ -77,7 +77,8 @@ std::unique_ptr<platform::Recordset> ExportJob::DetailRows(int query, int nr) {
   try {
     if (!prepared) prepared = db_.createQueryDef(QString::fromLatin1(kDetailQueries[query]));
     prepared->setParameter(0, nr);
-    return prepared->openRecordset();
+    // Forward-only: only the values used are read from a row.
+    return prepared->openRecordset(platform::Recordset::Type::ForwardOnly);
   } catch (const platform::DbError&) {
     // The log names the statement as it ran for this entry.
     g_SqlText = DetailQueryText(query, nr);

@@ -167,7 +167,8 @@ void ExportJob::ExportListRow(const ExportRow& row, int nr, ExportOutputs& out) 
   if (exportedRows_ == 1) firstNr_ = listValues[0];
   lastNr_ = listValues[0];
   out.csvList.write(listValues);
-  TakeListRecord(listValues);
+  // The record the text and HTML lists write.
+  if (out.textList.started() || out.htmlList.started()) TakeListRecord(listValues);
   if (out.textList.started()) WriteTextListLine(*out.textList.file);
   const QString page = in_.choices.details ? ExportDetailsOf(nr, out) : QString();
   if (out.htmlList.started()) WriteHtmlListRow(*out.htmlList.file, page);
@@ -186,7 +187,7 @@ QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
   if (!detailValues) return QString();
   ++DetailCount;
   out.csvDetails.write(*detailValues);
-  TakeDetailsRecord(*detailValues);
+  if (out.textDetails.asked() || out.pages.asked()) TakeDetailsRecord(*detailValues);
   if (out.textDetails.asked()) {
     if (!out.textDetails.started()) out.textDetails.open();
     AppendTextDetailBlock(*out.textDetails.file);

@@ -1,5 +1,6 @@
 // A query prepared once and opened for one value after the other, as a job
-// opens it per entry: each opening's record set keeps its rows, the names
+// opens it per entry: a snapshot opening keeps its rows, a forward-only one
+// reads them from the query's statement until the next opening, the names
 // follow a table that changes between openings, and a value's text is the
 // text of its value.
 
@@ -48,9 +49,10 @@ class QueryDefRunsTest : public ::testing::Test {
     return seen;
   }
 
-  std::unique_ptr<Recordset> OpenFor(platform::QueryDef& query, const QVariant& value) {
+  std::unique_ptr<Recordset> OpenFor(platform::QueryDef& query, const QVariant& value,
+                                     Recordset::Type type = Recordset::Type::Snapshot) {
     query.setParameter(0, value);
-    return query.openRecordset();
+    return query.openRecordset(type);
   }
 
   TempFolder folder;
@@ -78,11 +80,67 @@ TEST_F(QueryDefRunsTest, EachOpeningKeepsItsRows) {
   EXPECT_EQ(Numbers(*OpenFor(*query, 1)), (QList<int>{2, 3}));
 }
 
+// A forward-only opening reads its rows from the query's statement: the
+// next opening takes it over, and the row the earlier one stands on stays
+// readable, with nothing after it.
+TEST_F(QueryDefRunsTest, AForwardOnlyOpeningReadsUntilTheNextOne) {
+  auto query = db->createQueryDef(QStringLiteral("SELECT Nr, Autor, GL, Erschienen FROM HEFTLIST WHERE Nr >= ? "
+                                                 "ORDER BY Nr;"));
+  const auto forward = Recordset::Type::ForwardOnly;
+  auto rs = OpenFor(*query, 2, forward);
+  EXPECT_EQ(rs->value(QStringLiteral("autor")).toString(), QStringLiteral("Zebra"));
+  EXPECT_EQ(rs->value(2), QVariant(false));
+  EXPECT_EQ(rs->value(3), QVariant(QDate(1961, 9, 15)));
+  EXPECT_EQ(ErrorNumberOf([&] { rs->moveFirst(); }), dberr::kNotSupported);
+  EXPECT_EQ(Numbers(*rs), (QList<int>{2, 3}));
+  EXPECT_EQ(rs->recordCount(), 2);
+  EXPECT_TRUE(OpenFor(*query, 4, forward)->eof());
+
+  auto earlier = OpenFor(*query, 1, forward);
+  earlier->moveNext();
+  auto later = OpenFor(*query, 1, forward);
+  EXPECT_EQ(earlier->value(1).toString(), QStringLiteral("Zebra"));
+  EXPECT_EQ(earlier->text(3), QVariant(QDate(1961, 9, 15)).toString());
+  earlier->moveNext();
+  EXPECT_TRUE(earlier->eof());
+  EXPECT_EQ(Numbers(*later), (QList<int>{1, 2, 3}));
+  // Read to its end, a record set keeps its last row.
+  auto last = OpenFor(*query, 1, forward);
+  last->moveLast();
+  EXPECT_EQ(last->value(1).toString(), QStringLiteral("ärger"));
+
+  query->setMaxRecords(2);
+  EXPECT_EQ(Numbers(*OpenFor(*query, 1, forward)), (QList<int>{1, 2}));
+}
+
+// A forward-only opening left on a row outlives its query and its
+// database without harm, and the file is free again after them.
+TEST_F(QueryDefRunsTest, AForwardOnlyOpeningOutlivesItsQueryAndDatabase) {
+  auto query = db->createQueryDef(QStringLiteral("SELECT Nr, Autor FROM HEFTLIST WHERE Nr >= ? ORDER BY Nr;"));
+  auto rs = OpenFor(*query, 1, Recordset::Type::ForwardOnly);
+  query.reset();
+  EXPECT_EQ(rs->value(1).toString(), QStringLiteral("Ärger"));
+  rs->moveNext();
+  EXPECT_TRUE(rs->eof());
+
+  query = db->createQueryDef(QStringLiteral("SELECT Nr, Autor FROM HEFTLIST WHERE Nr >= ? ORDER BY Nr;"));
+  rs = OpenFor(*query, 1, Recordset::Type::ForwardOnly);
+  const QString path = db->path();
+  db->close();
+  EXPECT_FALSE(rs->isOpen());
+  EXPECT_EQ(ErrorNumberOf([&] { OpenFor(*query, 1, Recordset::Type::ForwardOnly); }), dberr::kObjectClosed);
+  db.reset();
+  rs.reset();
+  query.reset();
+  EXPECT_NO_THROW(Database::open(path));
+}
+
 // Between two openings the table can change or go: the next opening reads
 // the columns it has then, or says it is gone.
 TEST_F(QueryDefRunsTest, ATableChangedBetweenOpeningsIsReadAsItIsThen) {
   auto query = db->createQueryDef(QStringLiteral("SELECT * FROM HEFTLIST WHERE Nr = ?;"));
   EXPECT_EQ(OpenFor(*query, 1)->fieldCount(), 4);
+  auto forward = OpenFor(*query, 2, Recordset::Type::ForwardOnly);
   ASSERT_EQ(sqlite3_exec(db->handle(), "ALTER TABLE HEFTLIST ADD COLUMN Notiz TEXT(20);", nullptr, nullptr, nullptr),
             SQLITE_OK);
   db->execute(QStringLiteral("UPDATE HEFTLIST SET Notiz='neu' WHERE Nr=2;"));
@@ -92,7 +150,14 @@ TEST_F(QueryDefRunsTest, ATableChangedBetweenOpeningsIsReadAsItIsThen) {
   EXPECT_EQ(rs->fieldName(4), QStringLiteral("Notiz"));
   EXPECT_EQ(rs->value(4).toString(), QStringLiteral("neu"));
   EXPECT_EQ(rs->value(1).toString(), QStringLiteral("Zebra"));
+  // The opening before the change keeps its row as it read it.
+  ASSERT_EQ(forward->fieldCount(), 4);
+  EXPECT_EQ(forward->value(1).toString(), QStringLiteral("Zebra"));
+  forward = OpenFor(*query, 2, Recordset::Type::ForwardOnly);
+  ASSERT_EQ(forward->fieldCount(), 5);
+  EXPECT_EQ(forward->text(4), QStringLiteral("neu"));
 
+  forward.reset();  // a statement on its row keeps its table from being dropped
   EXPECT_NO_THROW(db->execute(QStringLiteral("DROP TABLE HEFTLIST;")));
   EXPECT_EQ(ErrorNumberOf([&] { OpenFor(*query, 1); }), dberr::kUnknownTable);
   ASSERT_EQ(db->errors().size(), 1u);
@@ -100,8 +165,8 @@ TEST_F(QueryDefRunsTest, ATableChangedBetweenOpeningsIsReadAsItIsThen) {
 }
 
 // A value's text is what its value gives as text, whatever the column
-// holds, in a prepared opening and in a record set opened from the text
-// alike.
+// holds, in a snapshot and a forward-only opening and in a record set
+// opened from the text alike.
 TEST_F(QueryDefRunsTest, TextsAreThoseOfTheValues) {
   db->execute(QStringLiteral("CREATE TABLE Werte (Nr LONG, Zahl LONG, Text TEXT(20), Ja BIT, Wann DATETIME, "
                              "Frei MEMO, Klein BYTE);"));
@@ -116,21 +181,29 @@ TEST_F(QueryDefRunsTest, TextsAreThoseOfTheValues) {
   sqlite3_exec(db->handle(), "INSERT INTO Werte VALUES (4, 5000000000, 2.25, 1, 2.5, 9000000000, NULL);", nullptr,
                nullptr, nullptr);
   auto query = db->createQueryDef(QStringLiteral("SELECT * FROM Werte WHERE Nr = ?;"));
+  auto forwardQuery = db->createQueryDef(QStringLiteral("SELECT * FROM Werte WHERE Nr = ?;"));
   std::unique_ptr<Recordset> prepared;
+  std::unique_ptr<Recordset> forward;
   for (int nr = 1; nr <= 4; ++nr) {
     prepared = OpenFor(*query, nr);
-    auto forward = db->openRecordset(QStringLiteral("SELECT * FROM Werte WHERE Nr = %1;").arg(nr),
-                                     Recordset::Type::ForwardOnly);
+    forward = OpenFor(*forwardQuery, nr, Recordset::Type::ForwardOnly);
+    auto opened = db->openRecordset(QStringLiteral("SELECT * FROM Werte WHERE Nr = %1;").arg(nr),
+                                    Recordset::Type::ForwardOnly);
     for (int c = 0; c < prepared->fieldCount(); ++c) {
       SCOPED_TRACE(QStringLiteral("%1/%2").arg(nr).arg(prepared->fieldName(c)).toStdString());
-      EXPECT_EQ(prepared->text(c), prepared->value(c).toString());
-      EXPECT_EQ(forward->text(c), prepared->value(c).toString());
+      const QString expected = prepared->value(c).toString();
+      EXPECT_EQ(prepared->text(c), expected);
+      EXPECT_EQ(forward->text(c), expected);
+      EXPECT_EQ(forward->value(c), prepared->value(c));
+      EXPECT_EQ(opened->text(c), expected);
     }
   }
-  EXPECT_EQ(prepared->text(5), QStringLiteral("9000000000"));
-  EXPECT_EQ(ErrorNumberOf([&] { prepared->text(7); }), dberr::kUnknownField);
-  prepared->moveNext();
-  EXPECT_EQ(ErrorNumberOf([&] { prepared->text(0); }), dberr::kNoCurrentRecord);
+  for (Recordset* rs : {prepared.get(), forward.get()}) {
+    EXPECT_EQ(rs->text(5), QStringLiteral("9000000000"));
+    EXPECT_EQ(ErrorNumberOf([&] { rs->text(7); }), dberr::kUnknownField);
+    rs->moveNext();
+    EXPECT_EQ(ErrorNumberOf([&] { rs->text(0); }), dberr::kNoCurrentRecord);
+  }
 }
 
 }  // namespace

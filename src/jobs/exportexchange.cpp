@@ -74,16 +74,10 @@ std::unique_ptr<platform::Recordset> ExportJob::DetailRows(int query, int nr) {
   lastQuery_ = query;
   lastQueryNr_ = nr;
   std::unique_ptr<platform::QueryDef>& prepared = detailQueries_[size_t(query)];
-  try {
-    if (!prepared) prepared = db_.createQueryDef(QString::fromLatin1(kDetailQueries[query]));
-    prepared->setParameter(0, nr);
-    // Forward-only: only the values used are read from a row.
-    return prepared->openRecordset(platform::Recordset::Type::ForwardOnly);
-  } catch (const platform::DbError&) {
-    // The log names the statement as it ran for this entry.
-    g_SqlText = DetailQueryText(query, nr);
-    throw;
-  }
+  if (!prepared) prepared = db_.createQueryDef(QString::fromLatin1(kDetailQueries[query]));
+  prepared->setParameter(0, nr);
+  // Forward-only: only the values used are read from a row.
+  return prepared->openRecordset(platform::Recordset::Type::ForwardOnly);
 }
 
 std::optional<QStringList> ExportJob::ExchangeDetailValues(int nr) {

@@ -179,6 +179,9 @@ QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
   try {
     detailValues = ExchangeDetailValues(nr);
   } catch (const platform::DbError& e) {
+    // The log names the statement as it ran for this entry, whether it
+    // failed as it opened or on a later row.
+    g_SqlText = DetailQueryText(lastQuery_, lastQueryNr_);
     // The entry goes without details. One record in the log: where one
     // fails (no table Details) the others fail alike.
     if (!detailsLogged_) WriteLog(e.number(), e.description());

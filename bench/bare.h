@@ -123,6 +123,48 @@ inline sqlite3* OpenBareWithPlannerFigures(const QString& pristine, const QStrin
 }
 
 // ---------------------------------------------------------------------------
+// Reads by a statement prepared once and bound per entry (the export's).
+
+// Every column of the row st stands on, each as it is stored (a number
+// as a number, a text where it lies): the least a reader pays. Returns the
+// bytes of its texts and the sum of its numbers.
+inline size_t BareRowCells(sqlite3_stmt* st) {
+  size_t seen = 0;
+  for (int i = 0; i < sqlite3_column_count(st); ++i) {
+    switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER:
+        seen += size_t(sqlite3_column_int64(st, i));
+        break;
+      case SQLITE_FLOAT:
+        seen += size_t(sqlite3_column_double(st, i));
+        break;
+      case SQLITE_TEXT:
+        sqlite3_column_text(st, i);
+        seen += size_t(sqlite3_column_bytes(st, i));
+        break;
+      case SQLITE_BLOB:
+        sqlite3_column_blob(st, i);
+        seen += size_t(sqlite3_column_bytes(st, i));
+        break;
+      default:
+        break;
+    }
+  }
+  return seen;
+}
+
+// Steps through the rows of st for the number bound as its one parameter,
+// reading every column as BareRowCells does, and resets it for the next
+// number.
+inline size_t BareBoundCells(sqlite3_stmt* st, sqlite3_int64 nr) {
+  sqlite3_bind_int64(st, 1, nr);
+  size_t seen = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) seen += BareRowCells(st);
+  sqlite3_reset(st);
+  return seen;
+}
+
+// ---------------------------------------------------------------------------
 // Runs that time their own part (filter, print): the click in a dialog that
 // the run opens first, the output after a job that is built first.
 

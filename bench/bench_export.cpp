@@ -1,10 +1,23 @@
-// The export of a generated 10,000-entry collection, offscreen, with
-// details: each format on its own (the exchange pair; the text list with
-// its details text; the HTML list with its 10,000 detail pages) and all
-// three at once. Beside each, the same work without the program: the same
-// rows read with bare sqlite3 (the statements the export runs, in its
-// order, on a fresh copy of the same file) and the same bytes written with
-// plain file writes, interleaved with the program's runs.
+// The export of generated collections of 10,000 and 100,000 entries,
+// offscreen, with details, from the click to the result: each format on its
+// own (the exchange pair; the text list with its details text; the HTML
+// list with a detail page per entry) and all three at once. Beside each,
+// interleaved with the program's runs, the same work without the program:
+// the same rows read with bare sqlite3 (the statements the export runs,
+// prepared once and bound per entry, on a fresh copy of the same file) and
+// the same bytes written into as many files, by the same file work.
+//
+// Two cases:
+// - New: into a folder that holds none of the export's files. Program and
+//   bare write each list file through a temporary file beside it that is
+//   synced and renamed, and every detail page new into a folder of its own
+//   (the program's takes its name once at the end). "plain_ms" is the bare
+//   without the syncs and renames: the bare read plus plain writes of the
+//   same bytes into as many new files, "x_plain" the program beside it.
+// - Again: over the files of the export before. Both replace every file
+//   through a temporary file beside it that is renamed over the old one,
+//   the list files synced first; the program keeps the detail folder and
+//   its other pages.
 //
 // The export ends with a pause of 250 ms in which the full progress bar
 // stays; a timer hides it while the program takes input again, so the
@@ -28,32 +41,32 @@
 #include <QFile>
 
 #include <cstdio>
-#include <map>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kEntries = 10000;
-
 QString s_home;
-QString s_pristine;
-QString s_bareCopy;
+QString s_collection;
 
 void PrepareDataFolder(const QString& home) {
   s_home = home;
-  const QString collection = GenerateDataFolder(kShippedCollection, home, kEntries);
-  s_pristine = home + QStringLiteral("/pristine.mdb");
-  QFile::copy(collection, s_pristine);
-  s_bareCopy = home + QStringLiteral("/bare.mdb");
+  s_collection = GenerateDataFolder(kShippedCollection, home, 1000);
 }
+
+// The generated collection of a size, made once; the data folder's
+// collection and the bare runs' files start as copies of it.
+QString Pristine(int entries) { return PristineCollection(kShippedCollection, s_home, entries); }
 
 struct Formats {
   bool csv, text, html;
 };
 
 // One export as the window runs it; returns its wait in ms.
-double Export(frm_velmora& window, const Formats& f, const QString& folder) {
+double Export(frm_velmora& window, const Formats& f, const QString& folder, int entries) {
   platform::FileDialogTestHook files;
   frm_export w(&window);
   w.Form_Load();
@@ -67,108 +80,191 @@ double Export(frm_velmora& window, const Formats& f, const QString& folder) {
   clock.start();
   w.btn_choose_Click();
   const double ms = clock.nsecsElapsed() / 1e6;
-  if (!w.txt_result->text().startsWith(QStringLiteral("Es wurden %1/%1 Einträge exportiert.").arg(kEntries)))
+  if (!w.txt_result->text().startsWith(QStringLiteral("Es wurden %1/%1 Einträge exportiert.").arg(entries)))
     std::fprintf(stderr, "the export failed:\n%s\n", qPrintable(w.txt_result->text()));
   return ms;
 }
 
-// The files an export wrote below folder, with their bytes.
-std::vector<std::pair<std::string, QByteArray>> FilesBelow(const QString& folder) {
-  std::vector<std::pair<std::string, QByteArray>> files;
-  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+using Files = std::vector<std::pair<std::string, QByteArray>>;
+
+// The files an export wrote below folder, with their bytes; the folders
+// first, so that a bare run can make them before it writes into them.
+Files FilesBelow(const QString& folder) {
+  Files files;
+  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     QFile file(path);
+    if (it.fileInfo().isDir()) {
+      files.emplace(files.begin(), QDir(folder).relativeFilePath(path).toStdString(), QByteArray());
+      continue;
+    }
     file.open(QIODevice::ReadOnly);
     files.emplace_back(QDir(folder).relativeFilePath(path).toStdString(), file.readAll());
   }
   return files;
 }
 
-// The rows the export reads: the list as the grid shows it, then the four
-// statements of each entry's details.
+// The rows the export reads: the list (the program has it in its grid),
+// then each entry's details by the four statements of the export.
 size_t BareRead(sqlite3* db) {
-  size_t bytes = BareSnapshotCells(db, "SELECT * FROM HEFTLIST ORDER BY Nr;");
-  for (int nr = 1; nr <= kEntries; ++nr) {
-    const std::string n = std::to_string(nr);
-    bytes += BareSnapshotCells(db, ("SELECT * FROM Details WHERE Nr=" + n + ";").c_str());
-    bytes += BareSnapshotCells(db, ("SELECT * FROM Gestaltung WHERE Nr=" + n + ";").c_str());
-    bytes += BareSnapshotCells(db, ("SELECT ENum, StatusWert FROM Status WHERE Nr=" + n + " ORDER BY ENum;").c_str());
-    bytes += BareSnapshotCells(db, ("SELECT * FROM Links WHERE Nr=" + n + " ORDER BY ENum;").c_str());
+  const char* const perEntry[] = {"SELECT * FROM Details WHERE Nr=?;", "SELECT * FROM Gestaltung WHERE Nr=?;",
+                                  "SELECT ENum, StatusWert FROM Status WHERE Nr=? ORDER BY ENum;",
+                                  "SELECT * FROM Links WHERE Nr=? ORDER BY ENum;"};
+  std::vector<sqlite3_stmt*> statements;
+  for (const char* sql : perEntry) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    statements.push_back(st);
   }
+  sqlite3_stmt* list = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM HEFTLIST ORDER BY Nr;", -1, &list, nullptr);
+  size_t bytes = 0;
+  while (sqlite3_step(list) == SQLITE_ROW) {
+    bytes += BareRowCells(list);
+    const sqlite3_int64 nr = sqlite3_column_int64(list, 0);
+    for (sqlite3_stmt* st : statements) bytes += BareBoundCells(st, nr);
+  }
+  sqlite3_finalize(list);
+  for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
   return bytes;
 }
 
-void BareWrite(const std::string& folder, const std::vector<std::pair<std::string, QByteArray>>& files) {
-  for (const auto& [name, bytes] : files) {
-    std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
-    if (!f) continue;
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    std::fclose(f);
-  }
+bool WriteWhole(const std::string& path, const QByteArray& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
+  return std::fclose(f) == 0 && ok;
 }
 
-void RunFormat(benchmark::State& state, const Formats& f) {
+// A file whose temporary file beside it got its bytes: synced (a list file,
+// as the program syncs it) and renamed over the file's name.
+struct Written {
+  std::string temporary, path;
+  bool sync;
+};
+
+// Writes the files, each through a temporary file beside it (replacing) or
+// new in place (a page new in a folder of the export's own), the folders
+// made first; then syncs and renames those written through a temporary
+// file. The milliseconds of that last part come back: the bare's file work
+// beyond plain writes.
+double BareWrite(const std::string& folder, const Files& files, bool replacePages) {
+  std::vector<Written> pending;
+  for (const auto& [name, bytes] : files) {
+    const std::string path = folder + "/" + name;
+    if (bytes.isNull()) {
+      QDir().mkdir(QString::fromStdString(path));
+      continue;
+    }
+    const bool listFile = name.find('/') == std::string::npos;
+    if (!listFile && !replacePages) {
+      WriteWhole(path, bytes);
+      continue;
+    }
+    const std::string temporary = path + ".bare.tmp";
+    if (WriteWhole(temporary, bytes)) pending.push_back({temporary, path, listFile});
+  }
+  QElapsedTimer clock;
+  clock.start();
+  for (const Written& w : pending) {
+    if (w.sync) {
+      const int fd = ::open(w.temporary.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+      }
+    }
+    std::rename(w.temporary.c_str(), w.path.c_str());
+  }
+  return clock.nsecsElapsed() / 1e6;
+}
+
+enum class Case { New, Again };
+
+void RunFormat(benchmark::State& state, const Formats& f, Case c) {
+  const int entries = int(state.range(0));
+  FreshCopy(Pristine(entries), s_collection);
   LoadedMainWindow loaded;
   const QString out = s_home + QStringLiteral("/out");
-  QDir(out).removeRecursively();
-  QDir().mkpath(out);
-  // One run before the clock: the files exist from then on, as in a
-  // re-export, and their bytes are what the plain writes write.
-  Export(loaded.window, f, out);
-  const auto files = FilesBelow(out);
-  const std::string bareOut = (s_home + QStringLiteral("/bare-out")).toStdString();
-  QDir(QString::fromStdString(bareOut)).removeRecursively();
-  QDir().mkpath(QString::fromStdString(bareOut) + QStringLiteral("/Liste_Details"));
-  BareWrite(bareOut, files);
+  const QString bareOut = s_home + QStringLiteral("/bare-out");
+  const std::string bareFolder = bareOut.toStdString();
+  const QString bareCopy = s_home + QStringLiteral("/bare.mdb");
+  auto emptyFolder = [](const QString& folder) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+  };
+  // One run before the clock: its bytes are what the bare runs write, and
+  // its files (and the bare ones) are there for an export again.
+  emptyFolder(out);
+  emptyFolder(bareOut);
+  Export(loaded.window, f, out, entries);
+  const Files files = FilesBelow(out);
+  BareWrite(bareFolder, files, false);
 
-  double programMs = 0, readMs = 0, writeMs = 0;
+  sqlite3* bare = nullptr;
+  double programMs = 0;
+  double beyondPlainMs = 0;  // of the bare runs
+  int runs = 0;
+  RunInterleaved(
+      state,
+      [&](bool programTurn) {
+        if (programTurn) {
+          if (c == Case::New) emptyFolder(out);
+          return;
+        }
+        if (c == Case::New) emptyFolder(bareOut);
+        if (bare) sqlite3_close(bare);
+        bare = OpenBareWithPlannerFigures(Pristine(entries), bareCopy);
+      },
+      [&] {
+        programMs += Export(loaded.window, f, out, entries);
+        ++runs;
+      },
+      [&] {
+        benchmark::DoNotOptimize(BareRead(bare));
+        beyondPlainMs += BareWrite(bareFolder, files, c == Case::Again);
+      });
+  if (bare) sqlite3_close(bare);
+
   qint64 bytes = 0;
   for (const auto& file : files) bytes += file.second.size();
-  int n = 0;
-  for (auto _ : state) {
-    double ms = 0, read = 0, write = 0;
-    for (int k = 0; k < 2; ++k) {
-      if ((k == 0) == (n % 2 == 0)) {
-        ms = Export(loaded.window, f, out);
-        continue;
-      }
-      sqlite3* db = OpenBareWithPlannerFigures(s_pristine, s_bareCopy);
-      QElapsedTimer clock;
-      clock.start();
-      benchmark::DoNotOptimize(BareRead(db));
-      read = clock.nsecsElapsed() / 1e6;
-      sqlite3_close(db);
-      clock.restart();
-      BareWrite(bareOut, files);
-      write = clock.nsecsElapsed() / 1e6;
-    }
-    state.SetIterationTime(ms / 1000);
-    programMs += ms;
-    readMs += read;
-    writeMs += write;
-    ++n;
-  }
   state.counters["files"] = double(files.size());
   state.counters["MB"] = bytes / 1048576.0;
-  state.counters["wait_ms"] = programMs / n;
-  state.counters["bare_read_ms"] = readMs / n;
-  state.counters["bare_write_ms"] = writeMs / n;
-  state.counters["x_bare"] = programMs / (readMs + writeMs);
+  state.counters["wait_ms"] = runs ? programMs / runs : 0;
+  if (c == Case::New && runs > 0) {
+    // The bare ran as many times as the program.
+    const double plainMs = state.counters["bare_ms"] - beyondPlainMs / runs;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["x_plain"] = plainMs > 0 ? programMs / runs / plainMs : 0;
+  }
+  state.SetLabel(c == Case::New ? "both: list files via temporary+sync+rename, pages new into a folder of their own"
+                                : "both: each file via temporary+rename over the old one, list files synced");
 }
 
-void BM_ExportCsvWithDetails(benchmark::State& state) { RunFormat(state, {true, false, false}); }
-BENCHMARK(BM_ExportCsvWithDetails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void ExportArgs(benchmark::internal::Benchmark* b) {
+  b->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
 
-void BM_ExportTextWithDetails(benchmark::State& state) { RunFormat(state, {false, true, false}); }
-BENCHMARK(BM_ExportTextWithDetails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_ExportCsvWithDetails(benchmark::State& state) { RunFormat(state, {true, false, false}, Case::New); }
+BENCHMARK(BM_ExportCsvWithDetails)->Apply(ExportArgs);
 
-void BM_ExportHtmlWithDetails(benchmark::State& state) { RunFormat(state, {false, false, true}); }
-BENCHMARK(BM_ExportHtmlWithDetails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_ExportTextWithDetails(benchmark::State& state) { RunFormat(state, {false, true, false}, Case::New); }
+BENCHMARK(BM_ExportTextWithDetails)->Apply(ExportArgs);
 
-void BM_ExportAllWithDetails(benchmark::State& state) { RunFormat(state, {true, true, true}); }
-BENCHMARK(BM_ExportAllWithDetails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_ExportHtmlWithDetails(benchmark::State& state) { RunFormat(state, {false, false, true}, Case::New); }
+BENCHMARK(BM_ExportHtmlWithDetails)->Apply(ExportArgs);
+
+void BM_ExportAllWithDetails(benchmark::State& state) { RunFormat(state, {true, true, true}, Case::New); }
+BENCHMARK(BM_ExportAllWithDetails)->Apply(ExportArgs);
+
+void BM_ExportHtmlWithDetailsAgain(benchmark::State& state) { RunFormat(state, {false, false, true}, Case::Again); }
+BENCHMARK(BM_ExportHtmlWithDetailsAgain)->Apply(ExportArgs);
+
+void BM_ExportAllWithDetailsAgain(benchmark::State& state) { RunFormat(state, {true, true, true}, Case::Again); }
+BENCHMARK(BM_ExportAllWithDetailsAgain)->Apply(ExportArgs);
 
 }  // namespace
 
 int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, PrepareDataFolder); }
+

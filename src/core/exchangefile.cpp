@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "core/textutil.h"
 #include "platform/database.h"
+#include "platform/textscan.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -236,10 +237,18 @@ QString ExchangeRecordLine(const QStringList& values) {
   return line;
 }
 
+namespace {
+// The control characters (category Other_Control): C0, DEL and C1. A
+// lambda, so that a scan takes it in.
+constexpr auto IsControl = [](unsigned c) { return unsigned(c < 0x20u) | unsigned(c - 0x7Fu < 0x21u); };
+}  // namespace
+
 QString ExchangeValue(const QString& value) {
+  // Most values hold none and stay as they are.
+  if (!platform::AnyCharacter(value, IsControl)) return value;
   QString flat = value;
   for (qsizetype i = 0; i < flat.size(); ++i)
-    if (flat.at(i).category() == QChar::Other_Control) flat[i] = QLatin1Char(' ');
+    if (IsControl(flat.at(i).unicode())) flat[i] = QLatin1Char(' ');
   return flat;
 }
 
@@ -248,6 +257,21 @@ ExchangeKind ExchangeFileReader::open(const QString& path) {
   QString header;
   if (!lines_.readLine(&header)) return ExchangeKind::None;
   return ExchangeKindOf(header);
+}
+
+void ExchangeFileWriter::writeRecord(const QStringList& values) {
+  QStringList flat = values;
+  for (QString& value : flat) value = ExchangeValue(value);
+  writeFlatRecord(flat);
+}
+
+void ExchangeFileWriter::writeFlatRecord(const QStringList& values) {
+  for (const QString& value : values) {
+    file_.writeAscii("\"");
+    file_.write(value);
+    file_.writeAscii("\";");
+  }
+  file_.endLine();
 }
 
 bool ExchangeFileWriter::open(ExchangeKind kind) {

@@ -110,7 +110,10 @@ class ExchangeFileWriter {
   explicit ExchangeFileWriter(const QString& path) : file_(path) {}
   // Creates the file and writes the header line; false when it cannot.
   bool open(ExchangeKind kind);
-  void writeRecord(const QStringList& values) { file_.writeLine(ExchangeRecordLine(values)); }
+  // The line ExchangeRecordLine gives for the values.
+  void writeRecord(const QStringList& values);
+  // The same for values each of which is flat already (ExchangeValue's).
+  void writeFlatRecord(const QStringList& values);
   // True once a line could not be written (the file then stays as it was).
   bool failed() const { return !opened_ || file_.failed(); }
   // True when the file is in place with every line.

@@ -3,13 +3,28 @@
 // Gestaltung, Status and Links, as the exchange pair holds them.
 
 #include "core/exchangefile.h"
-#include "core/sqlexec.h"
+#include "core/globals.h"
 #include "jobs/exportwriters.h"
 #include "platform/database.h"
 
 #include <QDateTime>
 
+#include <iterator>
+
 namespace {
+
+// yyyy-MM-dd of a date the engine holds (years 100 to 9999), without
+// the cost of a date format.
+QString IsoDate(const QDate& date) {
+  QString text(10, QLatin1Char('-'));
+  auto digits = [&text](int value, int at, int count) {
+    for (int i = at + count - 1; i >= at; --i, value /= 10) text[i] = QLatin1Char(char('0' + value % 10));
+  };
+  digits(date.year(), 0, 4);
+  digits(date.month(), 5, 2);
+  digits(date.day(), 8, 2);
+  return text;
+}
 
 // A stored value as the file writes it: nothing for null, a date as
 // yyyy-mm-dd.
@@ -17,17 +32,23 @@ QString StoredText(const QVariant& value) {
   if (value.isNull()) return QString();
   switch (value.typeId()) {
     case QMetaType::QDate:
-      return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+      return IsoDate(value.toDate());
     case QMetaType::QDateTime:
-      return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+      return IsoDate(value.toDateTime().date());
     default:
       return value.toString();
   }
 }
 
-std::unique_ptr<platform::Recordset> Query(platform::Database& db, const QString& sql) {
-  return OpenRecordset(db, sql, platform::Recordset::Type::ForwardOnly);
-}
+// The statements of an entry's details in the order they run, each
+// prepared once per export and run for one entry after the other.
+const char* const kDetailQueries[] = {
+    "SELECT * FROM Details WHERE Nr=?;",
+    "SELECT * FROM Gestaltung WHERE Nr=?;",
+    "SELECT ENum, StatusWert FROM Status WHERE Nr=? ORDER BY ENum;",
+    "SELECT * FROM Links WHERE Nr=? ORDER BY ENum;",
+};
+static_assert(std::size(kDetailQueries) == kExportDetailQueries);
 
 }  // namespace
 
@@ -45,40 +66,48 @@ QStringList ExportJob::ExchangeListValues(const QStringList& cells) {
           cell(6).trimmed()};
 }
 
+QString ExportJob::DetailQueryText(int query, int nr) {
+  return QString::fromLatin1(kDetailQueries[query]).replace(QLatin1Char('?'), QString::number(nr));
+}
+
+std::unique_ptr<platform::Recordset> ExportJob::DetailRows(int query, int nr) {
+  lastQuery_ = query;
+  lastQueryNr_ = nr;
+  std::unique_ptr<platform::QueryDef>& prepared = detailQueries_[size_t(query)];
+  if (!prepared) prepared = db_.createQueryDef(QString::fromLatin1(kDetailQueries[query]));
+  prepared->setParameter(0, nr);
+  // Forward-only: only the values used are read from a row.
+  return prepared->openRecordset(platform::Recordset::Type::ForwardOnly);
+}
+
 std::optional<QStringList> ExportJob::ExchangeDetailValues(int nr) {
-  const QString n = QString::number(nr);
   QStringList values;
-  values.reserve(kDetailValues + kStatusValues + 6);
+  values.reserve(kDetailValues + kStatusValues + 3 * kMaxLinks);
   {
-    auto rs = Query(db_, QStringLiteral("SELECT * FROM Details WHERE Nr=") + n + QLatin1Char(';'));
+    const auto rs = DetailRows(0, nr);
     if (rs->eof()) return std::nullopt;
-    for (int c = 0; c < 13; ++c) values << StoredText(rs->value(c));
+    // The first appearance is a date; the others are read as their texts.
+    for (int c = 0; c < 13; ++c) values << (c == 1 ? StoredText(rs->value(c)) : rs->text(c));
   }
   {
-    auto rs = Query(db_, QStringLiteral("SELECT * FROM Gestaltung WHERE Nr=") + n + QLatin1Char(';'));
+    const auto rs = DetailRows(1, nr);
     if (rs->eof()) {
       for (int c = 0; c < 5; ++c) values << QString();
     } else {
-      values << StoredText(rs->value(1)) << StoredText(rs->value(2))
-             << (rs->value(3).toBool() ? QStringLiteral("Ja") : QString()) << StoredText(rs->value(4))
-             << StoredText(rs->value(5));
+      values << rs->text(1) << rs->text(2) << (rs->value(3).toBool() ? QStringLiteral("Ja") : QString())
+             << rs->text(4) << rs->text(5);
     }
   }
   {
     QStringList status(kStatusValues);
-    auto rs = Query(db_, QStringLiteral("SELECT ENum, StatusWert FROM Status WHERE Nr=") + n +
-                    QStringLiteral(" ORDER BY ENum;"));
-    for (; !rs->eof(); rs->moveNext()) {
+    for (const auto rs = DetailRows(2, nr); !rs->eof(); rs->moveNext()) {
       const int k = rs->value(0).toInt();
-      if (k >= 1 && k <= kStatusValues) status[k - 1] = StoredText(rs->value(1));
+      if (k >= 1 && k <= kStatusValues) status[k - 1] = rs->text(1);
     }
     values << status;
   }
-  {
-    auto rs = Query(db_, QStringLiteral("SELECT * FROM Links WHERE Nr=") + n + QStringLiteral(" ORDER BY ENum;"));
-    for (; !rs->eof(); rs->moveNext())
-      values << StoredText(rs->value(2)) << StoredText(rs->value(3)) << StoredText(rs->value(4));
-  }
+  for (const auto rs = DetailRows(3, nr); !rs->eof(); rs->moveNext())
+    values << rs->text(2) << rs->text(3) << rs->text(4);
   for (QString& value : values) value = ExchangeValue(value);
   return values;
 }

@@ -10,7 +10,6 @@
 #include "jobs/exportwriters.h"
 #include "platform/database.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,8 +54,9 @@ struct ExchangeOutput {
     file = std::make_unique<ExchangeFileWriter>(path);
     file->open(kind);
   }
+  // values: flat already.
   void write(const QStringList& values) {
-    if (file) file->writeRecord(values);
+    if (file) file->writeFlatRecord(values);
   }
   void commit() {
     if (file) written = file->commit();
@@ -79,16 +79,13 @@ const char* const kStatusCaptions[] = {
 struct ExportOutputs {
   explicit ExportOutputs(const ExportTargets& t)
       : csvList(t.csvList), csvDetails(t.csvDetails), textList(t.textList), textDetails(t.textDetails),
-        htmlList(t.htmlList), pageFolder(t.pageFolder) {}
+        htmlList(t.htmlList), pages(t.pageFolder) {}
   ExchangeOutput csvList;
   ExchangeOutput csvDetails;
   OutputFile textList;
   OutputFile textDetails;  // opened with its first block
   OutputFile htmlList;
-  QString pageFolder;  // empty: no pages
-  bool pageFolderMade = false;
-  int pagesWritten = 0;
-  int pagesFailed = 0;
+  ExportPages pages;
   bool textBlocks = false;  // the details text got a block
 };
 
@@ -142,15 +139,17 @@ ExportResult ExportJob::Run(JobProgress& progress) {
   out.csvDetails.open(ExchangeKind::Details);
   if (out.textList.asked() && out.textList.open()) WriteTextListHead(*out.textList.file);
   if (out.htmlList.asked() && out.htmlList.open()) WriteHtmlListHead(*out.htmlList.file);
-  // An existing folder stays with what it holds.
-  if (!out.pageFolder.isEmpty() && !QFileInfo(out.pageFolder).isDir()) out.pageFolderMade = QDir().mkdir(out.pageFolder);
 
   for (int r = 1; r <= int(in_.rows.size()); ++r) {
     const ExportRow& row = in_.rows[size_t(r - 1)];
     if (row.nr) ExportListRow(row, *row.nr, out);
     progress.advance(details ? 2 * r : r);
   }
+  for (auto& query : detailQueries_) query.reset();
+  if (lastQuery_ >= 0) g_SqlText = DetailQueryText(lastQuery_, lastQueryNr_);
 
+  // The pages first: the list that links them follows.
+  out.pages.finish();
   if (out.textList.started()) WriteTextFooter(*out.textList.file);
   if (out.htmlList.started()) WriteHtmlFooter(*out.htmlList.file);
   out.csvList.commit();
@@ -168,7 +167,8 @@ void ExportJob::ExportListRow(const ExportRow& row, int nr, ExportOutputs& out) 
   if (exportedRows_ == 1) firstNr_ = listValues[0];
   lastNr_ = listValues[0];
   out.csvList.write(listValues);
-  TakeListRecord(listValues);
+  // The record the text and HTML lists write.
+  if (out.textList.started() || out.htmlList.started()) TakeListRecord(listValues);
   if (out.textList.started()) WriteTextListLine(*out.textList.file);
   const QString page = in_.choices.details ? ExportDetailsOf(nr, out) : QString();
   if (out.htmlList.started()) WriteHtmlListRow(*out.htmlList.file, page);
@@ -179,6 +179,9 @@ QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
   try {
     detailValues = ExchangeDetailValues(nr);
   } catch (const platform::DbError& e) {
+    // The log names the statement as it ran for this entry, whether it
+    // failed as it opened or on a later row.
+    g_SqlText = DetailQueryText(lastQuery_, lastQueryNr_);
     // The entry goes without details. One record in the log: where one
     // fails (no table Details) the others fail alike.
     if (!detailsLogged_) WriteLog(e.number(), e.description());
@@ -187,19 +190,14 @@ QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
   if (!detailValues) return QString();
   ++DetailCount;
   out.csvDetails.write(*detailValues);
-  TakeDetailsRecord(*detailValues);
+  if (out.textDetails.asked() || out.pages.asked()) TakeDetailsRecord(*detailValues);
   if (out.textDetails.asked()) {
     if (!out.textDetails.started()) out.textDetails.open();
     AppendTextDetailBlock(*out.textDetails.file);
   }
-  if (out.pageFolder.isEmpty()) return QString();
+  if (!out.pages.asked()) return QString();
   const QString name = QString::number(nr) + QStringLiteral(".html");
-  if (!WriteHtmlDetailPage(out.pageFolder + name)) {
-    ++out.pagesFailed;
-    return QString();
-  }
-  ++out.pagesWritten;
-  return name;
+  return WriteHtmlDetailPage(out.pages, name) ? name : QString();
 }
 
 ExportResult ExportJob::Report(ExportOutputs& out) const {
@@ -234,11 +232,9 @@ ExportResult ExportJob::Report(ExportOutputs& out) const {
     // No entry has details: no details text, and none of an earlier export.
     QFile::remove(t.textDetails);
   }
-  if (out.pagesFailed > 0) {
-    fail(t.pageFolder,
-         QStringLiteral(" (%1 von %2 Detailseiten)").arg(out.pagesFailed).arg(out.pagesFailed + out.pagesWritten));
-    if (out.pageFolderMade && out.pagesWritten == 0) QDir().rmdir(out.pageFolder);
-  }
+  const ExportPages& pages = out.pages;
+  if (pages.failed() > 0)
+    fail(t.pageFolder, QStringLiteral(" (%1 von %2 Detailseiten)").arg(pages.failed()).arg(pages.failed() + pages.written()));
 
   if (result.failed.isEmpty()) {
     result.report = ResultText(sizes);
@@ -292,13 +288,15 @@ void ExportJob::TakeListRecord(const QStringList& values) {
 }
 
 void ExportJob::TakeDetailsRecord(const QStringList& values) {
-  CurrentDetails = {};
+  // Every field is given anew below, the link slots emptied first: nothing
+  // of the record before stays.
   ExportDetails& d = CurrentDetails;
+  for (ExportLink& link : d.Links) link = ExportLink();
   auto cut = [](const QString& value, int width) { return width > 0 ? value.left(width) : value; };
   d.Nr = values[0];
   // The collection stores 1900-12-31 where no date is known.
   const QDate date = platform::ParseJetDate(values[1]);
-  if (date.isValid() && date != kNoDate) d.Ersterscheinung = values[1];
+  d.Ersterscheinung = date.isValid() && date != kNoDate ? values[1] : QString();
   d.Untertitel = cut(values[2], 128);
   for (int i = 0; i < kExportPersons; ++i) d.Person[size_t(i)] = cut(values[3 + i], 32);
   d.Inhalt = cut(values[12], g_MaxInhaltLength);

@@ -6,6 +6,9 @@
 #include "core/globals.h"
 #include "jobs/exportwriters.h"
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 const QString kHeadWithRead = QStringLiteral(
@@ -21,6 +24,54 @@ constexpr int kLabelWidth = 17;
 
 QString Label(const char* label) { return LeftField(QString::fromUtf8(label), kLabelWidth); }
 
+// The labels of a block, made once.
+struct BlockLabels {
+  BlockLabels() {
+    for (int p = 0; p < kExportStatus; ++p)
+      status[size_t(p)] = LeftField(ExportStatusCaptions().value(p) + QLatin1Char(':'), kLabelWidth);
+    for (int n = 0; n < kExportLinks; ++n)
+      link[size_t(n)] = QStringLiteral("Verknüpfung %1:  ").arg(n + 1, 2, 10, QLatin1Char('0'));
+  }
+  const QString nummer = Label("Nummer:");
+  const QString ersterscheinung = Label("Ersterscheinung:");
+  const QString untertitel = Label("Untertitel:");
+  const QString personen = Label("Personen:");
+  const QString inhalt = Label("Inhalt:");
+  const QString titelbild = Label("Titelbild:");
+  const QString illustrationen = Label("Illustrationen:");
+  const QString risszeichnung = Label("Rißzeichnung:");
+  const QString rzObjekt = Label("RZ Objekt:");
+  const QString risszeichner = Label("Rißzeichner:");
+  std::array<QString, kExportStatus> status;
+  std::array<QString, kExportLinks> link;
+};
+
+const BlockLabels& Labels() {
+  static const BlockLabels labels;
+  return labels;
+}
+
+// Blanks that fill a column.
+constexpr std::string_view kBlanks = "                                                                ";
+static_assert(kBlanks.size() == 64);
+
+// A text in a column of that width, filled with blanks on the left or on
+// the right; a longer text is not cut.
+void Right(platform::AnsiFileWriter& file, const QString& text, int width) {
+  if (text.size() < width) file.writeAscii(kBlanks.substr(0, size_t(width - text.size())));
+  file.write(text);
+}
+void Left(platform::AnsiFileWriter& file, const QString& text, int width) {
+  file.write(text);
+  if (text.size() < width) file.writeAscii(kBlanks.substr(0, size_t(width - text.size())));
+}
+
+void Line(platform::AnsiFileWriter& file, const QString& label, const QString& value) {
+  file.write(label);
+  file.write(value);
+  file.endLine();
+}
+
 }  // namespace
 
 void ExportJob::WriteTextListHead(platform::AnsiFileWriter& file) const {
@@ -32,10 +83,20 @@ void ExportJob::WriteTextListHead(platform::AnsiFileWriter& file) const {
 void ExportJob::WriteTextListLine(platform::AnsiFileWriter& file) const {
   const ExportEntry& e = CurrentEntry;
   // The fields do not cut: a longer number or edition moves the rest right.
-  QString line = RightField(e.Nr, 4) + QLatin1Char(' ') + LeftField(e.Autor, 26) + LeftField(e.Titel, 50) +
-                 RightField(e.Auflage, 2) + QLatin1Char(' ') + RightField(e.Zyklus, 9) + QLatin1Char(' ');
-  if (in_.choices.read) line += RightField(e.GL, 4) + QLatin1Char(' ');
-  file.writeLine(line + e.Bemerkung);
+  Right(file, e.Nr, 4);
+  file.writeAscii(" ");
+  Left(file, e.Autor, 26);
+  Left(file, e.Titel, 50);
+  Right(file, e.Auflage, 2);
+  file.writeAscii(" ");
+  Right(file, e.Zyklus, 9);
+  file.writeAscii(" ");
+  if (in_.choices.read) {
+    Right(file, e.GL, 4);
+    file.writeAscii(" ");
+  }
+  file.write(e.Bemerkung);
+  file.endLine();
 }
 
 void ExportJob::WriteTextFooter(platform::AnsiFileWriter& file) const {
@@ -53,28 +114,36 @@ QString ExportJob::ListFooterText() const {
 
 void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   const ExportDetails& d = CurrentDetails;
-  file.writeLine(Label("Nummer:") + d.Nr);
-  file.writeLine(Label("Ersterscheinung:") + d.Ersterscheinung);
-  file.writeLine(Label("Untertitel:") + d.Untertitel);
+  const BlockLabels& l = Labels();
+  Line(file, l.nummer, d.Nr);
+  Line(file, l.ersterscheinung, d.Ersterscheinung);
+  Line(file, l.untertitel, d.Untertitel);
   // The first person stands even when empty; the others only when given.
-  QString persons = Label("Personen:") + d.Person[0];
-  for (int i = 1; i < kExportPersons; ++i)
-    if (!d.Person[size_t(i)].isEmpty()) persons += QStringLiteral(", ") + d.Person[size_t(i)];
-  file.writeLine(persons);
-  file.writeLine(Label("Inhalt:") + d.Inhalt);
-  file.writeLine(Label("Titelbild:") + d.TiBiZeichner);
-  file.writeLine(Label("Illustrationen:") + d.IlluZeichner);
-  file.writeLine(Label("Rißzeichnung:") + d.RZ);
-  file.writeLine(Label("RZ Objekt:") + d.RiZeObjekt);
-  file.writeLine(Label("Rißzeichner:") + d.RiZeZeichner);
-  const QStringList& captions = ExportStatusCaptions();
-  for (int p = 0; p < kExportStatus; ++p)
-    file.writeLine(LeftField(captions.value(p) + QLatin1Char(':'), kLabelWidth) + d.StatusWert[size_t(p)]);
+  file.write(l.personen);
+  file.write(d.Person[0]);
+  for (int i = 1; i < kExportPersons; ++i) {
+    if (d.Person[size_t(i)].isEmpty()) continue;
+    file.writeAscii(", ");
+    file.write(d.Person[size_t(i)]);
+  }
+  file.endLine();
+  Line(file, l.inhalt, d.Inhalt);
+  Line(file, l.titelbild, d.TiBiZeichner);
+  Line(file, l.illustrationen, d.IlluZeichner);
+  Line(file, l.risszeichnung, d.RZ);
+  Line(file, l.rzObjekt, d.RiZeObjekt);
+  Line(file, l.risszeichner, d.RiZeZeichner);
+  for (int p = 0; p < kExportStatus; ++p) Line(file, l.status[size_t(p)], d.StatusWert[size_t(p)]);
   for (int n = 0; n < kExportLinks && d.Links[size_t(n)].LinkNum > 0; ++n) {
     const ExportLink& link = d.Links[size_t(n)];
-    file.writeLine(QStringLiteral("Verknüpfung %1:  ").arg(n + 1, 2, 10, QLatin1Char('0')) + link.LinkSerie +
-                   QStringLiteral(" #") + QString::number(link.LinkNum) + QStringLiteral(" - ") + link.LinkText);
+    file.write(l.link[size_t(n)]);
+    file.write(link.LinkSerie);
+    file.writeAscii(" #");
+    file.write(QString::number(link.LinkNum));
+    file.writeAscii(" - ");
+    file.write(link.LinkText);
+    file.endLine();
   }
-  file.writeLine(QString());
-  file.writeLine(QString());
+  file.endLine();
+  file.endLine();
 }

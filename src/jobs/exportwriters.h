@@ -3,15 +3,19 @@
 // Inside the export job: the record in hand and the writers of the three
 // formats that read it. The run over the rows is in exportjob.cpp, the
 // records as the exchange pair holds them in exportexchange.cpp, the text
-// files in exporttext.cpp, the HTML files in exporthtml.cpp.
+// files in exporttext.cpp, the HTML files in exporthtml.cpp and the detail
+// pages' folder in exportpages.cpp.
 
 #include "jobs/exportjob.h"
 #include "platform/ansitextfile.h"
+#include "platform/database.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // The list record being exported, as the text and HTML lists show it: cut
@@ -36,6 +40,8 @@ struct ExportLink {
 constexpr int kExportPersons = 9;
 constexpr int kExportStatus = 19;
 constexpr int kExportLinks = 16;
+// Details, Gestaltung, Status and Links of an entry.
+constexpr int kExportDetailQueries = 4;
 
 // The details record being exported, likewise cut; Ersterscheinung is
 // empty where no date is known.
@@ -55,6 +61,32 @@ struct ExportDetails {
 };
 
 struct ExportOutputs;  // the files of one run (exportjob.cpp)
+
+// The detail pages of a run, each whole or not there, and a page of an
+// earlier export there until its new one is whole. A folder that is not
+// there is made under a name of its own and takes its name once, at the
+// end of the run; in a folder there from an earlier export each page goes
+// in place of its older one, and the other files stay.
+class ExportPages {
+ public:
+  // folder: with its separator; empty for a run without pages.
+  explicit ExportPages(const QString& folder);
+  bool asked() const { return !folder_.isEmpty(); }
+  // Writes the page of that file name; true when it is whole in the folder.
+  bool write(const QString& name, const QByteArray& bytes);
+  // Puts a new folder in place. A page that does not get there counts as
+  // failed; a folder none of whose pages could be written is not made.
+  void finish();
+  int written() const { return written_; }
+  int failed() const { return failed_; }
+
+ private:
+  QString folder_;
+  QString writing_;  // where the pages go now: the folder, or a new one beside it
+  bool newFolder_ = false;
+  int written_ = 0;
+  int failed_ = 0;
+};
 
 class ExportJob {
  public:
@@ -79,6 +111,10 @@ class ExportJob {
   // entry from its rows, nothing when it has no Details row.
   static QStringList ExchangeListValues(const QStringList& cells);
   std::optional<QStringList> ExchangeDetailValues(int nr);
+  // The rows of the entry by detail query 0 to 3 (prepared at its first
+  // run); the text of that query as it ran for the entry.
+  std::unique_ptr<platform::Recordset> DetailRows(int query, int nr);
+  static QString DetailQueryText(int query, int nr);
 
   // --- text files (exporttext.cpp)
   void WriteTextListHead(platform::AnsiFileWriter& file) const;
@@ -95,8 +131,9 @@ class ExportJob {
   // when it got none, so there is nothing to link to.
   void WriteHtmlListRow(platform::AnsiFileWriter& file, const QString& page) const;
   void WriteHtmlFooter(platform::AnsiFileWriter& file) const;
-  // True when the page is in place whole.
-  bool WriteHtmlDetailPage(const QString& path) const;
+  // The page of CurrentDetails under that file name; true when it is
+  // whole in the pages' folder.
+  bool WriteHtmlDetailPage(ExportPages& pages, const QString& name) const;
 
   platform::Database& db_;
   const ExportInput& in_;
@@ -109,4 +146,7 @@ class ExportJob {
   QString firstNr_;
   QString lastNr_;
   bool detailsLogged_ = false;
+  std::array<std::unique_ptr<platform::QueryDef>, kExportDetailQueries> detailQueries_;
+  int lastQuery_ = -1;  // what ran last, for g_SqlText
+  int lastQueryNr_ = 0;
 };

@@ -7,10 +7,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace platform {
 
@@ -77,6 +74,45 @@ QByteArray ToAnsi(const QString& text) {
   return bytes;
 }
 
+namespace {
+
+// Not their own byte: beyond Latin-1, and the C1 controls, which stand for
+// other characters in Windows-1252.
+unsigned NotLatin1(unsigned c) { return (c >> 8) | unsigned(c - 0x80u < 0x20u); }
+
+// A block of n characters, n fixed: looked at and copied in wide steps.
+template <qsizetype n>
+bool NarrowBlock(const char16_t* __restrict u, char* __restrict p) {
+  unsigned other = 0;
+  for (qsizetype k = 0; k < n; ++k) other |= NotLatin1(u[k]);
+  if (other) return false;
+  for (qsizetype k = 0; k < n; ++k) p[k] = char(u[k]);
+  return true;
+}
+
+}  // namespace
+
+bool NarrowLatin1(const char16_t* u, qsizetype n, char* p) {
+  qsizetype i = 0;
+  for (; i + 16 <= n; i += 16)
+    if (!NarrowBlock<16>(u + i, p + i)) return false;
+  if (i + 8 <= n) {
+    if (!NarrowBlock<8>(u + i, p + i)) return false;
+    i += 8;
+  }
+  for (; i < n; ++i)
+    if (!NarrowBlock<1>(u + i, p + i)) return false;
+  return true;
+}
+
+void AppendAnsi(QByteArray& out, QStringView text) {
+  const qsizetype at = out.size();
+  out.resize(at + text.size());
+  if (NarrowLatin1(text.utf16(), text.size(), out.data() + at)) return;
+  out.truncate(at);
+  out += ToAnsi(text.toString());
+}
+
 bool InAnsiCodePage(QChar c) {
   const char16_t u = c.unicode();
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
@@ -131,24 +167,7 @@ bool WriteAnsiFile(const QString& path, const QStringList& lines) {
 }
 
 bool ReplaceAnsiFile(const QString& path, const QStringList& lines) {
-  const QByteArray bytes = EncodeLines(lines);
-  const QString temporary = CreateFileBeside(path);
-  if (temporary.isEmpty()) return false;
-  const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = fd >= 0;
-  for (qsizetype done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n > 0)
-      done += n;
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      ok = false;
-  }
-  if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (ok && PutInPlace(temporary, path, Sync::Skip)) return true;
-  QFile::remove(temporary);
-  return false;
+  return ReplaceFile(path, EncodeLines(lines), Sync::Skip);
 }
 
 std::optional<QStringList> ReadAnsiLines(const QString& path) {
@@ -169,6 +188,42 @@ std::optional<QStringList> ReadAnsiLines(const QString& path) {
   }
   if (start < n) lines.append(FromAnsi(bytes.mid(start)));
   return lines;
+}
+
+// ---------------------------------------------------------------------------
+// Writing in pieces.
+
+AnsiFileWriter::AnsiFileWriter(const QString& path)
+    : file_(path), buffer_(kRoom, Qt::Uninitialized), data_(buffer_.data()) {}
+
+void AnsiFileWriter::writeOther(QStringView text) {
+  if (text.size() > kRoom - 2 - used_) send();
+  if (text.size() <= kRoom - 2 - used_ && NarrowLatin1(text.utf16(), text.size(), data_ + used_)) {
+    used_ += text.size();
+    return;
+  }
+  const QByteArray bytes = ToAnsi(text.toString());
+  if (bytes.size() > kRoom - 2 - used_) {
+    // Longer than the buffer: it goes out by itself.
+    send();
+    file_.write(bytes);
+    return;
+  }
+  std::memcpy(data_ + used_, bytes.constData(), size_t(bytes.size()));
+  used_ += bytes.size();
+}
+
+void AnsiFileWriter::send() {
+  if (used_ == 0) return;
+  buffer_.truncate(used_);
+  file_.write(buffer_);
+  // The file may keep the bytes it was given: then a buffer of our own again.
+  if (buffer_.isDetached())
+    buffer_.resize(kRoom);
+  else
+    buffer_ = QByteArray(kRoom, Qt::Uninitialized);
+  data_ = buffer_.data();
+  used_ = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,10 +8,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <QFile>
 
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -19,6 +22,12 @@ namespace platform {
 // The five unassigned positions (0x81, 0x8D, 0x8F, 0x90, 0x9D) round trip
 // through U+0081 ... U+009D, as the Windows conversion does.
 QByteArray ToAnsi(const QString& text);
+// Appends what ToAnsi gives for the text to out.
+void AppendAnsi(QByteArray& out, QStringView text);
+// The bytes of a text of Latin-1 letters, which are their own bytes, one
+// per character at out; false (out partly written) when a character needs
+// the converter.
+bool NarrowLatin1(const char16_t* text, qsizetype size, char* out);
 QString FromAnsi(const QByteArray& bytes);
 // True when ToAnsi writes the character as its own byte, not as '?'.
 bool InAnsiCodePage(QChar c);
@@ -73,18 +82,59 @@ class AnsiLineReader {
 
 // Writes a file through a temporary one that replaces the target only when
 // every line was written: a failed write leaves an older file as it was.
+// The lines are put together in a buffer of its own and go out in large
+// pieces; a failure shows in failed() once a piece went out, and at commit().
 class AnsiFileWriter {
  public:
-  explicit AnsiFileWriter(const QString& path) : file_(path) {}
+  explicit AnsiFileWriter(const QString& path);
   bool open() { return file_.open(); }
-  // Appends the line and CR LF; a failure shows at commit() and in failed().
-  void writeLine(const QString& line) { file_.write(ToAnsi(line) + "\r\n"); }
+  // Appends the line and CR LF.
+  void writeLine(QStringView line) {
+    write(line);
+    endLine();
+  }
+  // A line in pieces: each appended as it comes, endLine() ends it.
+  void write(QStringView text) {
+    // Room is kept for the line end.
+    if (text.size() <= kRoom - 2 - used_ && NarrowLatin1(text.utf16(), text.size(), data_ + used_)) {
+      used_ += text.size();
+      return;
+    }
+    writeOther(text);
+  }
+  // A piece of ASCII characters (markup, quotes), each its own byte.
+  void writeAscii(std::string_view ascii) {
+    if (qsizetype(ascii.size()) > kRoom - 2 - used_) send();
+    if (qsizetype(ascii.size()) > kRoom - 2) {
+      file_.write(QByteArray(ascii.data(), qsizetype(ascii.size())));
+      return;
+    }
+    std::memcpy(data_ + used_, ascii.data(), ascii.size());
+    used_ += qsizetype(ascii.size());
+  }
+  void endLine() {
+    data_[used_++] = '\r';
+    data_[used_++] = '\n';
+    if (used_ >= kPiece) send();
+  }
   bool failed() const { return file_.failed(); }
   // True when the whole file is in place.
-  bool commit() { return file_.commit(); }
+  bool commit() {
+    send();
+    return file_.commit();
+  }
 
  private:
+  static constexpr qsizetype kPiece = 64 * 1024;      // what goes out at once
+  static constexpr qsizetype kRoom = kPiece + 4096;  // the buffer
+  // A text that does not fit or needs the converter.
+  void writeOther(QStringView text);
+  void send();
+
   WholeFileWriter file_;
+  QByteArray buffer_;
+  char* data_ = nullptr;  // of buffer_
+  qsizetype used_ = 0;
 };
 
 }  // namespace platform

@@ -92,6 +92,7 @@ class DbError : public std::runtime_error {
 enum class JetType { Long, Byte, Text, Memo, Bit, DateTime, Other };
 
 class Database;
+class QueryDef;
 
 // A statement that changes data (INSERT, UPDATE or DELETE), prepared once and
 // run many times with new values: a long run of records pays for reading the
@@ -183,6 +184,10 @@ class Recordset {
   // Throws DbError 3021 without a current record, 3265 for a bad index/name.
   QVariant value(int index) const;
   QVariant value(const QString& name) const;
+  // What value(index).toString() gives, without the variant where the
+  // snapshot holds the text or the whole number itself: for reading many
+  // texts.
+  QString text(int index) const;
   bool isNull(int index) const { return value(index).isNull(); }
   // A snapshot's text value as UTF-8 where the record set holds it, without
   // a QString made of it: for a pass over many rows that keeps few of their
@@ -198,6 +203,7 @@ class Recordset {
 
  private:
   friend class Database;
+  friend class QueryDef;
   Recordset() = default;
   // A snapshot value, compact: numbers and dates in place, text as UTF-8 in
   // the record set's own storage; it becomes a QVariant when it is asked for.
@@ -211,6 +217,17 @@ class Recordset {
   const char* keep(const void* bytes, int n);
   static QVariant ValueOf(const Cell& cell);
   void stepForward();
+  // Reads every value of the statement's row into the record set.
+  void keepRow();
+  // At the end of the rows or after a failure: a query's statement goes
+  // back to it (returnStatement), any other one is finalized.
+  void releaseStatement();
+  // Keep: the row it stands on stays readable (the query is opened again);
+  // Drop: the record set is closed.
+  enum class Row { Keep, Drop };
+  void returnStatement(Row row);
+  // text() of a value on the statement's row.
+  QString TextInStatement(int index) const;
   void requireOpen() const;
   int fieldIndex(const QString& name) const;
   void detach();  // drops the statement and the link to the database
@@ -232,6 +249,8 @@ class Recordset {
   int reached_ = 0;
   sqlite3_stmt* stmt_ = nullptr;  // forward-only only
   Database* db_ = nullptr;        // forward-only only, cleared when the database closes
+  QueryDef* owner_ = nullptr;     // the query whose statement a forward-only opening steps
+  bool rowInStatement_ = false;   // the current row's values are read from the statement when asked
 };
 
 // A read query prepared once and opened again and again with other values
@@ -257,11 +276,16 @@ class QueryDef {
   // when created, for all of them.
   int maxRecords() const { return maxRecords_; }
   void setMaxRecords(int n) { maxRecords_ = std::max(0, n); }
-  // The rows for the values set, as a snapshot. Throws DbError.
-  std::unique_ptr<Recordset> openRecordset();
+  // The rows for the values set, as a snapshot, or forward-only: then each
+  // value is read from its row when it is asked for, so an opening costs
+  // only what is read of it. A forward-only opening steps the query's own
+  // statement: a parameter set, the next opening or the query's end ends
+  // its rows (the row it stands on stays readable). Throws DbError.
+  std::unique_ptr<Recordset> openRecordset(Recordset::Type type = Recordset::Type::Snapshot);
 
  private:
   friend class Database;
+  friend class Recordset;
   QueryDef() = default;
   void detach();
 
@@ -269,6 +293,11 @@ class QueryDef {
   sqlite3_stmt* stmt_ = nullptr;
   QString sql_;
   int maxRecords_ = 0;
+  // The columns' names and types, taken from the statement at the first
+  // opening and handed to every record set after it.
+  QStringList names_;
+  std::vector<JetType> types_;
+  Recordset* cursor_ = nullptr;  // the forward-only opening stepping the statement
 };
 
 class Database {

@@ -32,6 +32,7 @@ QueryDef::~QueryDef() {
 }
 
 void QueryDef::detach() {
+  if (cursor_) cursor_->returnStatement(Recordset::Row::Keep);
   sqlite3_finalize(stmt_);
   stmt_ = nullptr;
   db_ = nullptr;
@@ -42,6 +43,9 @@ int QueryDef::parameterCount() const { return stmt_ ? sqlite3_bind_parameter_cou
 void QueryDef::setParameter(int index, const QVariant& value) {
   if (!db_) throw ObjectClosed();
   if (index < 0 || index >= parameterCount()) db_->raise(ItemNotFound());
+  // A statement is bound only between runs: a forward-only opening still
+  // stepping it lets go first.
+  if (cursor_) cursor_->returnStatement(Recordset::Row::Keep);
   const int at = index + 1;
   // Values in their stored forms, as a statement written out would hold them.
   switch (value.typeId()) {
@@ -85,10 +89,40 @@ void QueryDef::setParameter(int index, const QVariant& value) {
   }
 }
 
-std::unique_ptr<Recordset> QueryDef::openRecordset() {
+std::unique_ptr<Recordset> QueryDef::openRecordset(Recordset::Type type) {
   if (!db_ || !db_->db_) throw ObjectClosed();
-  std::unique_ptr<Recordset> rs = db_->newRecordset(stmt_, Recordset::Type::Snapshot);
-  db_->readSnapshot(*rs, stmt_, sql_, true, maxRecords_);
+  if (cursor_) cursor_->returnStatement(Recordset::Row::Keep);
+  std::unique_ptr<Recordset> rs;
+  if (names_.size() != sqlite3_column_count(stmt_)) {  // the first opening, or the table changed
+    rs = db_->newRecordset(stmt_, type);
+    names_ = rs->names_;
+    types_ = rs->types_;
+  } else {
+    // Names shared, not made again: an opening per entry costs its rows.
+    rs.reset(new Recordset);
+    rs->type_ = type;
+    rs->names_ = names_;
+    rs->types_ = types_;
+    rs->open_ = true;
+  }
+  if (type == Recordset::Type::Snapshot) {
+    db_->readSnapshot(*rs, stmt_, sql_, true, maxRecords_);
+  } else {
+    sqlite3_reset(stmt_);
+    rs->stmt_ = stmt_;
+    rs->db_ = db_;
+    rs->owner_ = this;
+    cursor_ = rs.get();
+    db_->cursors_.push_back(rs.get());
+    rs->bof_ = rs->eof_ = false;
+    try {
+      rs->stepForward();
+    } catch (const DbError& e) {
+      db_->errors_.assign(1, e);
+      throw;
+    }
+    if (rs->eof_) rs->bof_ = true;
+  }
   db_->errors_.clear();
   return rs;
 }

@@ -27,7 +27,8 @@ class EventPump {
   EventPump& operator=(const EventPump&) = delete;
   // Processes pending events when due; true when it did.
   bool poll();
-  // True when the next poll processes events.
+  // True when the next poll processes events: what only they show (a
+  // bar's value) need not be set before.
   bool due() const;
 
  private:

@@ -47,10 +47,11 @@ QVariant ByStorage(sqlite3_stmt* st, int i, int storage) {
 Recordset::~Recordset() { close(); }
 
 void Recordset::detach() {
-  if (stmt_) {
+  if (owner_)
+    returnStatement(Row::Drop);
+  else if (stmt_)
     sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
-  }
+  stmt_ = nullptr;
   db_ = nullptr;
   if (type_ == Type::ForwardOnly) {
     open_ = false;
@@ -210,10 +211,20 @@ void Recordset::stepForward() {
     eof_ = true;
     return;
   }
+  rowInStatement_ = false;
+  if (owner_ && owner_->maxRecords_ > 0 && reached_ >= owner_->maxRecords_) {  // as many as were asked for
+    exhausted_ = eof_ = true;
+    releaseStatement();
+    return;
+  }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) {
-    for (int i = 0; i < int(current_.size()); ++i) current_[size_t(i)] = readValue(i);
     ++reached_;
+    // An opening of a query reads a value from its row when it is asked for.
+    if (owner_)
+      rowInStatement_ = true;
+    else
+      keepRow();
     return;
   }
   exhausted_ = true;
@@ -222,13 +233,37 @@ void Recordset::stepForward() {
     sqlite3* h = sqlite3_db_handle(stmt_);
     const DbError e = Translate(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)),
                                 QString::fromUtf8(sqlite3_sql(stmt_)), db_ ? db_->path_ : QString());
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    releaseStatement();
     if (db_) db_->noticeLostTransaction(e);
     throw e;
   }
-  sqlite3_finalize(stmt_);
+  releaseStatement();
+}
+
+void Recordset::keepRow() {
+  current_.resize(types_.size());
+  for (int i = 0; i < int(current_.size()); ++i) current_[size_t(i)] = readValue(i);
+  rowInStatement_ = false;
+}
+
+void Recordset::releaseStatement() {
+  if (owner_)
+    returnStatement(Row::Drop);  // no row left
+  else
+    sqlite3_finalize(stmt_);
   stmt_ = nullptr;
+}
+
+void Recordset::returnStatement(Row row) {
+  // The rows after the current one go with the statement, which is reset
+  // for the query's next opening.
+  if (rowInStatement_ && row == Row::Keep) keepRow();
+  rowInStatement_ = false;
+  sqlite3_reset(stmt_);
+  stmt_ = nullptr;
+  exhausted_ = true;
+  owner_->cursor_ = nullptr;
+  owner_ = nullptr;
 }
 
 bool Recordset::eof() const { return eof_; }
@@ -252,10 +287,13 @@ void Recordset::moveLast() {
   requireOpen();
   if (type_ == Type::ForwardOnly) {
     if (eof_) throw NoCurrentRecord();
+    if (rowInStatement_) keepRow();
     std::vector<QVariant> last = current_;
     while (!exhausted_) {
       stepForward();
-      if (!eof_) last = current_;
+      if (eof_) break;
+      if (rowInStatement_) keepRow();
+      last = current_;
     }
     current_ = std::move(last);
     eof_ = false;
@@ -320,6 +358,7 @@ QVariant Recordset::value(int index) const {
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   if (bof_ || eof_) throw NoCurrentRecord();
   if (type_ == Type::Snapshot) return ValueOf(cells_[size_t(pos_) * types_.size() + size_t(index)]);
+  if (rowInStatement_) return readValue(index);
   return current_[size_t(index)];
 }
 
@@ -331,6 +370,43 @@ std::optional<QByteArrayView> Recordset::textBytes(int index) const {
   const Cell& c = cells_[size_t(pos_) * types_.size() + size_t(index)];
   if (c.kind != kText) return std::nullopt;
   return QByteArrayView(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+}
+
+QString Recordset::TextInStatement(int index) const {
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  // A date's text is that of its value; a text is read as it lies, a whole
+  // number of a number column written as readValue holds it.
+  const JetType type = types_[size_t(index)];
+  switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_TEXT:
+      if (type != JetType::DateTime) return ColumnText(stmt_, index);
+      break;
+    case SQLITE_INTEGER:
+      if (type == JetType::Long || type == JetType::Byte) return QString::number(int(sqlite3_column_int64(stmt_, index)));
+      if (type == JetType::Other) return QString::number(sqlite3_column_int64(stmt_, index));
+      break;
+    default:
+      break;
+  }
+  return readValue(index).toString();
+}
+
+QString Recordset::text(int index) const {
+  if (type_ != Type::Snapshot) return rowInStatement_ ? TextInStatement(index) : value(index).toString();
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  const Cell& c = cells_[size_t(pos_) * types_.size() + size_t(index)];
+  switch (c.kind) {
+    case kText:
+      return QString::fromUtf8(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
+    case kInt:
+      return QString::number(int(c.payload));
+    case kLongLong:
+      return QString::number(qlonglong(c.payload));
+    default:
+      return ValueOf(c).toString();
+  }
 }
 
 void Recordset::requireFields(const QStringList& names) const {

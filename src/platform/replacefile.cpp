@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,13 +22,39 @@ QString Resolved(const QString& target) {
   return info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
+// Without a separator at the end, as the file functions name a folder.
+QByteArray FolderName(const QString& folder) {
+  QByteArray name = QFile::encodeName(folder);
+  while (name.size() > 1 && name.endsWith('/')) name.chop(1);
+  return name;
+}
+
+// Writes every byte to the open file; false on any failure.
+bool WriteAll(int fd, const QByteArray& bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      return false;
+  }
+  return true;
+}
+
+// The name a file or folder of one's own beside base takes at an attempt.
+QByteArray NameBeside(const QByteArray& base) {
+  return base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
 }  // namespace
 
 QString CreateFileBeside(const QString& target) {
   const QByteArray base = QFile::encodeName(Resolved(target));
   if (base.isEmpty()) return {};
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const QByteArray name = base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    const QByteArray name = NameBeside(base);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);
@@ -48,6 +76,50 @@ bool PutInPlace(const QString& written, const QString& target, Sync sync) {
   }
   if (QFileInfo::exists(destination) && !QFile::setPermissions(written, QFile::permissions(destination))) return false;
   return std::rename(from.constData(), QFile::encodeName(destination).constData()) == 0;
+}
+
+bool ReplaceFile(const QString& target, const QByteArray& bytes, Sync sync) {
+  const QString temporary = CreateFileBeside(target);
+  if (temporary.isEmpty()) return false;
+  const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  bool ok = fd >= 0 && WriteAll(fd, bytes);
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  if (ok && PutInPlace(temporary, target, sync)) return true;
+  QFile::remove(temporary);
+  return false;
+}
+
+bool WriteNewFile(const QString& path, const QByteArray& bytes) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(name.constData());
+  return ok;
+}
+
+QString CreateFolderBeside(const QString& target) {
+  const QByteArray base = FolderName(target);
+  if (base.isEmpty()) return {};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const QByteArray name = NameBeside(base);
+    if (::mkdir(name.constData(), 0777) == 0) return QFile::decodeName(name) + QLatin1Char('/');
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+bool PutFolderInPlace(const QString& written, const QString& target) {
+  const QByteArray from = FolderName(written);
+  const QByteArray to = FolderName(target);
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot keep a name from being replaced: nothing
+  // there, a dangling link included, is looked for first.
+  struct stat there;
+  if (::lstat(to.constData(), &there) == 0 || errno != ENOENT) return false;
+  return std::rename(from.constData(), to.constData()) == 0;
 }
 
 }  // namespace platform

@@ -176,6 +176,18 @@ TEST_F(ExchangeFileTest, DatesAreRewrittenWhenTheyReadAsDates) {
 TEST_F(ExchangeFileTest, WritersBlankControlCharactersAndEscapeNothing) {
   EXPECT_EQ(ExchangeRecordLine({"a\r\nb", QString::fromUtf8("x\ty\x01z"), "", "q\";"}),
             QStringLiteral("\"a  b\";\"x y z\";\"\";\"q\";\";"));
+  // Wherever in a long value it stands: DEL and the C1 controls too, not
+  // the letters around them.
+  for (const char16_t control : {u'\u007F', u'\u0085', u'\u009F', u'\u0000'}) {
+    for (int at : {0, 15, 16, 31, 40}) {
+      QString value = QStringLiteral("Größe \u00A0\u00FF").repeated(5);
+      value.insert(at, QChar(control));
+      QString flat = value;
+      flat[at] = QLatin1Char(' ');
+      EXPECT_EQ(ExchangeValue(value), flat) << int(control) << " at " << at;
+    }
+  }
+  EXPECT_EQ(ExchangeValue(QStringLiteral("\u00A0\u00FF\u20AC\u007E")), QStringLiteral("\u00A0\u00FF\u20AC\u007E"));
   // A value that held a line break still reads back as one record.
   const ExchangeCycleRecord r = SplitCycleRecord(Line({"I", "1", "49", "1961", "1962", "Erste\r\nZeile", "G\nx"}));
   EXPECT_TRUE(r.wellFormed);

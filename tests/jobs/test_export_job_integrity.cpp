@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -107,6 +111,101 @@ TEST_F(ExportJobIntegrityTest, FullDiskKeepsTheOldFilesAndTheWholeNewOnes) {
   EXPECT_EQ(OutBytes("Liste_Details/3.html"), QByteArray("alte Seite"));
   EXPECT_EQ(OutFiles(), (QStringList{"Liste.dat", "Liste.txt", "Liste_Details", "Liste_Details.dat",
                                      "Liste_Details/3.html"}));
+}
+
+// What a run's progress saw of the detail folder, and a hand in it.
+class FolderWatch : public JobProgress {
+ public:
+  FolderWatch(const QString& folder, std::function<void()> meanwhile = {})
+      : folder_(folder), meanwhile_(std::move(meanwhile)) {}
+  void advance(qint64) override {
+    if (QFileInfo::exists(folder_)) ++seen;
+    if (meanwhile_) std::exchange(meanwhile_, {})();
+  }
+  int seen = 0;  // steps at which a folder of that name was there
+
+ private:
+  QString folder_;
+  std::function<void()> meanwhile_;
+};
+
+ExportChoices HtmlWithPages() {
+  ExportChoices o;
+  o.csv = false;
+  o.html = o.details = true;
+  return o;
+}
+
+// A detail folder that was not there takes its name once, with its pages
+// whole in it, and nothing of its making stays beside it.
+TEST_F(ExportJobIntegrityTest, NewDetailFolderAppearsOnceWithEveryPage) {
+  FolderWatch watch(Out("Liste_Details"));
+  const ExportResult result = Export(QStringLiteral("Liste.html"), HtmlWithPages(), rows, {}, watch);
+  EXPECT_EQ(watch.seen, 0);
+  EXPECT_TRUE(result.failed.isEmpty());
+  EXPECT_EQ(OutFiles(), (QStringList{"Liste.html", "Liste_Details", "Liste_Details/105.html", "Liste_Details/12.html",
+                                     "Liste_Details/3.html"}));
+  for (const char* name : {"Liste_Details/3.html", "Liste_Details/12.html", "Liste_Details/105.html"})
+    EXPECT_EQ(OutBytes(QString::fromLatin1(name)), Golden(QString::fromLatin1(name))) << name;
+}
+
+// Pages that do not fit are not there, not even in part; the others are.
+TEST_F(ExportJobIntegrityTest, NewDetailFolderHoldsOnlyWholePages) {
+  ExportResult result;
+  {
+    // 105.html fits, 12.html and 3.html do not.
+    const FileSizeLimit full(4700);
+    ASSERT_TRUE(full.active());
+    result = Export(QStringLiteral("Liste.html"), HtmlWithPages());
+  }
+  EXPECT_EQ(result.failed, QStringList{QLatin1Char('\'') + Out("Liste_Details/") + "' (2 von 3 Detailseiten)"});
+  EXPECT_EQ(OutFiles(), (QStringList{"Liste.html", "Liste_Details", "Liste_Details/105.html"}));
+  EXPECT_EQ(OutBytes("Liste_Details/105.html"), Golden("Liste_Details/105.html"));
+  EXPECT_EQ(OutLines("Liste.html").filter(QStringLiteral("<a href")).size(), 1);
+}
+
+// Something of the folder's name comes while the export runs: a folder
+// gets the pages one by one and keeps what it held; nothing else is
+// replaced, and its pages are reported as not written.
+TEST_F(ExportJobIntegrityTest, WhatComesMeanwhileUnderTheFolderNameStays) {
+  const QStringList pages = {"Liste_Details/105.html", "Liste_Details/12.html", "Liste_Details/3.html"};
+  auto folderWith = [](const QString& path) {
+    QDir().mkpath(path);
+    QFile(path + "/eigen.txt").open(QIODevice::WriteOnly);
+  };
+  auto file = [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); };
+  const struct {
+    const char* what;
+    std::function<void(const QString& path)> make;
+    QStringList there;  // what the folder list shows of it, besides the pages
+    bool pagesWritten;
+  } cases[] = {
+      {"a folder with a file", folderWith, {"Liste_Details", "Liste_Details/eigen.txt"}, true},
+      {"an empty folder", [](const QString& path) { QDir().mkpath(path); }, {"Liste_Details"}, true},
+      {"a file", file, {"Liste_Details"}, false},
+      // A link that leads nowhere is no file the list shows.
+      {"a link that leads nowhere", [](const QString& path) { QFile::link(path + "-fehlt", path); }, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(Out(QString())).removeRecursively();
+    QDir().mkpath(Out(QString()));
+    const QString folder = Out("Liste_Details");
+    FolderWatch watch(folder, [&] { c.make(folder); });
+    const ExportResult result = Export(QStringLiteral("Liste.html"), HtmlWithPages(), rows, {}, watch);
+    QStringList expected = QStringList{"Liste.html"} + c.there;
+    if (c.pagesWritten) expected += pages;
+    expected.sort();
+    EXPECT_EQ(OutFiles(), expected);
+    if (c.pagesWritten) {
+      EXPECT_TRUE(result.failed.isEmpty()) << result.failed.join(", ").toStdString();
+      EXPECT_EQ(OutBytes("Liste_Details/3.html"), Golden("Liste_Details/3.html"));
+    } else {
+      EXPECT_EQ(result.failed, QStringList{QLatin1Char('\'') + Out("Liste_Details/") + "' (3 von 3 Detailseiten)"});
+      EXPECT_FALSE(QFileInfo(folder).isDir());
+      EXPECT_TRUE(QFileInfo(folder).isFile() || QFileInfo(folder).isSymLink());
+    }
+  }
 }
 
 TEST_F(ExportJobIntegrityTest, ReadOnlyFolderIsReported) {

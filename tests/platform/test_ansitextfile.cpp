@@ -66,6 +66,22 @@ TEST(AnsiTextFileTest, CodePageHoldsTheCharactersToAnsiKeeps) {
   EXPECT_FALSE(platform::InAnsiCodePage(QChar(u'\xD83D')));
 }
 
+// Appending to bytes gives what ToAnsi gives, wherever in a long text the
+// character that needs the converter stands.
+TEST(AnsiTextFileTest, AppendedTextGivesTheBytesOfToAnsi) {
+  const QString block = QStringLiteral("Größe und Maß, ");  // 15 characters
+  for (const QString& odd : {QString(), QStringLiteral("€"), QStringLiteral(""), QStringLiteral(""),
+                             QStringLiteral("→"), QString::fromUtf8("😀"), QStringLiteral("Ā")}) {
+    for (int at : {0, 1, 15, 16, 17, 40}) {
+      const QString text = block.repeated(3).insert(at, odd);
+      SCOPED_TRACE(text.toStdString());
+      QByteArray bytes("vorne|");
+      platform::AppendAnsi(bytes, text);
+      EXPECT_EQ(bytes, "vorne|" + platform::ToAnsi(text));
+    }
+  }
+}
+
 TEST(AnsiTextFileTest, ReadSplitsAtEveryKindOfLineEnd) {
   struct Case {
     const char* name;
@@ -186,6 +202,29 @@ TEST(AnsiFileWriterTest, ReplacesTheFileOnlyWhenEveryLineWasWritten) {
   platform::AnsiFileWriter nowhere(tmp.file("fehlt/out.dat"));
   EXPECT_FALSE(nowhere.open());
   EXPECT_FALSE(nowhere.commit());
+}
+
+// Lines in pieces of every length, some longer than what goes out at once,
+// some needing the converter: the file holds what ToAnsi gives for each.
+TEST(AnsiFileWriterTest, LinesInPiecesGiveTheBytesOfToAnsi) {
+  TempFolder tmp;
+  const QString path = tmp.file("stuecke.txt");
+  QByteArray expected;
+  platform::AnsiFileWriter file(path);
+  ASSERT_TRUE(file.open());
+  for (int line = 0; line < 3000; ++line) {
+    const QString piece = QStringLiteral("Größe %1 ").arg(line).repeated(1 + line % 7);
+    const QString odd = line % 5 == 0 ? QStringLiteral("€→") : QString();
+    const QString whole = line % 1000 == 999 ? QString(100000, QLatin1Char('x')) + odd : QString();
+    for (const QString& part : {piece, odd, whole}) {
+      file.write(part);
+      expected += platform::ToAnsi(part);
+    }
+    file.endLine();
+    expected += "\r\n";
+  }
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(ReadBytes(path), expected);
 }
 
 // A page of an export: in place whole or not at all, and nothing else left.

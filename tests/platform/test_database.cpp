@@ -22,6 +22,7 @@
 
 #include "faultydisk.h"
 #include "platform/database.h"
+#include "dberrorof.h"
 #include "testenv.h"
 
 using platform::Database;
@@ -46,18 +47,6 @@ const char* const kCollectionSchema[] = {
 const char* const kGestaltung =
     "CREATE TABLE Gestaltung (Nr LONG, TiBiZeichner TEXT(64), IlluZeichner TEXT(64), RZ BIT, "
     "RiZeObjekt TEXT(96), RiZeZeichner TEXT(64), CONSTRAINT Nummer UNIQUE(Nr));";
-
-// Runs f, which must fail with a DbError; returns that error.
-template <typename F>
-DbError ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const DbError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no DbError";
-  return DbError(0, QString());
-}
 
 // The first column of the first row of a query.
 QVariant Scalar(Database& db, const QString& sql) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/database.h"
+#include "dberrorof.h"
 #include "testenv.h"
 
 using platform::Database;
@@ -17,17 +18,6 @@ using platform::DbError;
 namespace dberr = platform::dberr;
 
 namespace {
-
-template <typename F>
-int ErrorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const DbError& e) {
-    return e.number();
-  }
-  ADD_FAILURE() << "no DbError";
-  return 0;
-}
 
 // Every row of a record set, its values joined.
 QStringList Rows(platform::Recordset& rs) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/database.h"
+#include "dberrorof.h"
 #include "testenv.h"
 
 using platform::Database;
@@ -19,17 +20,6 @@ using platform::Recordset;
 namespace dberr = platform::dberr;
 
 namespace {
-
-template <typename F>
-int ErrorNumberOf(F&& f) {
-  try {
-    f();
-  } catch (const DbError& e) {
-    return e.number();
-  }
-  ADD_FAILURE() << "no DbError";
-  return 0;
-}
 
 class QueryDefRunsTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include "bare.h"
 #include "core/config.h"
 #include "core/databases.h"
+#include "core/entryrecord.h"
 #include "core/globals.h"
 #include "core/sqlexec.h"
 #include "core/status.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -105,7 +107,7 @@ void BM_ListSnapshot(benchmark::State& state) {
       state, [](bool) {},
       [&] {
         auto rs = dbs.program->openRecordset(QStringLiteral("SELECT * FROM HEFTLIST ORDER BY Nr;"));
-        if (rs->recordCount() != Entries(state)) state.SkipWithError("not every row");
+        if (rs->recordCount() != std::min(Entries(state), kMaxEntryNumber)) state.SkipWithError("not every row");
       },
       [&] { benchmark::DoNotOptimize(BareSnapshotCells(dbs.bare, "SELECT * FROM HEFTLIST ORDER BY Nr;")); });
 }

@@ -210,19 +210,40 @@ void BM_RefreshGridRowLast(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshGridRowLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The go-to search goes row by row, as the dialog's progress bar shows;
-// bare: the same row-by-row comparison of the number's text.
+// The go-to search of the last entry right after the load, when the grid
+// knows its rows in number order: by halves; bare: by halves in the plain
+// table.
 void BM_GotoSearchLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
   RunInterleaved(
       state, [](bool) {}, [&] { benchmark::DoNotOptimize(frm_goto::SearchRows(loaded.entries)); },
-      [&] { benchmark::DoNotOptimize(loaded.bareList.model.scanForNumber(loaded.entries)); });
+      [&] { benchmark::DoNotOptimize(loaded.bareList.model.rowOfNumber(loaded.entries)); });
 }
 BENCHMARK(BM_GotoSearchLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same in a grid whose order is not known (two numbers changed and
+// changed back: the rows stand as before), row by row with the progress
+// bar; bare: the same row-by-row comparison of the number's text.
+void BM_GotoScanLast(benchmark::State& state) {
+  Loaded loaded(Entries(state));
+  platform::FlexGrid* grid = loaded.window.fg_heftliste;
+  for (int r : {1, 2}) {
+    const QString nr = grid->textMatrix(r, 0);
+    grid->setTextMatrix(r, 0, nr + QLatin1Char('x'));
+    grid->setTextMatrix(r, 0, nr);
+  }
+  BeginProgress(grid->rows());
+  RunInterleaved(
+      state, [](bool) {}, [&] { benchmark::DoNotOptimize(frm_goto::SearchRows(loaded.entries)); },
+      [&] { benchmark::DoNotOptimize(loaded.bareList.model.scanForNumber(loaded.entries)); });
+  EndProgress(0);
+}
+BENCHMARK(BM_GotoScanLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // From "&Suchen" to the found row selected and the window taking commands,
 // the progress bar's pause included (it no longer holds anything back);
-// bare: the search and the view's selection and scrolling.
+// bare: the search by halves (the grid knows its order after the load) and
+// the view's selection and scrolling.
 void BM_GotoDialogFindsLast(benchmark::State& state) {
   Loaded loaded(Entries(state));
   frm_goto dialog(&loaded.window);
@@ -236,7 +257,7 @@ void BM_GotoDialogFindsLast(benchmark::State& state) {
         dialog.OKButton_Click();
         if (g_CurrentGrid->row() != nr) state.SkipWithError("not found");
       },
-      [&] { loaded.bareList.bringToMiddle(loaded.bareList.model.scanForNumber(nr)); });
+      [&] { loaded.bareList.bringToMiddle(loaded.bareList.model.rowOfNumber(nr)); });
 }
 BENCHMARK(BM_GotoDialogFindsLast)->Apply(CollectionSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 

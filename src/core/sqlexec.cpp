@@ -189,6 +189,13 @@ int ExecSqlQuiet(const QString& sql) {
   return rc;
 }
 
+int ExecSqlQuiet(platform::PreparedChange& statement) {
+  QString description;
+  const int rc = RunPrepared(statement, &description);
+  g_SqlText.clear();
+  return rc;
+}
+
 int ExecCycleSql(const QString& sql) {
   g_SqlText = sql;
   return RunStatement(g_CycleDb.get(), g_SqlText);

@@ -38,6 +38,10 @@ int CommitExecUnit(platform::Transaction& unit);
 // empties g_SqlText. Returns 0 or the error number.
 int ExecSqlQuiet(const QString& sql);
 
+// ExecSqlQuiet for a statement of the collection prepared once and run with
+// the values bound last: the same silence and results, g_SqlText emptied.
+int ExecSqlQuiet(platform::PreparedChange& statement);
+
 // Runs sql on the cycle database; shows and logs nothing and leaves the
 // statement in g_SqlText. Returns 0 or the error number.
 int ExecCycleSql(const QString& sql);

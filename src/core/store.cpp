@@ -105,14 +105,25 @@ QString LastChangeStamp() {
   return now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" um ") + now.toString(QStringLiteral("HH:mm:ss"));
 }
 
-void StampLastChange(int nr) {
+void StampLastChange(int nr) { LastChangeStamper().stamp(nr); }
+
+LastChangeStamper::LastChangeStamper() = default;
+LastChangeStamper::~LastChangeStamper() = default;
+
+void LastChangeStamper::stamp(int nr) {
   if (!g_CollectionDb) return;
+  if (db_ != g_CollectionDb.get() || !drop_->isOpen()) {
+    db_ = g_CollectionDb.get();
+    drop_ = db_->prepareChange(QStringLiteral("DELETE FROM Status WHERE Nr=? AND ENum=1;"));
+    add_ = db_->prepareChange(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (?, ?, ?);"));
+  }
   // As one unit, so a failed insert keeps the old stamp.
   platform::Transaction unit(*g_CollectionDb);
-  if (ExecSqlQuiet(QStringLiteral("DELETE FROM Status WHERE Nr=%1 AND ENum=1;").arg(nr)) != 0) return;
-  if (ExecSqlQuiet(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, 1, '%2');")
-                       .arg(nr)
-                       .arg(LastChangeStamp())) != 0)
-    return;
+  drop_->bind(1, nr);
+  if (ExecSqlQuiet(*drop_) != 0) return;
+  add_->bind(1, nr);
+  add_->bind(2, 1);
+  add_->bind(3, LastChangeStamp());
+  if (ExecSqlQuiet(*add_) != 0) return;
   (void)unit.commit();  // fails silently: the entry keeps its old stamp
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace platform {
 class Database;
-}
+class PreparedChange;
+}  // namespace platform
 
 // Statements on the rows of one entry. Every changing statement runs through
 // ExecSql (or ExecSqlQuiet) and returns its code. Text fields of g_NewEntry
@@ -41,4 +44,18 @@ void GetNrRange(platform::Database& db, const QString& suffix, int& minNr, int& 
 
 // Writes status property 1 ("Letzte Änderung") of the entry as now; silent.
 void StampLastChange(int nr);
+// StampLastChange for a run over many entries: its statements prepared once
+// on the open collection and bound per entry.
+class LastChangeStamper {
+ public:
+  LastChangeStamper();
+  ~LastChangeStamper();
+  LastChangeStamper(const LastChangeStamper&) = delete;
+  LastChangeStamper& operator=(const LastChangeStamper&) = delete;
+  void stamp(int nr);
+
+ private:
+  platform::Database* db_ = nullptr;
+  std::unique_ptr<platform::PreparedChange> drop_, add_;
+};
 QString LastChangeStamp();  // "yyyy-mm-dd um hh:mm:ss" of now

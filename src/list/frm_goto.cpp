@@ -23,37 +23,39 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <climits>
+#include <vector>
 
 namespace {
 
 const QString kNegativeTitle = QStringLiteral("Negatives Suchergebnis");
 
 
-// A cell's number when its text is exactly a number's plain decimal text
-// (as the number would be written: no blanks, no "+", no leading zeros);
-// false for any other text. Equal values then mean equal texts.
-bool PlainDecimal(const QString& text, int* value) {
-  const QChar* p = text.constData();
-  const qsizetype size = text.size();
-  qsizetype k = 0;
-  const bool negative = size > 0 && p[0] == u'-';
-  if (negative) ++k;
-  const qsizetype digits = size - k;
-  if (digits < 1 || digits > 10) return false;
-  if (p[k] == u'0' && (digits > 1 || negative)) return false;
-  long long v = 0;
-  for (; k < size; ++k) {
-    const char16_t c = p[k].unicode();
-    if (c < u'0' || c > u'9') return false;
-    v = v * 10 + (c - u'0');
-  }
-  if (negative) v = -v;
-  if (v < INT_MIN || v > INT_MAX) return false;
-  *value = static_cast<int>(v);
+// A cell reads as nr when its text is exactly nr's plain decimal text (no
+// blanks, no "+", no leading zeros): the text QString::number gives.
+
+// In a grid that knows its rows in number order: the first row from 1
+// whose first cell reads as nr, or the row count when none does, found by
+// halves. False when the order is not known.
+bool FirstRowByHalves(const platform::FlexGrid& grid, int nr, const QString& text, int* found) {
+  std::vector<int> candidates;
+  if (!grid.rowsWithNumber(0, nr, &candidates)) return false;
+  // Every cell that reads as nr has the key nr; the candidates come top down.
+  *found = grid.rows();
+  for (const int r : candidates)
+    if (r >= 1 && grid.cellText(r, 0) == text) {
+      *found = r;
+      break;
+    }
   return true;
 }
 
+// Where the row-by-row walk up to row i leaves the bar: at the last
+// multiple of 20 it passed that the bar took.
+void BarAsAfterWalk(QProgressBar* bar, int i) {
+  if (!bar) return;
+  const int last = std::min(i, bar->maximum()) / 20 * 20;
+  if (last >= std::max(20, bar->minimum())) bar->setValue(last);
+}
 
 }  // namespace
 
@@ -99,6 +101,12 @@ int frm_goto::SearchRows(int nr) {
   if (!grid) return 0;
   QProgressBar* bar = ListProgressBar();
   const int rows = grid->rows();
+  const QString text = QString::number(nr);
+  int found = rows;
+  if (FirstRowByHalves(*grid, nr, text, &found)) {
+    BarAsAfterWalk(bar, found);
+    return found;
+  }
   // A search ends within a screen frame: it handles events only when it
   // takes longer, and the bar paints at those times and when it is full.
   platform::EventPump events(platform::EventPump::Start::Late, bar);
@@ -106,16 +114,20 @@ int frm_goto::SearchRows(int nr) {
   while (i < rows) {
     bool same = false;
     try {
-      int value = 0;
-      same = PlainDecimal(grid->textMatrix(i, 0), &value) && value == nr;
+      same = grid->cellText(i, 0) == text;
     } catch (const platform::GridError&) {
       // An unreadable cell counts as a different number.
     }
     if (same) break;
     ++i;
-    if (bar && i % 20 == 0) bar->setValue(i);
-    if (events.poll() && !grid) return rows;  // the list went away meanwhile
+    // The bar's value is seen only when events paint it: it is set then, and
+    // at the end, where the walk leaves it (setting it costs more than a row).
+    if (i % 20 == 0 && events.due()) {
+      if (bar) bar->setValue(i);
+      if (events.poll() && !grid) return rows;  // the list went away meanwhile
+    }
   }
+  BarAsAfterWalk(bar, i);
   return i;
 }
 

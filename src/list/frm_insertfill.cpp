@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 using platform::FlexGrid;
 
@@ -381,7 +382,8 @@ QString frm_insertfill::NumberValue() {
 void frm_insertfill::btn_ok_Click() {
   // A second start while the run processes events is ignored.
   if (!CanClose) return;
-  if (!MainWindow()) return;
+  // The run's statements are prepared on the collection the window shows.
+  if (!MainWindow() || !g_CollectionDb) return;
   const int item = cmb_choose->currentIndex();
   if (item == kZyklus && !CheckCycle()) return;
 
@@ -418,33 +420,34 @@ void frm_insertfill::FillListColumn(int item) {
 
   const Field& f = FieldOf(item);
   const int gridCol = f.gridColumn;
-  QString assignment, cellText;
+  // Prepared once, the value bound as the literal it used to be in the text.
+  const std::unique_ptr<platform::PreparedChange> update = g_CollectionDb->prepareChange(
+      QStringLiteral("UPDATE HEFTLIST SET ") + QLatin1String(f.column) + QStringLiteral("=? WHERE Nr=?;"));
+  QString cellText;
   switch (item) {
     case kAuflage: {
       const int k = std::max(0, cmb_aufl->currentIndex());
-      assignment = QStringLiteral("=%1").arg(k);
+      update->bind(1, k);
       cellText = k == 0 ? QString() : QString::number(k);
       break;
     }
     case kZyklus: {
       const QString cycle = txt_1->text().isEmpty() ? kNoCycle : txt_1->text();
-      assignment = QStringLiteral("='") + SqlQuote(cycle) + QLatin1Char('\'');
+      update->bind(1, cycle);
       cellText = cycle;
       break;
     }
     case kGelesen: {
       const bool read = cmb_gel->currentIndex() == 0;
-      assignment = read ? QStringLiteral("=-1") : QStringLiteral("=0");
+      update->bind(1, read ? -1 : 0);
       cellText = read ? kCheckGlyph : QString();
       break;
     }
     default:
-      assignment = QStringLiteral("='") + SqlQuote(txt_1->text()) + QLatin1Char('\'');
+      update->bind(1, txt_1->text());
       cellText = txt_1->text();
       break;
   }
-  const QString head = QStringLiteral("UPDATE HEFTLIST SET ") + QLatin1String(f.column) + assignment +
-                       QStringLiteral(" WHERE Nr=");
   const bool checkMark = item == kGelesen && cellText == kCheckGlyph;
 
   // Both grids in number order, so one backward walk finds every row.
@@ -458,6 +461,8 @@ void frm_insertfill::FillListColumn(int item) {
   }
 
   int m = main->rows();
+  platform::Database* const db = g_CollectionDb.get();
+  LastChangeStamper stamps;
   platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
   for (int i = filter->rows() - 1; i >= 1; --i) {
     if (i % 10 == 0 && progress) progress->setValue(filter->rows() - i);
@@ -466,7 +471,8 @@ void frm_insertfill::FillListColumn(int item) {
       const int found = FindMainRowBackward(nr, m - 1);
       // A number missing from the whole list leaves the walk where it was.
       if (found > 0) m = found;
-      if (ExecSql(head + QString::number(nr) + QLatin1Char(';')) == 0) {
+      update->bind(2, nr);
+      if (ExecSql(*update) == 0) {
         filter->setTextMatrix(i, gridCol, cellText);
         if (found > 0) main->setTextMatrix(found, gridCol, cellText);
         if (item == kGelesen) {
@@ -479,14 +485,14 @@ void frm_insertfill::FillListColumn(int item) {
             if (checkMark) SetCheckMarkStyle(main);
           }
         }
-        StampLastChange(nr);  // only an entry that changed
+        stamps.stamp(nr);  // only an entry that changed
       } else {
         failed_ << nr;
       }
     }
     if (AbortFill) break;
     events.poll();
-    if (!filter_ || !main_ || !g_CollectionDb) break;
+    if (!filter_ || !main_ || g_CollectionDb.get() != db) break;
   }
   if (!filter_ || !main_) return;
 
@@ -503,8 +509,26 @@ void frm_insertfill::FillAttribute(int item) {
   const Field& f = FieldOf(item);
   const bool number = f.control == ValueControl::Text;
   const QString stored = number ? NumberValue() : cmb_univf->currentText().trimmed();
-  const QString value = number ? stored : SqlQuote(stored);
   bool anyStored = false;
+
+  // Prepared once, the values bound as the literals they used to be in the
+  // text: the log names a failed statement as it always did.
+  platform::Database* const db = g_CollectionDb.get();
+  std::unique_ptr<platform::PreparedChange> insert, update, drop;
+  if (f.column) {
+    const QString column = QLatin1String(f.column);
+    insert = db->prepareChange(QStringLiteral("INSERT INTO Gestaltung (Nr, ") + column +
+                               QStringLiteral(") VALUES (?, ?);"));
+    update = db->prepareChange(QStringLiteral("UPDATE Gestaltung SET ") + column + QStringLiteral("=? WHERE Nr=?;"));
+    insert->bind(2, stored);
+    update->bind(1, stored);
+  } else {
+    drop = db->prepareChange(QStringLiteral("DELETE FROM Status WHERE ENum =%1 AND Nr=?;").arg(f.statusNr));
+    insert = db->prepareChange(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (?, ?, ?);"));
+    insert->bind(2, f.statusNr);
+    insert->bind(3, stored);
+  }
+  LastChangeStamper stamps;
 
   platform::EventPump events(platform::EventPump::Start::AtOnce, progress);
   for (int i = filter->rows() - 1; i >= 1; --i) {
@@ -512,40 +536,32 @@ void frm_insertfill::FillAttribute(int item) {
     int nr = 0;
     if (GridRowNumber(filter, i, &nr)) {
       bool ok = true;
+      insert->bind(1, nr);
       if (f.column) {
-        const QString column = QLatin1String(f.column);
-        const QString nrText = QString::number(nr);
-        const QString insert = QStringLiteral("INSERT INTO Gestaltung (Nr, ") + column + QStringLiteral(") VALUES (") +
-                               nrText + QStringLiteral(", '") + value + QStringLiteral("');");
         // An entry that has its Gestaltung row already gets it updated. After
         // any other failure the update finds no row and changes nothing: the
         // entry counts as failed (a full disk).
-        if (const int inserted = ExecSql(insert); inserted != 0) {
-          const QString update = QStringLiteral("UPDATE Gestaltung SET ") + column + QStringLiteral("='") + value +
-                                 QStringLiteral("' WHERE Nr=") + nrText + QLatin1Char(';');
-          ok = ExecSql(update) == 0 && inserted == platform::dberr::kDuplicateKey;
+        if (const int inserted = ExecSql(*insert); inserted != 0) {
+          update->bind(2, nr);
+          ok = ExecSql(*update) == 0 && inserted == platform::dberr::kDuplicateKey;
         }
       } else {
         // Old value out, new one in: both or neither.
-        platform::Transaction unit(*g_CollectionDb);
-        ok = ExecSql(QStringLiteral("DELETE FROM Status WHERE ENum =%1 AND Nr=%2;").arg(f.statusNr).arg(nr)) == 0;
-        if (ok) {
-          const QString insert =
-              QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES (%1, %2, '").arg(nr).arg(f.statusNr) +
-              value + QStringLiteral("');");
-          ok = ExecSql(insert) == 0;
-        }
+        platform::Transaction unit(*db);
+        drop->bind(1, nr);
+        ok = ExecSql(*drop) == 0;
+        if (ok) ok = ExecSql(*insert) == 0;
         if (ok) ok = CommitExecUnit(unit) == 0;
       }
       if (ok)
-        StampLastChange(nr);  // only an entry that changed
+        stamps.stamp(nr);  // only an entry that changed
       else
         failed_ << nr;
       anyStored = anyStored || ok;
     }
     if (AbortFill) break;
     events.poll();
-    if (!filter_ || !g_CollectionDb) break;
+    if (!filter_ || g_CollectionDb.get() != db) break;
   }
   // The detail window offers the value from now on.
   if (!anyStored) return;

@@ -214,6 +214,11 @@ QString FlexGrid::textMatrix(int r, int c) const {
   return cellAt(r, c).text;
 }
 
+const QString& FlexGrid::cellText(int r, int c) const {
+  checkCell(r, c);
+  return cellAt(r, c).text;
+}
+
 void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
   checkCell(r, c);
   QString& cell = cellAt(r, c).text;

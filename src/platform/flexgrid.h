@@ -129,6 +129,9 @@ class FlexGrid : public QObject {
 
   // Cell texts.
   QString textMatrix(int r, int c) const;
+  // The same text where the cell keeps it, for a reader of many cells: no
+  // copy to make and drop. Valid until the cell changes.
+  const QString& cellText(int r, int c) const;
   void setTextMatrix(int r, int c, const QString& text);
   QString text() const { return textMatrix(row_, col_); }
   void setText(const QString& text) { setTextMatrix(row_, col_, text); }

@@ -285,4 +285,75 @@ TEST_F(GotoTest, FindingTheLastOfTenThousand) {
   EXPECT_EQ(win()->sbar_stat->text(kPanelSelection), QStringLiteral("10000/10000"));
 }
 
+// A grid known to be in number order is searched by halves; one whose order
+// is not known row by row. Both find the first row whose number cell is the
+// number's plain text, and leave the bar where the walk up to it would.
+TEST_F(GotoTest, SearchFindsThePlainNumberWhetherOrderIsKnownOrNot) {
+  StartWith(DefaultEntries());
+  struct Case {
+    std::vector<const char*> cells;  // column 0 of rows 1..n
+    int nr;
+    int row;  // 0: not found (the row count)
+  };
+  const Case cases[] = {
+      {{"3", "007", "7", "12"}, 7, 3},
+      {{"3", " 7", "7 ", "7"}, 7, 4},
+      {{"3", "+7", "7.0", "7", "7"}, 7, 4},
+      {{"", "", "7"}, 7, 3},
+      {{"3", "007", "12"}, 7, 0},
+      {{"3", "7,5", "8"}, 7, 0},
+      {{"12", "7", "3"}, 7, 2},  // never in order
+  };
+  QProgressBar* bar = win()->pbar_load;
+  for (const Case& c : cases) {
+    for (const bool known : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.cells.size() << " rows, nr " << c.nr << (known ? ", known" : ", unknown"));
+      platform::FlexGrid* grid = list();
+      g_CurrentGrid = grid;
+      grid->setRows(int(c.cells.size()) + 1);
+      for (size_t i = 0; i < c.cells.size(); ++i) grid->setTextMatrix(int(i) + 1, 0, QString::fromUtf8(c.cells[i]));
+      grid->setCol(0);
+      const bool ordered = grid->markSorted(platform::FlexGrid::kSortNumericAscending);
+      if (!known && ordered) {
+        // Two rows changed and changed back: the rows stand, the order is lost.
+        for (int r : {1, 2}) {
+          const QString text = grid->textMatrix(r, 0);
+          grid->setTextMatrix(r, 0, text + QLatin1Char('x'));
+          grid->setTextMatrix(r, 0, text);
+        }
+      }
+      BeginProgress(grid->rows());
+      EXPECT_EQ(frm_goto::SearchRows(c.nr), c.row == 0 ? grid->rows() : c.row);
+      EXPECT_EQ(bar->value(), 0);
+      EndProgress(0);
+    }
+  }
+}
+
+// The bar stands at the last multiple of 20 the walk passed, by halves too.
+TEST_F(GotoTest, BarStandsWhereTheWalkLeavesIt) {
+  StartWithNumbers(75);
+  QProgressBar* bar = win()->pbar_load;
+  struct Case {
+    int nr;
+    int bar;
+  };
+  const Case cases[] = {{19, 0}, {20, 20}, {59, 40}, {75, 60}, {76, 60}};
+  for (const bool known : {true, false}) {
+    if (!known)
+      for (int r : {1, 2}) {
+        const QString text = list()->textMatrix(r, 0);
+        list()->setTextMatrix(r, 0, text + QLatin1Char('x'));
+        list()->setTextMatrix(r, 0, text);
+      }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "nr " << c.nr << (known ? ", known" : ", unknown"));
+      BeginProgress(list()->rows());
+      EXPECT_EQ(frm_goto::SearchRows(c.nr), std::min(c.nr, list()->rows()));
+      EXPECT_EQ(bar->value(), c.bar);
+      EndProgress(0);
+    }
+  }
+}
+
 }  // namespace

@@ -530,6 +530,51 @@ TEST_F(FillDialogTest, FailedStatementsLeaveTheEntryAndAreReported) {
   EXPECT_EQ(StoredStatus(12, 3), QStringLiteral("neu"));
 }
 
+// A refused statement is logged with its text as the run built it, the
+// value in it as a literal, for every kind of field.
+TEST_F(FillDialogTest, RefusedStatementsAreLoggedWithTheirText) {
+  ShowFilter({3, 7});
+  for (const char* trigger :
+       {"CREATE TRIGGER t BEFORE UPDATE ON HEFTLIST WHEN OLD.Nr=7 BEGIN SELECT RAISE(ABORT,'x'); END;",
+        "CREATE TRIGGER u BEFORE INSERT ON Status WHEN NEW.Nr=7 AND NEW.ENum<>1 BEGIN SELECT RAISE(ABORT,'x'); END;",
+        "CREATE TRIGGER v BEFORE INSERT ON Gestaltung WHEN NEW.Nr=7 BEGIN SELECT RAISE(ABORT,'x'); END;"})
+    g_CollectionDb->execute(QString::fromUtf8(trigger));
+  struct Case {
+    int item;
+    const char* value;  // typed into the text box or the suggestion box
+    int choice;         // the edition or read item chosen, -1 for none
+    const char* logged;
+  };
+  const Case cases[] = {
+      {Dialog::kAuflage, "", 3, "UPDATE HEFTLIST SET Auflage=3 WHERE Nr=7;"},
+      {Dialog::kGelesen, "", 0, "UPDATE HEFTLIST SET GL=-1 WHERE Nr=7;"},
+      {Dialog::kZyklus, "xii", -1, "UPDATE HEFTLIST SET Zyklus='XII' WHERE Nr=7;"},
+      {Dialog::kBemerkung, "O'Brien", -1, "UPDATE HEFTLIST SET Bemerkung='O''Brien' WHERE Nr=7;"},
+      {Dialog::kZustand, " gut's ", -1, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (7, 3, 'gut''s');"},
+      {Dialog::kPreis, "12.50", -1, "INSERT INTO Status (Nr, ENum, StatusWert) VALUES (7, 5, '00012.5');"},
+      {Dialog::kTiBiZeichner, "d'Arc", -1, "INSERT INTO Gestaltung (Nr, TiBiZeichner) VALUES (7, 'd''Arc');"},
+  };
+  WithDialog([&](Dialog* d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.logged);
+      env.boxes.clear();
+      Choose(d, c.item);
+      if (c.item == Dialog::kAuflage) d->cmb_aufl->setCurrentIndex(c.choice);
+      if (c.item == Dialog::kGelesen) d->cmb_gel->setCurrentIndex(c.choice);
+      d->txt_1->setText(QString::fromUtf8(c.value));
+      d->cmb_univf->setEditText(QString::fromUtf8(c.value));
+      const int before = int(env.logLines().size());
+      d->btn_ok->click();
+      const QStringList log = env.logLines().mid(before);
+      ASSERT_GE(log.size(), 2);
+      EXPECT_EQ(log[0], QString::fromUtf8(c.logged));
+      EXPECT_TRUE(log[1].startsWith(QStringLiteral("[Fehler "))) << log[1].toStdString();
+      ASSERT_EQ(env.boxes.shown().size(), 1u);
+      EXPECT_EQ(env.boxes.shown()[0].text, QStringLiteral("Folgender Eintrag konnte nicht geändert werden:\r7"));
+    }
+  });
+}
+
 // The report of the entries not changed is read with the bar at rest.
 TEST_F(FillDialogTest, FailureReportShowsWithTheProgressBarAtRest) {
   ShowFilter({3, 7, 12});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -318,6 +319,24 @@ TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file("fehlt/seite.html"), {QStringLiteral("x")}));
   EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file(QString(300, 'x')), {QStringLiteral("x")}));
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"seite.html"});
+}
+
+// A page replaced keeps the permissions of the one before; one reached by a
+// link is replaced in the file the link names, and the link stays.
+TEST(ReplaceAnsiFileTest, KeepsThePermissionsAndReplacesThroughALink) {
+  TempFolder tmp;
+  const QString path = tmp.write("seite.html", "alt\r\n");
+  const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(path, kept));
+  const QString link = tmp.file("verweis.html");
+  ASSERT_TRUE(QFile::link(path, link));
+  for (const QString& through : {path, link}) {
+    ASSERT_TRUE(platform::ReplaceAnsiFile(through, {through}));
+    EXPECT_EQ(platform::FromAnsi(ReadBytes(path)), through + QStringLiteral("\r\n"));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), kept);
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::System), (QStringList{"seite.html", "verweis.html"}));
 }
 
 }  // namespace

@@ -274,6 +274,17 @@ void ExchangeFileWriter::writeFlatRecord(const QStringList& values) {
   file_.endLine();
 }
 
+void ExchangeFileWriter::writeRecord(const Utf8Record& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    file_.writeAscii("\"");
+    file_.writeUtf8(values[i], -1, platform::AnsiFileWriter::Controls::AsBlanks);
+    file_.writeAscii("\";");
+  }
+  file_.endLine();
+}
+
+QString Utf8Record::text(int i) const { return ExchangeValue(QString::fromUtf8((*this)[i])); }
+
 bool ExchangeFileWriter::open(ExchangeKind kind) {
   opened_ = file_.open();
   if (opened_) file_.writeLine(ExchangeHeader(kind));

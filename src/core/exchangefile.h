@@ -12,9 +12,12 @@
 
 #include "platform/ansitextfile.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 enum class ExchangeKind { None, List, Details, Cycles };
@@ -86,6 +89,33 @@ QString ExchangeRecordLine(const QStringList& values);
 // A value as its record line carries it: control characters as blanks.
 QString ExchangeValue(const QString& value);
 
+// The values of a record as UTF-8, one after the other in a buffer that is
+// kept from record to record: a record read from the engine costs no text
+// per value.
+class Utf8Record {
+ public:
+  void clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+  void append(QByteArrayView utf8) {
+    bytes_.append(utf8.data(), size_t(utf8.size()));
+    ends_.push_back(bytes_.size());
+  }
+  void append(const QString& text) { append(QByteArrayView(text.toUtf8())); }
+  int size() const { return int(ends_.size()); }
+  QByteArrayView operator[](int i) const {
+    const size_t begin = i == 0 ? 0 : ends_[size_t(i - 1)];
+    return QByteArrayView(bytes_.data() + begin, qsizetype(ends_[size_t(i)] - begin));
+  }
+  // The value as its record line carries it (ExchangeValue's).
+  QString text(int i) const;
+
+ private:
+  std::string bytes_;
+  std::vector<size_t> ends_;
+};
+
 // Reads an exchange file: its first line decides the kind, then one record
 // line after the other.
 class ExchangeFileReader {
@@ -114,6 +144,8 @@ class ExchangeFileWriter {
   void writeRecord(const QStringList& values);
   // The same for values each of which is flat already (ExchangeValue's).
   void writeFlatRecord(const QStringList& values);
+  // The line ExchangeRecordLine gives for the values decoded.
+  void writeRecord(const Utf8Record& values);
   // True once a line could not be written (the file then stays as it was).
   bool failed() const { return !opened_ || file_.failed(); }
   // True when the file is in place with every line.

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -80,34 +81,54 @@ std::unique_ptr<platform::Recordset> ExportJob::DetailRows(int query, int nr) {
   return prepared->openRecordset(platform::Recordset::Type::ForwardOnly);
 }
 
-std::optional<QStringList> ExportJob::ExchangeDetailValues(int nr) {
-  QStringList values;
-  values.reserve(kDetailValues + kStatusValues + 3 * kMaxLinks);
+bool ExportJob::ExchangeDetailValues(int nr) {
+  Utf8Record& values = detailValues_;
+  values.clear();
+  // A text as the engine holds it; any other value by its text.
+  auto take = [&values](const platform::Recordset& rs, int c) {
+    if (const std::optional<QByteArrayView> bytes = rs.statementTextBytes(c))
+      values.append(*bytes);
+    else
+      values.append(rs.text(c));
+  };
   {
     const auto rs = DetailRows(0, nr);
-    if (rs->eof()) return std::nullopt;
+    if (rs->eof()) return false;
     // The first appearance is a date; the others are read as their texts.
-    for (int c = 0; c < 13; ++c) values << (c == 1 ? StoredText(rs->value(c)) : rs->text(c));
+    for (int c = 0; c < 13; ++c) c == 1 ? values.append(StoredText(rs->value(c))) : take(*rs, c);
   }
   {
     const auto rs = DetailRows(1, nr);
     if (rs->eof()) {
-      for (int c = 0; c < 5; ++c) values << QString();
+      for (int c = 0; c < 5; ++c) values.append(QByteArrayView());
     } else {
-      values << rs->text(1) << rs->text(2) << (rs->value(3).toBool() ? QStringLiteral("Ja") : QString())
-             << rs->text(4) << rs->text(5);
+      take(*rs, 1);
+      take(*rs, 2);
+      values.append(QByteArrayView(rs->value(3).toBool() ? "Ja" : ""));
+      take(*rs, 4);
+      take(*rs, 5);
     }
   }
   {
-    QStringList status(kStatusValues);
+    // Property k's value at k - 1, the last read of a property standing.
+    std::array<int, kStatusValues> at;
+    at.fill(-1);
+    statusRead_.clear();
     for (const auto rs = DetailRows(2, nr); !rs->eof(); rs->moveNext()) {
       const int k = rs->value(0).toInt();
-      if (k >= 1 && k <= kStatusValues) status[k - 1] = rs->text(1);
+      if (k < 1 || k > kStatusValues) continue;
+      if (const std::optional<QByteArrayView> bytes = rs->statementTextBytes(1))
+        statusRead_.append(*bytes);
+      else
+        statusRead_.append(rs->text(1));
+      at[size_t(k - 1)] = statusRead_.size() - 1;
     }
-    values << status;
+    for (const int i : at) values.append(i < 0 ? QByteArrayView() : statusRead_[i]);
   }
-  for (const auto rs = DetailRows(3, nr); !rs->eof(); rs->moveNext())
-    values << rs->text(2) << rs->text(3) << rs->text(4);
-  for (QString& value : values) value = ExchangeValue(value);
-  return values;
+  for (const auto rs = DetailRows(3, nr); !rs->eof(); rs->moveNext()) {
+    take(*rs, 2);
+    take(*rs, 3);
+    take(*rs, 4);
+  }
+  return true;
 }

@@ -58,6 +58,9 @@ struct ExchangeOutput {
   void write(const QStringList& values) {
     if (file) file->writeFlatRecord(values);
   }
+  void write(const Utf8Record& values) {
+    if (file) file->writeRecord(values);
+  }
   void commit() {
     if (file) written = file->commit();
     file.reset();
@@ -140,12 +143,16 @@ ExportResult ExportJob::Run(JobProgress& progress) {
   if (out.textList.asked() && out.textList.open()) WriteTextListHead(*out.textList.file);
   if (out.htmlList.asked() && out.htmlList.open()) WriteHtmlListHead(*out.htmlList.file);
 
-  for (int r = 1; r <= int(in_.rows.size()); ++r) {
-    const ExportRow& row = in_.rows[size_t(r - 1)];
-    if (row.nr) ExportListRow(row, *row.nr, out);
-    progress.advance(details ? 2 * r : r);
+  {
+    // The entries' details all read in one read of the file.
+    const platform::HeldReads reads(db_);
+    for (int r = 1; r <= int(in_.rows.size()); ++r) {
+      const ExportRow& row = in_.rows[size_t(r - 1)];
+      if (row.nr) ExportListRow(row, *row.nr, out);
+      progress.advance(details ? 2 * r : r);
+    }
+    for (auto& query : detailQueries_) query.reset();
   }
-  for (auto& query : detailQueries_) query.reset();
   if (lastQuery_ >= 0) g_SqlText = DetailQueryText(lastQuery_, lastQueryNr_);
 
   // The pages first: the list that links them follows.
@@ -175,9 +182,9 @@ void ExportJob::ExportListRow(const ExportRow& row, int nr, ExportOutputs& out) 
 }
 
 QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
-  std::optional<QStringList> detailValues;
+  bool hasDetails = false;
   try {
-    detailValues = ExchangeDetailValues(nr);
+    hasDetails = ExchangeDetailValues(nr);
   } catch (const platform::DbError& e) {
     // The log names the statement as it ran for this entry, whether it
     // failed as it opened or on a later row.
@@ -187,15 +194,18 @@ QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
     if (!detailsLogged_) WriteLog(e.number(), e.description());
     detailsLogged_ = true;
   }
-  if (!detailValues) return QString();
+  if (!hasDetails) return QString();
   ++DetailCount;
-  out.csvDetails.write(*detailValues);
-  if (out.textDetails.asked() || out.pages.asked()) TakeDetailsRecord(*detailValues);
+  out.csvDetails.write(detailValues_);
   if (out.textDetails.asked()) {
     if (!out.textDetails.started()) out.textDetails.open();
     AppendTextDetailBlock(*out.textDetails.file);
   }
   if (!out.pages.asked()) return QString();
+  QStringList values;
+  values.reserve(detailValues_.size());
+  for (int i = 0; i < detailValues_.size(); ++i) values << detailValues_.text(i);
+  TakeDetailsRecord(values);
   const QString name = QString::number(nr) + QStringLiteral(".html");
   return WriteHtmlDetailPage(out.pages, name) ? name : QString();
 }
@@ -271,6 +281,17 @@ QString ExportJob::ResultText(const QStringList& sizeLines) const {
 // ---------------------------------------------------------------------------
 // The records as the text and HTML writers take them.
 
+int ExportDetailCut(int index) {
+  // Nr, Ersterscheinung, Untertitel, nine persons, Inhalt, the two artists,
+  // RZ, RZ Objekt, Rißzeichner.
+  static constexpr int kDetails[kDetailValues] = {0, 0, 128, 32, 32, 32, 32, 32, 32, 32, 32, 32, -1, 64, 64, 0, 96, 64};
+  if (index < kDetailValues) return kDetails[index] < 0 ? g_MaxInhaltLength : kDetails[index];
+  if (index < kDetailValues + kStatusValues) return 128;
+  // Number, text and series of a link.
+  static constexpr int kLink[3] = {0, 128, 48};
+  return kLink[(index - kDetailValues - kStatusValues) % 3];
+}
+
 void ExportJob::TakeListRecord(const QStringList& values) {
   // Nothing of the record before may stay.
   CurrentEntry = {};
@@ -292,20 +313,23 @@ void ExportJob::TakeDetailsRecord(const QStringList& values) {
   // of the record before stays.
   ExportDetails& d = CurrentDetails;
   for (ExportLink& link : d.Links) link = ExportLink();
-  auto cut = [](const QString& value, int width) { return width > 0 ? value.left(width) : value; };
+  auto cut = [&values](int index) {
+    const int width = ExportDetailCut(index);
+    return width > 0 ? values[index].left(width) : values[index];
+  };
   d.Nr = values[0];
   // The collection stores 1900-12-31 where no date is known.
   const QDate date = platform::ParseJetDate(values[1]);
   d.Ersterscheinung = date.isValid() && date != kNoDate ? values[1] : QString();
-  d.Untertitel = cut(values[2], 128);
-  for (int i = 0; i < kExportPersons; ++i) d.Person[size_t(i)] = cut(values[3 + i], 32);
-  d.Inhalt = cut(values[12], g_MaxInhaltLength);
-  d.TiBiZeichner = cut(values[13], 64);
-  d.IlluZeichner = cut(values[14], 64);
-  d.RZ = values[15];
-  d.RiZeObjekt = cut(values[16], 96);
-  d.RiZeZeichner = cut(values[17], 64);
-  for (int k = 0; k < kExportStatus; ++k) d.StatusWert[size_t(k)] = cut(values[kDetailValues + k], 128);
+  d.Untertitel = cut(2);
+  for (int i = 0; i < kExportPersons; ++i) d.Person[size_t(i)] = cut(3 + i);
+  d.Inhalt = cut(12);
+  d.TiBiZeichner = cut(13);
+  d.IlluZeichner = cut(14);
+  d.RZ = cut(15);
+  d.RiZeObjekt = cut(16);
+  d.RiZeZeichner = cut(17);
+  for (int k = 0; k < kExportStatus; ++k) d.StatusWert[size_t(k)] = cut(kDetailValues + k);
   const int first = kDetailValues + kStatusValues;
   for (int i = 0; i < kExportLinks && first + 3 * i + 2 < values.size(); ++i) {
     ExportLink& link = d.Links[size_t(i)];
@@ -313,7 +337,7 @@ void ExportJob::TakeDetailsRecord(const QStringList& values) {
     const int number = values[first + 3 * i].trimmed().toInt(&whole);
     // A number that is not whole leaves the slot empty, which ends the links.
     link.LinkNum = whole ? number : 0;
-    link.LinkText = cut(values[first + 3 * i + 1], 128);
-    link.LinkSerie = cut(values[first + 3 * i + 2], 48);
+    link.LinkText = cut(first + 3 * i + 1);
+    link.LinkSerie = cut(first + 3 * i + 2);
   }
 }

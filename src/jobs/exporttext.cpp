@@ -4,12 +4,15 @@
 
 #include "core/fieldformat.h"
 #include "core/globals.h"
+#include "platform/database.h"
 #include "jobs/exportwriters.h"
 
 #include <array>
 #include <string_view>
 
 namespace {
+
+const QDate kNoDate(1900, 12, 31);
 
 const QString kHeadWithRead = QStringLiteral(
     "NR   AUTOR                     TITEL                                              AUFL ZYKLUS GL   BEMERKUNG");
@@ -66,12 +69,6 @@ void Left(platform::AnsiFileWriter& file, const QString& text, int width) {
   if (text.size() < width) file.writeAscii(kBlanks.substr(0, size_t(width - text.size())));
 }
 
-void Line(platform::AnsiFileWriter& file, const QString& label, const QString& value) {
-  file.write(label);
-  file.write(value);
-  file.endLine();
-}
-
 }  // namespace
 
 void ExportJob::WriteTextListHead(platform::AnsiFileWriter& file) const {
@@ -113,35 +110,55 @@ QString ExportJob::ListFooterText() const {
 }
 
 void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
-  const ExportDetails& d = CurrentDetails;
+  const Utf8Record& v = detailValues_;
   const BlockLabels& l = Labels();
-  Line(file, l.nummer, d.Nr);
-  Line(file, l.ersterscheinung, d.Ersterscheinung);
-  Line(file, l.untertitel, d.Untertitel);
+  // A value as the record holds it, cut to its width, control characters
+  // as blanks: straight from its UTF-8 into the code page.
+  auto value = [&](int index) {
+    const int width = ExportDetailCut(index);
+    file.writeUtf8(v[index], width > 0 ? width : -1, platform::AnsiFileWriter::Controls::AsBlanks);
+  };
+  auto line = [&](const QString& label, int index) {
+    file.write(label);
+    value(index);
+    file.endLine();
+  };
+  line(l.nummer, 0);
+  // The collection stores 1900-12-31 where no date is known.
+  file.write(l.ersterscheinung);
+  const QString first = v.text(1);
+  const QDate date = platform::ParseJetDate(first);
+  if (date.isValid() && date != kNoDate) file.write(first);
+  file.endLine();
+  line(l.untertitel, 2);
   // The first person stands even when empty; the others only when given.
   file.write(l.personen);
-  file.write(d.Person[0]);
+  value(3);
   for (int i = 1; i < kExportPersons; ++i) {
-    if (d.Person[size_t(i)].isEmpty()) continue;
+    if (v[3 + i].isEmpty()) continue;
     file.writeAscii(", ");
-    file.write(d.Person[size_t(i)]);
+    value(3 + i);
   }
   file.endLine();
-  Line(file, l.inhalt, d.Inhalt);
-  Line(file, l.titelbild, d.TiBiZeichner);
-  Line(file, l.illustrationen, d.IlluZeichner);
-  Line(file, l.risszeichnung, d.RZ);
-  Line(file, l.rzObjekt, d.RiZeObjekt);
-  Line(file, l.risszeichner, d.RiZeZeichner);
-  for (int p = 0; p < kExportStatus; ++p) Line(file, l.status[size_t(p)], d.StatusWert[size_t(p)]);
-  for (int n = 0; n < kExportLinks && d.Links[size_t(n)].LinkNum > 0; ++n) {
-    const ExportLink& link = d.Links[size_t(n)];
+  line(l.inhalt, 12);
+  line(l.titelbild, 13);
+  line(l.illustrationen, 14);
+  line(l.risszeichnung, 15);
+  line(l.rzObjekt, 16);
+  line(l.risszeichner, 17);
+  for (int p = 0; p < kExportStatus; ++p) line(l.status[size_t(p)], kDetailValues + p);
+  // A number that is not whole, or none above 0, ends the links.
+  const int links = kDetailValues + kStatusValues;
+  for (int n = 0; n < kExportLinks && links + 3 * n + 2 < v.size(); ++n) {
+    bool whole = false;
+    const int number = v.text(links + 3 * n).trimmed().toInt(&whole);
+    if (!whole || number <= 0) break;
     file.write(l.link[size_t(n)]);
-    file.write(link.LinkSerie);
+    value(links + 3 * n + 2);
     file.writeAscii(" #");
-    file.write(QString::number(link.LinkNum));
+    file.write(QString::number(number));
     file.writeAscii(" - ");
-    file.write(link.LinkText);
+    value(links + 3 * n + 1);
     file.endLine();
   }
   file.endLine();

@@ -6,6 +6,7 @@
 // files in exporttext.cpp, the HTML files in exporthtml.cpp and the detail
 // pages' folder in exportpages.cpp.
 
+#include "core/exchangefile.h"
 #include "jobs/exportjob.h"
 #include "platform/ansitextfile.h"
 #include "platform/database.h"
@@ -42,6 +43,10 @@ constexpr int kExportStatus = 19;
 constexpr int kExportLinks = 16;
 // Details, Gestaltung, Status and Links of an entry.
 constexpr int kExportDetailQueries = 4;
+
+// The width the text and HTML files cut a value of the details record to,
+// by its place in the record; 0 for a value they do not cut.
+int ExportDetailCut(int index);
 
 // The details record being exported, likewise cut; Ersterscheinung is
 // empty where no date is known.
@@ -110,7 +115,8 @@ class ExportJob {
   // The list record of a row from its cells; the details record of an
   // entry from its rows, nothing when it has no Details row.
   static QStringList ExchangeListValues(const QStringList& cells);
-  std::optional<QStringList> ExchangeDetailValues(int nr);
+  // Reads the latter into detailValues_; false when the entry has none.
+  bool ExchangeDetailValues(int nr);
   // The rows of the entry by detail query 0 to 3 (prepared at its first
   // run); the text of that query as it ran for the entry.
   std::unique_ptr<platform::Recordset> DetailRows(int query, int nr);
@@ -120,6 +126,7 @@ class ExportJob {
   void WriteTextListHead(platform::AnsiFileWriter& file) const;
   void WriteTextListLine(platform::AnsiFileWriter& file) const;
   void WriteTextFooter(platform::AnsiFileWriter& file) const;
+  // The block of detailValues_, each value cut as TakeDetailsRecord cuts it.
   void AppendTextDetailBlock(platform::AnsiFileWriter& file) const;
   // The last line of both lists: the filter with its count, or the range
   // of numbers.
@@ -141,6 +148,10 @@ class ExportJob {
   int DetailCount = 0;  // details records of this export
   ExportEntry CurrentEntry;
   ExportDetails CurrentDetails;
+  // The entry's details record as the exchange pair holds it, and the
+  // status values read for it; both kept from entry to entry.
+  Utf8Record detailValues_;
+  Utf8Record statusRead_;
   // The exported rows, for the footers.
   int exportedRows_ = 0;
   QString firstNr_;

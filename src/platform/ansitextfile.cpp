@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -211,6 +213,111 @@ void AnsiFileWriter::writeOther(QStringView text) {
   }
   std::memcpy(data_ + used_, bytes.constData(), size_t(bytes.size()));
   used_ += bytes.size();
+}
+
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// What ToAnsi gives for a character outside Latin-1 (a surrogate counts
+// alone, as a QString holds it): asked of the converter once per character.
+char AnsiByteOf(char16_t c) {
+  static std::array<std::atomic<quint16>, 0x10000> known{};  // the byte + 1; 0: not asked yet
+  quint16 k = known[c].load(std::memory_order_relaxed);
+  if (k == 0) {
+    const QByteArray bytes = ToAnsi(QString(QChar(c)));
+    k = quint16(uchar(bytes.size() == 1 ? bytes[0] : '?')) + 1;
+    known[c].store(k, std::memory_order_relaxed);
+  }
+  return char(k - 1);
+}
+
+bool Continues(uchar b) { return (b & 0xC0) == 0x80; }
+
+// The character a well-formed UTF-8 sequence at p (before end) stands for,
+// and its length; 0 for any other bytes.
+int DecodeUtf8(const uchar* p, const uchar* end, char32_t* c) {
+  const uchar b = *p;
+  const qsizetype left = end - p;
+  if (b >= 0xC2 && b <= 0xDF && left >= 2 && Continues(p[1])) {
+    *c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF && left >= 3 && Continues(p[1]) && Continues(p[2])) {
+    *c = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return *c >= 0x800 && (*c < 0xD800 || *c > 0xDFFF) ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && left >= 4 && Continues(p[1]) && Continues(p[2]) && Continues(p[3])) {
+    *c = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+    return *c >= 0x10000 && *c <= 0x10FFFF ? 4 : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AnsiFileWriter::writeUtf8(QByteArrayView utf8, qsizetype width, Controls controls) {
+  const bool blanks = controls == Controls::AsBlanks;
+  const auto* const begin = reinterpret_cast<const uchar*>(utf8.data());
+  const auto* const end = begin + utf8.size();
+  qsizetype units = width < 0 ? utf8.size() : width;  // UTF-16 units still to write
+  qsizetype done = 0;                                  // UTF-16 units written
+  bool unmapped = false;                               // a character written as '?'
+  // No character gives more than two bytes; room is kept for the line end.
+  constexpr qsizetype kFull = kRoom - 2 - 2;
+  static const std::array<char, 0x80> kAsIs = [] {
+    std::array<char, 0x80> t{};
+    for (int b = 0; b < 0x80; ++b) t[size_t(b)] = char(b);
+    return t;
+  }();
+  static const std::array<char, 0x80> kBlanked = [] {
+    std::array<char, 0x80> t = kAsIs;
+    for (int b = 0; b < 0x80; ++b)
+      if (IsControl(char32_t(b))) t[size_t(b)] = ' ';
+    return t;
+  }();
+  const char* const ascii = blanks ? kBlanked.data() : kAsIs.data();
+  for (const uchar* p = begin; p < end && units > 0;) {
+    if (used_ >= kFull) send();
+    // A run of ASCII, each character its own byte, as far as there is room.
+    const qsizetype most = std::min({qsizetype(end - p), units, kFull - used_});
+    char* const out = data_ + used_;
+    qsizetype k = 0;
+    for (; k < most && p[k] < 0x80; ++k) out[k] = ascii[p[k]];
+    used_ += k, p += k, done += k, units -= k;
+    if (k == most) continue;
+    char32_t c = 0;
+    const int length = DecodeUtf8(p, end, &c);
+    if (length == 0) {
+      // Not well formed: the rest as the decoder reads it, which keeps every
+      // character before.
+      QString rest = QString::fromUtf8(utf8).mid(done, units);
+      if (blanks)
+        for (QChar& r : rest)
+          if (IsControl(r.unicode())) r = QLatin1Char(' ');
+      write(rest);
+      return;
+    }
+    p += length;
+    if (c >= 0xA0 && c <= 0xFF) {
+      data_[used_++] = char(c);
+    } else if (c < 0x10000) {
+      const char byte = blanks && IsControl(c) ? ' ' : AnsiByteOf(char16_t(c));
+      unmapped = unmapped || byte == '?';
+      data_[used_++] = byte;
+    } else if (units >= 2) {
+      // Two UTF-16 units, each a '?'.
+      data_[used_++] = '?';
+      data_[used_++] = '?';
+      unmapped = true;
+      ++done, --units;
+    } else if (unmapped) {
+      // A cut keeps the first unit alone: the converter gives a '?' for
+      // it in a text with characters it cannot write, else nothing.
+      data_[used_++] = '?';
+    }
+    ++done, --units;
+  }
 }
 
 void AnsiFileWriter::send() {

@@ -6,6 +6,7 @@
 #include "platform/wholefile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -102,6 +103,12 @@ class AnsiFileWriter {
     }
     writeOther(text);
   }
+  // UTF-8 text (a value as the engine holds it) appended as write()
+  // appends the text it decodes to, cut to its first width UTF-16 units as
+  // QString::left cuts (a negative width cuts nothing), the control
+  // characters (C0, DEL, C1) as blanks where asked: no text is made of it.
+  enum class Controls { Keep, AsBlanks };
+  void writeUtf8(QByteArrayView utf8, qsizetype width, Controls controls);
   // A piece of ASCII characters (markup, quotes), each its own byte.
   void writeAscii(std::string_view ascii) {
     if (qsizetype(ascii.size()) > kRoom - 2 - used_) send();

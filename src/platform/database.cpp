@@ -245,7 +245,7 @@ void Database::close() {
   changes_.clear();
   for (QueryDef* q : queryDefs_) q->detach();
   queryDefs_.clear();
-  for (sqlite3_stmt** st : {&savepoint_, &release_, &rollbackTo_}) {
+  for (sqlite3_stmt** st : {&readHold_, &savepoint_, &release_, &rollbackTo_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -258,6 +258,7 @@ void Database::close() {
     db_ = nullptr;
   }
   depth_ = 0;
+  readHolds_ = 0;
   lost_.reset();
   tables_.clear();
   lastTable_ = nullptr;

@@ -195,6 +195,12 @@ class Recordset {
   // other value (null, a number, a date). Throws as value(), and 3251 for a
   // forward-only record set.
   std::optional<QByteArrayView> textBytes(int index) const;
+  // The same for a forward-only record set whose current row the statement
+  // still stands on: the text where the engine holds it, valid until the
+  // record set moves on or closes. Nothing for any other value (a date's
+  // text included) and for a row the record set keeps itself; 3251 for a
+  // snapshot. Throws as value().
+  std::optional<QByteArrayView> statementTextBytes(int index) const;
   // Throws DbError 3265 unless the record set has a field of each name.
   void requireFields(const QStringList& names) const;
 
@@ -251,6 +257,18 @@ class Recordset {
   Database* db_ = nullptr;        // forward-only only, cleared when the database closes
   QueryDef* owner_ = nullptr;     // the query whose statement a forward-only opening steps
   bool rowInStatement_ = false;   // the current row's values are read from the statement when asked
+};
+
+// Reads held on one read of the file while it lives (beginReads).
+class HeldReads {
+ public:
+  explicit HeldReads(Database& db);
+  ~HeldReads();
+  HeldReads(const HeldReads&) = delete;
+  HeldReads& operator=(const HeldReads&) = delete;
+
+ private:
+  Database& db_;
 };
 
 // A read query prepared once and opened again and again with other values
@@ -354,6 +372,15 @@ class Database {
   void commit();
   void rollback();
   int transactionDepth() const { return depth_; }
+
+  // A run of many reads (an export's) on one read of the file, as the reads
+  // of one transaction, instead of each statement beginning and ending its
+  // own: from beginReads() to endReads(), which nest. Nothing is written,
+  // and changes meanwhile are as without it, but a table cannot be dropped
+  // or altered. Never throws: where it cannot hold the read, each statement
+  // reads on its own.
+  void beginReads();
+  void endReads();
   bool transactionLost() const { return lost_.has_value(); }
 
   // All errors of the last failure, in order (the engine's error list).
@@ -492,6 +519,8 @@ class Database {
   int violation_ = 0;  // error number of the first bad value, 0 when none
   QString violationField_;
   std::vector<Fix> fixes_;
+  sqlite3_stmt* readHold_ = nullptr;  // stands on a row while reads are held
+  int readHolds_ = 0;
   sqlite3_stmt* savepoint_ = nullptr;
   sqlite3_stmt* release_ = nullptr;
   sqlite3_stmt* rollbackTo_ = nullptr;

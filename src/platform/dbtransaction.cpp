@@ -159,4 +159,28 @@ void Transaction::rollback() {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Reads held on one read of the file.
+
+void Database::beginReads() {
+  if (readHolds_++ > 0 || !db_) return;
+  // A statement that stands on a row keeps the read it began open, and the
+  // statements after it read on in it: the schema has a row in every file
+  // with a table.
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema", -1, &readHold_, nullptr) != SQLITE_OK ||
+      sqlite3_step(readHold_) != SQLITE_ROW) {
+    sqlite3_finalize(readHold_);
+    readHold_ = nullptr;
+  }
+}
+
+void Database::endReads() {
+  if (readHolds_ == 0 || --readHolds_ > 0) return;
+  sqlite3_finalize(readHold_);
+  readHold_ = nullptr;
+}
+
+HeldReads::HeldReads(Database& db) : db_(db) { db_.beginReads(); }
+HeldReads::~HeldReads() { db_.endReads(); }
+
 }  // namespace platform

@@ -372,6 +372,17 @@ std::optional<QByteArrayView> Recordset::textBytes(int index) const {
   return QByteArrayView(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
 }
 
+std::optional<QByteArrayView> Recordset::statementTextBytes(int index) const {
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (type_ == Type::Snapshot) throw NotSupported();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  if (!rowInStatement_ || types_[size_t(index)] == JetType::DateTime) return std::nullopt;
+  if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+  return QByteArrayView(text, qsizetype(sqlite3_column_bytes(stmt_, index)));
+}
+
 QString Recordset::TextInStatement(int index) const {
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   // A date's text is that of its value; a text is read as it lies, a whole

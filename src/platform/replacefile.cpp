@@ -79,13 +79,26 @@ bool PutInPlace(const QString& written, const QString& target, Sync sync) {
 }
 
 bool ReplaceFile(const QString& target, const QByteArray& bytes, Sync sync) {
-  const QString temporary = CreateFileBeside(target);
-  if (temporary.isEmpty()) return false;
-  const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = fd >= 0 && WriteAll(fd, bytes);
-  if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (ok && PutInPlace(temporary, target, sync)) return true;
-  QFile::remove(temporary);
+  // One file of its own beside the target, written through the descriptor
+  // that made it: a run of thousands of pages asks the file system little.
+  const QByteArray destination = QFile::encodeName(Resolved(target));
+  if (destination.isEmpty()) return false;
+  QByteArray written;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    written = NameBeside(destination);
+    fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (ok && sync == Sync::First) ok = ::fsync(fd) == 0;
+  // An earlier target's permissions go to its successor.
+  struct stat earlier;
+  if (ok && ::stat(destination.constData(), &earlier) == 0) ok = ::fchmod(fd, earlier.st_mode & 0777) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && std::rename(written.constData(), destination.constData()) == 0) return true;
+  ::unlink(written.constData());
   return false;
 }
 

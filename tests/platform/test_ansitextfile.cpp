@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -227,6 +228,77 @@ TEST(AnsiFileWriterTest, LinesInPiecesGiveTheBytesOfToAnsi) {
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
+// What writeUtf8 must give: the text the bytes decode to, cut as
+// QString::left cuts, control characters as blanks where asked, in ToAnsi's
+// bytes.
+QByteArray AnsiOfUtf8(const QByteArray& utf8, qsizetype width, bool blanks) {
+  QString text = QString::fromUtf8(utf8);
+  if (width >= 0) text = text.left(width);
+  if (blanks)
+    for (QChar& c : text)
+      if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return platform::ToAnsi(text);
+}
+
+// UTF-8 straight into the code page: ASCII, Latin-1, the code page's upper
+// characters, others, characters of two UTF-16 units cut between them,
+// controls, bytes that are not UTF-8, and values longer than what goes out
+// at once, each cut at every width that matters.
+TEST(AnsiFileWriterTest, Utf8GivesTheBytesOfItsDecodedText) {
+  const QByteArray values[] = {
+      "",
+      "Perry Rhodan 1",
+      "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC 5",              // Größe € 5
+      "Pfeil \xE2\x86\x92 und \xE2\x80\x9Ezitiert\xE2\x80\x9C",  // → „zitiert“
+      "A\xF0\x9F\x9A\x80" "B\xF0\x9F\x9A\x80",              // a rocket of two units
+      "\xE2\x86\x92" "A\xF0\x9F\x9A\x80",                   // after a character without a byte
+      QByteArray("Tab\tNUL\0CR\rDEL\x7F" "C1\xC2\x85\xC2\x9F" "Ende", 28),
+      "kaputt \xC3 und \xE2\x82 hier \xFF\xFE, \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 Rest",
+      QByteArray(70000, 'x') + "\xC3\xA4\xE2\x82\xAC\x01",
+      QByteArray("\xC3\xA4").repeated(40000),
+  };
+  TempFolder tmp;
+  for (const bool blanks : {false, true}) {
+    const QString path = tmp.file(blanks ? "blanks.txt" : "keep.txt");
+    QByteArray expected;
+    platform::AnsiFileWriter file(path);
+    ASSERT_TRUE(file.open());
+    for (const QByteArray& value : values) {
+      const qsizetype units = QString::fromUtf8(value).size();
+      for (const qsizetype width : {qsizetype(-1), qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3),
+                                    units / 2, units - 1, units, units + 1}) {
+        file.writeUtf8(value, width,
+                       blanks ? platform::AnsiFileWriter::Controls::AsBlanks : platform::AnsiFileWriter::Controls::Keep);
+        file.endLine();
+        expected += AnsiOfUtf8(value, width, blanks) + "\r\n";
+      }
+    }
+    ASSERT_TRUE(file.commit());
+    const QByteArray written = ReadBytes(path);
+    ASSERT_EQ(written.size(), expected.size()) << blanks;
+    EXPECT_TRUE(written == expected) << blanks;
+  }
+}
+
+// Every character of the basic plane, in one text: each gets the byte
+// ToAnsi gives it within the text.
+TEST(AnsiFileWriterTest, Utf8OfEveryCharacterGivesTheBytesOfToAnsi) {
+  QString every;
+  for (char32_t c = 1; c < 0x10000; ++c)
+    if (!QChar::isSurrogate(c)) every += QChar(char16_t(c));
+  TempFolder tmp;
+  const QString path = tmp.file("alle.txt");
+  platform::AnsiFileWriter file(path);
+  ASSERT_TRUE(file.open());
+  file.writeUtf8(every.toUtf8(), -1, platform::AnsiFileWriter::Controls::Keep);
+  ASSERT_TRUE(file.commit());
+  const QByteArray written = ReadBytes(path);
+  const QByteArray expected = platform::ToAnsi(every);
+  ASSERT_EQ(written.size(), expected.size());
+  for (qsizetype i = 0; i < written.size(); ++i)
+    ASSERT_EQ(written[i], expected[i]) << "U+" << std::hex << int(every[i].unicode());
+}
+
 // A page of an export: in place whole or not at all, and nothing else left.
 TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
   TempFolder tmp;
@@ -247,6 +319,24 @@ TEST(ReplaceAnsiFileTest, ReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file("fehlt/seite.html"), {QStringLiteral("x")}));
   EXPECT_FALSE(platform::ReplaceAnsiFile(tmp.file(QString(300, 'x')), {QStringLiteral("x")}));
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"seite.html"});
+}
+
+// A page replaced keeps the permissions of the one before; one reached by a
+// link is replaced in the file the link names, and the link stays.
+TEST(ReplaceAnsiFileTest, KeepsThePermissionsAndReplacesThroughALink) {
+  TempFolder tmp;
+  const QString path = tmp.write("seite.html", "alt\r\n");
+  const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(path, kept));
+  const QString link = tmp.file("verweis.html");
+  ASSERT_TRUE(QFile::link(path, link));
+  for (const QString& through : {path, link}) {
+    ASSERT_TRUE(platform::ReplaceAnsiFile(through, {through}));
+    EXPECT_EQ(platform::FromAnsi(ReadBytes(path)), through + QStringLiteral("\r\n"));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), kept);
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::System), (QStringList{"seite.html", "verweis.html"}));
 }
 
 }  // namespace

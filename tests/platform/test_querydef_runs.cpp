@@ -196,4 +196,57 @@ TEST_F(QueryDefRunsTest, TextsAreThoseOfTheValues) {
   }
 }
 
+// A text of a forward-only opening as the engine holds it, while the row is
+// in the statement; nothing for numbers, dates, nulls and a row kept.
+TEST_F(QueryDefRunsTest, StatementTextBytesAreTheTextsWhereTheyLie) {
+  auto query = db->createQueryDef(QStringLiteral("SELECT Nr, Autor, GL, Erschienen FROM HEFTLIST WHERE Nr >= ? "
+                                                 "ORDER BY Nr;"));
+  auto rs = OpenFor(*query, 1, Recordset::Type::ForwardOnly);
+  EXPECT_EQ(rs->statementTextBytes(1), QByteArrayView("\xC3\x84rger"));
+  for (int c : {0, 2, 3}) EXPECT_EQ(rs->statementTextBytes(c), std::nullopt) << c;
+  EXPECT_EQ(ErrorNumberOf([&] { rs->statementTextBytes(4); }), dberr::kUnknownField);
+  rs->moveNext();
+  rs->moveNext();
+  EXPECT_EQ(rs->statementTextBytes(1), QByteArrayView("\xC3\xA4rger"));
+  EXPECT_EQ(rs->statementTextBytes(3), std::nullopt);  // null
+  auto earlier = OpenFor(*query, 2, Recordset::Type::ForwardOnly);
+  auto later = OpenFor(*query, 2, Recordset::Type::ForwardOnly);
+  // The row kept by the record set itself: read by its text.
+  EXPECT_EQ(earlier->statementTextBytes(1), std::nullopt);
+  EXPECT_EQ(earlier->text(1), QStringLiteral("Zebra"));
+  EXPECT_EQ(later->statementTextBytes(1), QByteArrayView("Zebra"));
+  later->moveLast();
+  EXPECT_EQ(ErrorNumberOf([&] { later->moveNext(); later->statementTextBytes(1); }), dberr::kNoCurrentRecord);
+  EXPECT_EQ(ErrorNumberOf([&] { OpenFor(*query, 1)->statementTextBytes(1); }), dberr::kNotSupported);
+}
+
+// Reads held on one read of the file see every change made meanwhile; the
+// hold ends with the outermost, and then a table can be dropped again.
+TEST_F(QueryDefRunsTest, HeldReadsSeeChangesAndLetGoOfTheFile) {
+  db->execute(QStringLiteral("CREATE TABLE Leer (Nr LONG);"));
+  db->execute(QStringLiteral("CREATE TABLE Auch (Nr LONG);"));
+  auto query = db->createQueryDef(QStringLiteral("SELECT Nr, Autor FROM HEFTLIST WHERE Nr >= ? ORDER BY Nr;"));
+  {
+    const platform::HeldReads reads(*db);
+    { const platform::HeldReads inner(*db); }
+    EXPECT_EQ(Numbers(*OpenFor(*query, 1, Recordset::Type::ForwardOnly)), (QList<int>{1, 2, 3}));
+    db->execute(QStringLiteral("UPDATE HEFTLIST SET Autor='Neu' WHERE Nr=2;"));
+    db->execute(QStringLiteral("DELETE FROM HEFTLIST WHERE Nr=1;"));
+    auto rs = OpenFor(*query, 1, Recordset::Type::ForwardOnly);
+    EXPECT_EQ(rs->text(1), QStringLiteral("Neu"));
+    EXPECT_EQ(Numbers(*rs), (QList<int>{2, 3}));
+    // Still held after the inner one ended.
+    EXPECT_NE(ErrorNumberOf([&] { db->execute(QStringLiteral("DROP TABLE Leer;")); }), 0);
+  }
+  db->execute(QStringLiteral("DROP TABLE Leer;"));
+  {
+    // Held when the database closes: the file is free after it.
+    const platform::HeldReads reads(*db);
+    db->close();
+  }
+  db = Database::open(folder.file(QStringLiteral("Velmora.mdb")));
+  db->execute(QStringLiteral("DROP TABLE Auch;"));
+  EXPECT_EQ(Numbers(*db->openRecordset(QStringLiteral("SELECT Nr FROM HEFTLIST ORDER BY Nr;"))), (QList<int>{2, 3}));
+}
+
 }  // namespace

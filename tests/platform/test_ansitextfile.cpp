@@ -245,6 +245,7 @@ QByteArray AnsiOfUtf8(const QByteArray& utf8, qsizetype width, bool blanks) {
 // controls, bytes that are not UTF-8, and values longer than what goes out
 // at once, each cut at every width that matters.
 TEST(AnsiFileWriterTest, Utf8GivesTheBytesOfItsDecodedText) {
+  static const char kControls[] = "Tab\tNUL\0CR\rDEL\x7F" "C1\xC2\x85\xC2\x9F" "Ende";
   const QByteArray values[] = {
       "",
       "Perry Rhodan 1",
@@ -252,7 +253,7 @@ TEST(AnsiFileWriterTest, Utf8GivesTheBytesOfItsDecodedText) {
       "Pfeil \xE2\x86\x92 und \xE2\x80\x9Ezitiert\xE2\x80\x9C",  // → „zitiert“
       "A\xF0\x9F\x9A\x80" "B\xF0\x9F\x9A\x80",              // a rocket of two units
       "\xE2\x86\x92" "A\xF0\x9F\x9A\x80",                   // after a character without a byte
-      QByteArray("Tab\tNUL\0CR\rDEL\x7F" "C1\xC2\x85\xC2\x9F" "Ende", 28),
+      QByteArray(kControls, sizeof(kControls) - 1),
       "kaputt \xC3 und \xE2\x82 hier \xFF\xFE, \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 Rest",
       QByteArray(70000, 'x') + "\xC3\xA4\xE2\x82\xAC\x01",
       QByteArray("\xC3\xA4").repeated(40000),

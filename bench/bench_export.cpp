@@ -25,6 +25,7 @@
 
 #include "bare.h"
 #include "benchmain.h"
+#include "core/entryrecord.h"
 #include "core/globals.h"
 #include "exchange/frm_export.h"
 #include "gencollection_lib.h"
@@ -40,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,7 +82,9 @@ double Export(frm_velmora& window, const Formats& f, const QString& folder, int 
   clock.start();
   w.btn_choose_Click();
   const double ms = clock.nsecsElapsed() / 1e6;
-  if (!w.txt_result->text().startsWith(QStringLiteral("Es wurden %1/%1 Einträge exportiert.").arg(entries)))
+  // The generator's numbers end at 99,999.
+  const int rows = std::min(entries, kMaxEntryNumber);
+  if (!w.txt_result->text().startsWith(QStringLiteral("Es wurden %1/%1 Einträge exportiert.").arg(rows)))
     std::fprintf(stderr, "the export failed:\n%s\n", qPrintable(w.txt_result->text()));
   return ms;
 }

@@ -302,12 +302,13 @@ int LineCount(const QString& report) { return int(report.count(QLatin1Char('\n')
 
 const char* const kWhatDiffers = "bare: report lines by snprintf, chart by Qt Charts directly";
 
-void BM_Statistic(benchmark::State& state) {
-  const auto kind = frm_stat::Kind(state.range(1));
-  Loaded l(Entries(state));
+// A choice in the window (select) beside the bare's work and the same
+// report and chart shown; the program's report and chart, made once first,
+// are what the bare shows.
+template <typename Select, typename BareWork>
+void RunShown(benchmark::State& state, Loaded& l, Select select, BareWork bareWork) {
   frm_stat& stat = *l.stat;
-  // The program's report and chart once, for the bare to show the same.
-  stat.SelectItem(stat.cmb_stat, kind);
+  select();
   Painted(stat);
   const QString report = Shown(stat);
   const ChartPicture picture = PictureOf(*stat.chart_stat);
@@ -315,16 +316,26 @@ void BM_Statistic(benchmark::State& state) {
   RunInterleaved(
       state, Flush,
       [&] {
-        stat.SelectItem(stat.cmb_stat, kind);
+        select();
         Painted(stat);
       },
       [&] {
-        kBareKinds[kind](l.bare, l.choices);
-        BareLines(LineCount(report));
+        bareWork(report);
         ShownBare(*bareWindow, report, picture);
       });
   state.counters["chart_columns"] = picture.columns();
   state.counters["wait_ms"] = state.counters["bare_ms"].value * state.counters["x_bare"].value;
+}
+
+void BM_Statistic(benchmark::State& state) {
+  const auto kind = frm_stat::Kind(state.range(1));
+  Loaded l(Entries(state));
+  RunShown(
+      state, l, [&] { l.stat->SelectItem(l.stat->cmb_stat, kind); },
+      [&](const QString& report) {
+        kBareKinds[kind](l.bare, l.choices);
+        BareLines(LineCount(report));
+      });
   state.SetLabel(std::string(kKindNames[kind]) + "; " + kWhatDiffers);
   NoteScale(state, std::string("stat") + kKindNames[kind]);
 }
@@ -381,22 +392,9 @@ BENCHMARK(BM_OpenStatistics)->Apply(CollectionSizes)->Apply(Figures);
 void BM_PriceValueView(benchmark::State& state) {
   const int view = int(state.range(1));
   Loaded l(Entries(state));
-  frm_stat& stat = *l.stat;
-  stat.SelectItem(stat.cmb_stat, frm_stat::kPriceValue);
-  stat.SelectItem(stat.cmb_preiswert, view);
-  Painted(stat);
-  const QString report = Shown(stat);
-  const ChartPicture picture = PictureOf(*stat.chart_stat);
-  const auto bareWindow = l.bareWindow();
-  RunInterleaved(
-      state, Flush,
-      [&] {
-        stat.SelectItem(stat.cmb_preiswert, view);
-        Painted(stat);
-      },
-      [&] { ShownBare(*bareWindow, report, picture); });
-  state.counters["chart_columns"] = picture.columns();
-  state.counters["wait_ms"] = state.counters["bare_ms"].value * state.counters["x_bare"].value;
+  l.stat->SelectItem(l.stat->cmb_stat, frm_stat::kPriceValue);
+  RunShown(
+      state, l, [&] { l.stat->SelectItem(l.stat->cmb_preiswert, view); }, [](const QString&) {});
   state.SetLabel("bare: chart by Qt Charts directly");
   NoteScale(state, "view" + std::to_string(view));
 }

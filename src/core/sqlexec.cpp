@@ -196,6 +196,8 @@ int ExecSqlQuiet(platform::PreparedChange& statement) {
   return rc;
 }
 
+void NoteStatementRan(const QString& sql) { g_SqlText = sql; }
+
 int ExecCycleSql(const QString& sql) {
   g_SqlText = sql;
   return RunStatement(g_CycleDb.get(), g_SqlText);

@@ -61,6 +61,11 @@ std::unique_ptr<platform::Recordset> OpenRecordset(
 // g_SqlText. Throws platform::DbError, for the caller to report.
 std::unique_ptr<platform::Recordset> OpenRecordset(platform::QueryDef& query);
 
+// A read statement that ran outside OpenRecordset (a run of prepared reads
+// that makes its text only when it is needed): it goes into g_SqlText as
+// OpenRecordset would have put it there.
+void NoteStatementRan(const QString& sql);
+
 // The text with every single quote doubled, for SQL text literals.
 QString SqlQuote(const QString& text);
 // The text as an SQL text literal: in single quotes, its quotes doubled.

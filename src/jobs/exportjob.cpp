@@ -7,6 +7,7 @@
 #include "core/exchangefile.h"
 #include "core/globals.h"
 #include "core/log.h"
+#include "core/sqlexec.h"
 #include "jobs/exportwriters.h"
 #include "platform/database.h"
 
@@ -153,7 +154,7 @@ ExportResult ExportJob::Run(JobProgress& progress) {
     }
     for (auto& query : detailQueries_) query.reset();
   }
-  if (lastQuery_ >= 0) g_SqlText = DetailQueryText(lastQuery_, lastQueryNr_);
+  if (lastQuery_ >= 0) NoteStatementRan(DetailQueryText(lastQuery_, lastQueryNr_));
 
   // The pages first: the list that links them follows.
   out.pages.finish();
@@ -188,7 +189,7 @@ QString ExportJob::ExportDetailsOf(int nr, ExportOutputs& out) {
   } catch (const platform::DbError& e) {
     // The log names the statement as it ran for this entry, whether it
     // failed as it opened or on a later row.
-    g_SqlText = DetailQueryText(lastQuery_, lastQueryNr_);
+    NoteStatementRan(DetailQueryText(lastQuery_, lastQueryNr_));
     // The entry goes without details. One record in the log: where one
     // fails (no table Details) the others fail alike.
     if (!detailsLogged_) WriteLog(e.number(), e.description());

@@ -74,26 +74,20 @@ inline const QString kShippedCollection = QStringLiteral(VELMORA_BENCH_SHARE_DIR
 // ten times that.
 inline void CollectionSizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->ArgNames({"entries"}); }
 
-// One iteration's program run and its bare run, interleaved: their order
-// changes every iteration, each on its own fresh copy made by prepare (not
-// timed). The program's wall time is the figure; the bare one and the
-// ratio are printed beside it.
-template <typename Prepare, typename Program, typename Bare>
-void RunInterleaved(benchmark::State& state, Prepare prepare, Program program, Bare bare) {
+// One iteration's program run and its bare run, interleaved, their order
+// changing every iteration; each returns the milliseconds of the part it
+// timed itself (the click in a dialog the run opened first, the output of
+// a job built first). The program's figure is its time; the bare one and
+// the ratio are printed beside it.
+template <typename Program, typename Bare>
+void RunInterleavedSelfTimed(benchmark::State& state, Program program, Bare bare) {
   double programMs = 0, bareMs = 0;
   int n = 0;
   for (auto _ : state) {
     double ms[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
       const bool programTurn = (k == 0) == (n % 2 == 0);
-      prepare(programTurn);
-      QElapsedTimer clock;
-      clock.start();
-      if (programTurn)
-        program();
-      else
-        bare();
-      ms[programTurn ? 0 : 1] = clock.nsecsElapsed() / 1e6;
+      ms[programTurn ? 0 : 1] = programTurn ? program() : bare();
     }
     state.SetIterationTime(ms[0] / 1000);
     programMs += ms[0];
@@ -103,6 +97,23 @@ void RunInterleaved(benchmark::State& state, Prepare prepare, Program program, B
   if (n == 0) return;
   state.counters["bare_ms"] = bareMs / n;
   state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
+}
+
+// One iteration's program run and its bare run, interleaved: their order
+// changes every iteration, each on its own fresh copy made by prepare (not
+// timed). The program's wall time is the figure; the bare one and the
+// ratio are printed beside it.
+template <typename Prepare, typename Program, typename Bare>
+void RunInterleaved(benchmark::State& state, Prepare prepare, Program program, Bare bare) {
+  const auto timed = [&prepare](bool programTurn, auto& run) {
+    prepare(programTurn);
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return clock.nsecsElapsed() / 1e6;
+  };
+  RunInterleavedSelfTimed(
+      state, [&] { return timed(true, program); }, [&] { return timed(false, bare); });
 }
 
 // The planner figures the program's start gives the Status and Links
@@ -162,32 +173,6 @@ inline size_t BareBoundCells(sqlite3_stmt* st, sqlite3_int64 nr) {
   while (sqlite3_step(st) == SQLITE_ROW) seen += BareRowCells(st);
   sqlite3_reset(st);
   return seen;
-}
-
-// ---------------------------------------------------------------------------
-// Runs that time their own part (filter, print): the click in a dialog that
-// the run opens first, the output after a job that is built first.
-
-// As RunInterleaved, but program and bare each return the milliseconds of
-// the part they timed themselves; their order changes every iteration.
-template <typename Program, typename Bare>
-void RunInterleavedSelfTimed(benchmark::State& state, Program program, Bare bare) {
-  double programMs = 0, bareMs = 0;
-  int n = 0;
-  for (auto _ : state) {
-    double ms[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      const bool programTurn = (k == 0) == (n % 2 == 0);
-      ms[programTurn ? 0 : 1] = programTurn ? program() : bare();
-    }
-    state.SetIterationTime(ms[0] / 1000);
-    programMs += ms[0];
-    bareMs += ms[1];
-    ++n;
-  }
-  if (n == 0) return;
-  state.counters["bare_ms"] = bareMs / n;
-  state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
 }
 
 // ---------------------------------------------------------------------------

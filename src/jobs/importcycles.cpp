@@ -27,10 +27,8 @@ platform::PreparedChange& CycleStatement(ImportStatements& statements, ImportMod
                             "Zyklusbereich) VALUES (?, ?, ?, ?, ?, ?, ?);");
     });
   return statements.get(StatementKey(kUpdate, set), [set] {
-    QString text = QStringLiteral("UPDATE ZyklusListe SET Zyklus=?");
-    for (int i = 0; i < kWritten; ++i)
-      if (set & (1u << i)) text += QStringLiteral(", ") + QLatin1String(kColumns[i]) + QStringLiteral("=?");
-    return text + QStringLiteral(" WHERE Zyklus=? COLLATE BINARY;");
+    return UpdateOfSetText(
+        "ZyklusListe", "Zyklus", kWritten, [](size_t i) { return kColumns[i]; }, set, "Zyklus=? COLLATE BINARY");
   });
 }
 

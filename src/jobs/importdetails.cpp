@@ -79,14 +79,6 @@ QString InsertText(const char* table, const std::vector<Column>& columns) {
          QStringLiteral(");");
 }
 
-// set: bit i for columns[i].
-QString UpdateText(const char* table, const std::vector<Column>& columns, quint32 set) {
-  QString text = QStringLiteral("UPDATE %1 SET Nr=?").arg(QLatin1String(table));
-  for (size_t i = 0; i < columns.size(); ++i)
-    if (set & (1u << i)) text += QStringLiteral(", ") + QLatin1String(columns[i].name) + QStringLiteral("=?");
-  return text + QStringLiteral(" WHERE Nr=?;");
-}
-
 // A text of rows for INSERT ... VALUES: rows times (?, ..., ?) of width values.
 QString ValueRows(int rows, int width) {
   QString row = QStringLiteral("(?");
@@ -193,7 +185,10 @@ class EntryWriter {
     for (size_t i = 0; i < columns.size(); ++i)
       if (!onlyGiven || columns[i].given) set |= 1u << i;
     platform::PreparedChange& statement =
-        statements_.get(StatementKey(what, set), [&] { return UpdateText(table, columns, set); });
+        statements_.get(StatementKey(what, set), [&] {
+          return UpdateOfSetText(
+              table, "Nr", columns.size(), [&](size_t i) { return columns[i].name; }, set, "Nr=?");
+        });
     ValuesInOrder values(statement);
     values << nr_;
     for (size_t i = 0; i < columns.size(); ++i)

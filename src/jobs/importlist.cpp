@@ -30,10 +30,7 @@ platform::PreparedChange& ListStatement(ImportStatements& statements, ImportMode
                             "VALUES (?, ?, ?, ?, ?, ?, ?);");
     });
   return statements.get(StatementKey(kUpdate, set), [set] {
-    QString text = QStringLiteral("UPDATE HEFTLIST SET Nr=?");
-    for (int i = 0; i < kWritten; ++i)
-      if (set & (1u << i)) text += QStringLiteral(", ") + QLatin1String(kColumns[i]) + QStringLiteral("=?");
-    return text + QStringLiteral(" WHERE Nr=?;");
+    return UpdateOfSetText("HEFTLIST", "Nr", kWritten, [](size_t i) { return kColumns[i]; }, set, "Nr=?");
   });
 }
 

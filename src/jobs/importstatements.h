@@ -43,6 +43,19 @@ class ImportStatements {
 // The key of a statement: what it does, and its shape.
 constexpr quint32 StatementKey(quint32 what, quint32 shape = 0) { return what << 24 | shape; }
 
+// The text of an update that sets key and the columns of set (bit i for
+// the column nameOf(i) gives, of count) to bound values, on the rows where
+// gives: "UPDATE table SET key=?, name=? ... WHERE where;".
+template <typename NameOf>
+QString UpdateOfSetText(const char* table, const char* key, size_t count, NameOf nameOf, quint32 set,
+                        const char* where) {
+  QString text = QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET ") + QLatin1String(key) +
+                 QStringLiteral("=?");
+  for (size_t i = 0; i < count; ++i)
+    if (set & (1u << i)) text += QStringLiteral(", ") + QLatin1String(nameOf(i)) + QStringLiteral("=?");
+  return text + QStringLiteral(" WHERE ") + QLatin1String(where) + QLatin1Char(';');
+}
+
 // Binds values in the order of the statement's "?", from the first.
 class ValuesInOrder {
  public:

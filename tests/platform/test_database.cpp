@@ -23,6 +23,7 @@
 #include "faultydisk.h"
 #include "platform/database.h"
 #include "dberrorof.h"
+#include "heftlisttable.h"
 #include "testenv.h"
 
 using platform::Database;
@@ -35,11 +36,7 @@ namespace {
 
 // The list and its details as the shipped schema declares them.
 const char* const kCollectionSchema[] = {
-    "CREATE TABLE HEFTLIST (Nr LONG NOT NULL, "
-    "Autor TEXT(25) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Autor\" CHECK (Autor <> ''), "
-    "Titel TEXT(50) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Titel\" CHECK (Titel <> ''), "
-    "Auflage BYTE, Zyklus TEXT(8) COLLATE NOCASE, GL BIT, Bemerkung TEXT(64) COLLATE NOCASE, "
-    "CONSTRAINT PrimaryKey PRIMARY KEY (Nr));",
+    kHeftlistTable,
     "CREATE TABLE Details (Nr LONG NOT NULL, Ersterscheinung DATETIME, Untertitel TEXT(128) COLLATE NOCASE, "
     "Person1 TEXT(32) COLLATE NOCASE, Inhalt LONGTEXT COLLATE NOCASE, CONSTRAINT PrimaryKey PRIMARY KEY (Nr));",
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "heftlisttable.h"
 #include "testenv.h"
 
 using platform::Database;
@@ -23,11 +24,7 @@ namespace dberr = platform::dberr;
 namespace {
 
 const char* const kSchema[] = {
-    "CREATE TABLE HEFTLIST (Nr LONG NOT NULL, "
-    "Autor TEXT(25) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Autor\" CHECK (Autor <> ''), "
-    "Titel TEXT(50) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Titel\" CHECK (Titel <> ''), "
-    "Auflage BYTE, Zyklus TEXT(8) COLLATE NOCASE, GL BIT, Bemerkung TEXT(64) COLLATE NOCASE, "
-    "CONSTRAINT PrimaryKey PRIMARY KEY (Nr));",
+    kHeftlistTable,
     "CREATE TABLE Details (Nr LONG NOT NULL, Ersterscheinung DATETIME, Untertitel TEXT(128) COLLATE NOCASE, "
     "CONSTRAINT PrimaryKey PRIMARY KEY (Nr));",
     "CREATE TABLE Status (Nr LONG, ENum LONG, StatusWert TEXT(128));",

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/database.h"
+#include "heftlisttable.h"
 #include "testenv.h"
 
 using platform::Database;
@@ -23,12 +24,7 @@ class DatabaseAtCollectionSize : public ::testing::Test {
     folder = new TempFolder;
     path = folder->file(QStringLiteral("Velmora.mdb"));
     auto db = Database::create(path);
-    db->execute(
-        QStringLiteral("CREATE TABLE HEFTLIST (Nr LONG NOT NULL, "
-                       "Autor TEXT(25) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Autor\" CHECK (Autor <> ''), "
-                       "Titel TEXT(50) COLLATE NOCASE CONSTRAINT \"HEFTLIST.Titel\" CHECK (Titel <> ''), "
-                       "Auflage BYTE, Zyklus TEXT(8) COLLATE NOCASE, GL BIT, Bemerkung TEXT(64) COLLATE NOCASE, "
-                       "CONSTRAINT PrimaryKey PRIMARY KEY (Nr));"));
+    db->execute(QString::fromLatin1(kHeftlistTable));
     const QStringList authors = {QStringLiteral("Kurt Mahr"),     QStringLiteral("Ölmann Ärger"),
                                  QStringLiteral("Hans Kneifel"),  QStringLiteral("Ulrich Zeb"),
                                  QStringLiteral("William Voltz"), QStringLiteral("Ernst Vlcek"),

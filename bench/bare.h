@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Replaces path (and what its WAL left) by a copy of pristine.
 inline void FreshCopy(const QString& pristine, const QString& path) {
@@ -79,9 +81,14 @@ inline void CollectionSizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->
 // timed itself (the click in a dialog the run opened first, the output of
 // a job built first). The program's figure is its time; the bare one and
 // the ratio are printed beside it.
+//
+// x_bare is the ratio of the sums; x_median the median of each iteration's
+// own ratio, which a machine that speeds up and slows down between
+// iterations (a shared one) moves less.
 template <typename Program, typename Bare>
 void RunInterleavedSelfTimed(benchmark::State& state, Program program, Bare bare) {
   double programMs = 0, bareMs = 0;
+  std::vector<double> ratios;
   int n = 0;
   for (auto _ : state) {
     double ms[2] = {0, 0};
@@ -92,11 +99,16 @@ void RunInterleavedSelfTimed(benchmark::State& state, Program program, Bare bare
     state.SetIterationTime(ms[0] / 1000);
     programMs += ms[0];
     bareMs += ms[1];
+    if (ms[1] > 0) ratios.push_back(ms[0] / ms[1]);
     ++n;
   }
   if (n == 0) return;
   state.counters["bare_ms"] = bareMs / n;
   state.counters["x_bare"] = bareMs > 0 ? programMs / bareMs : 0;
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  const size_t m = ratios.size() / 2;
+  state.counters["x_median"] = ratios.size() % 2 ? ratios[m] : (ratios[m - 1] + ratios[m]) / 2;
 }
 
 // One iteration's program run and its bare run, interleaved: their order

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <array>
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -39,6 +40,13 @@ QString StoredText(const QVariant& value) {
     default:
       return value.toString();
   }
+}
+
+// A whole number's digits, as its text has them.
+void AppendDecimal(Utf8Record& into, qint64 number) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  into.append(QByteArrayView(digits, end - digits));
 }
 
 // The statements of an entry's details in the order they run, each
@@ -85,50 +93,72 @@ bool ExportJob::ExchangeDetailValues(int nr) {
   Utf8Record& values = detailValues_;
   values.clear();
   // A text as the engine holds it; any other value by its text.
-  auto take = [&values](const platform::Recordset& rs, int c) {
+  auto take = [](Utf8Record& into, const platform::Recordset& rs, int c) {
     if (const std::optional<QByteArrayView> bytes = rs.statementTextBytes(c))
-      values.append(*bytes);
+      into.append(*bytes);
+    else if (const std::optional<qint64> number = rs.statementWholeNumber(c))
+      AppendDecimal(into, *number);
     else
-      values.append(rs.text(c));
+      into.append(rs.text(c));
   };
   {
     const auto rs = DetailRows(0, nr);
     if (rs->eof()) return false;
     // The first appearance is a date; the others are read as their texts.
-    for (int c = 0; c < 13; ++c) c == 1 ? values.append(StoredText(rs->value(c))) : take(*rs, c);
+    for (int c = 0; c < 13; ++c) c == 1 ? values.append(StoredText(rs->value(c))) : take(values, *rs, c);
   }
   {
     const auto rs = DetailRows(1, nr);
     if (rs->eof()) {
       for (int c = 0; c < 5; ++c) values.append(QByteArrayView());
     } else {
-      take(*rs, 1);
-      take(*rs, 2);
+      take(values, *rs, 1);
+      take(values, *rs, 2);
       values.append(QByteArrayView(rs->value(3).toBool() ? "Ja" : ""));
-      take(*rs, 4);
-      take(*rs, 5);
+      take(values, *rs, 4);
+      take(values, *rs, 5);
     }
   }
   {
     // Property k's value at k - 1, the last read of a property standing.
+    // The rows come by property: while no property comes twice, each value
+    // goes straight into the record, a property missing in between empty.
+    const int first = values.size();
     std::array<int, kStatusValues> at;
     at.fill(-1);
     statusRead_.clear();
+    bool inOrder = true;
     for (const auto rs = DetailRows(2, nr); !rs->eof(); rs->moveNext()) {
-      const int k = rs->value(0).toInt();
+      const std::optional<qint64> number = rs->statementWholeNumber(0);
+      const qint64 k = number ? *number : rs->value(0).toInt();
       if (k < 1 || k > kStatusValues) continue;
-      if (const std::optional<QByteArrayView> bytes = rs->statementTextBytes(1))
-        statusRead_.append(*bytes);
-      else
-        statusRead_.append(rs->text(1));
+      if (inOrder && k > values.size() - first) {
+        while (values.size() - first < k - 1) values.append(QByteArrayView());
+        take(values, *rs, 1);
+        continue;
+      }
+      if (inOrder) {
+        // A property again: what came before is set aside to be overwritten.
+        inOrder = false;
+        for (int i = first; i < values.size(); ++i) {
+          statusRead_.append(values[i]);
+          at[size_t(i - first)] = statusRead_.size() - 1;
+        }
+        values.truncate(first);
+      }
+      take(statusRead_, *rs, 1);
       at[size_t(k - 1)] = statusRead_.size() - 1;
     }
-    for (const int i : at) values.append(i < 0 ? QByteArrayView() : statusRead_[i]);
+    if (inOrder) {
+      while (values.size() - first < kStatusValues) values.append(QByteArrayView());
+    } else {
+      for (const int i : at) values.append(i < 0 ? QByteArrayView() : statusRead_[i]);
+    }
   }
   for (const auto rs = DetailRows(3, nr); !rs->eof(); rs->moveNext()) {
-    take(*rs, 2);
-    take(*rs, 3);
-    take(*rs, 4);
+    take(values, *rs, 2);
+    take(values, *rs, 3);
+    take(values, *rs, 4);
   }
   return true;
 }

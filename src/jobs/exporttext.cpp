@@ -4,6 +4,7 @@
 
 #include "core/fieldformat.h"
 #include "core/globals.h"
+#include "platform/ansitextfile.h"
 #include "platform/database.h"
 #include "jobs/exportwriters.h"
 
@@ -25,28 +26,29 @@ constexpr int kRuleWithoutRead = 158;
 // Every label of a block is this wide, so each value begins in column 18.
 constexpr int kLabelWidth = 17;
 
-QString Label(const char* label) { return LeftField(QString::fromUtf8(label), kLabelWidth); }
+// A label as the file holds it.
+QByteArray Label(const QString& label) { return platform::ToAnsi(LeftField(label, kLabelWidth)); }
+QByteArray Label(const char* label) { return Label(QString::fromUtf8(label)); }
 
 // The labels of a block, made once.
 struct BlockLabels {
   BlockLabels() {
-    for (int p = 0; p < kExportStatus; ++p)
-      status[size_t(p)] = LeftField(ExportStatusCaptions().value(p) + QLatin1Char(':'), kLabelWidth);
+    for (int p = 0; p < kExportStatus; ++p) status[size_t(p)] = Label(ExportStatusCaptions().value(p) + QLatin1Char(':'));
     for (int n = 0; n < kExportLinks; ++n)
-      link[size_t(n)] = QStringLiteral("Verknüpfung %1:  ").arg(n + 1, 2, 10, QLatin1Char('0'));
+      link[size_t(n)] = platform::ToAnsi(QStringLiteral("Verknüpfung %1:  ").arg(n + 1, 2, 10, QLatin1Char('0')));
   }
-  const QString nummer = Label("Nummer:");
-  const QString ersterscheinung = Label("Ersterscheinung:");
-  const QString untertitel = Label("Untertitel:");
-  const QString personen = Label("Personen:");
-  const QString inhalt = Label("Inhalt:");
-  const QString titelbild = Label("Titelbild:");
-  const QString illustrationen = Label("Illustrationen:");
-  const QString risszeichnung = Label("Rißzeichnung:");
-  const QString rzObjekt = Label("RZ Objekt:");
-  const QString risszeichner = Label("Rißzeichner:");
-  std::array<QString, kExportStatus> status;
-  std::array<QString, kExportLinks> link;
+  const QByteArray nummer = Label("Nummer:");
+  const QByteArray ersterscheinung = Label("Ersterscheinung:");
+  const QByteArray untertitel = Label("Untertitel:");
+  const QByteArray personen = Label("Personen:");
+  const QByteArray inhalt = Label("Inhalt:");
+  const QByteArray titelbild = Label("Titelbild:");
+  const QByteArray illustrationen = Label("Illustrationen:");
+  const QByteArray risszeichnung = Label("Rißzeichnung:");
+  const QByteArray rzObjekt = Label("RZ Objekt:");
+  const QByteArray risszeichner = Label("Rißzeichner:");
+  std::array<QByteArray, kExportStatus> status;
+  std::array<QByteArray, kExportLinks> link;
 };
 
 const BlockLabels& Labels() {
@@ -118,21 +120,21 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
     const int width = ExportDetailCut(index);
     file.writeUtf8(v[index], width > 0 ? width : -1, platform::AnsiFileWriter::Controls::AsBlanks);
   };
-  auto line = [&](const QString& label, int index) {
-    file.write(label);
+  auto line = [&](const QByteArray& label, int index) {
+    file.writeAnsi(label);
     value(index);
     file.endLine();
   };
   line(l.nummer, 0);
   // The collection stores 1900-12-31 where no date is known.
-  file.write(l.ersterscheinung);
+  file.writeAnsi(l.ersterscheinung);
   const QString first = v.text(1);
   const QDate date = platform::ParseJetDate(first);
   if (date.isValid() && date != kNoDate) file.write(first);
   file.endLine();
   line(l.untertitel, 2);
   // The first person stands even when empty; the others only when given.
-  file.write(l.personen);
+  file.writeAnsi(l.personen);
   value(3);
   for (int i = 1; i < kExportPersons; ++i) {
     if (v[3 + i].isEmpty()) continue;
@@ -153,7 +155,7 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
     bool whole = false;
     const int number = v.text(links + 3 * n).trimmed().toInt(&whole);
     if (!whole || number <= 0) break;
-    file.write(l.link[size_t(n)]);
+    file.writeAnsi(l.link[size_t(n)]);
     value(links + 3 * n + 2);
     file.writeAscii(" #");
     file.write(QString::number(number));

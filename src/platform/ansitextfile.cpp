@@ -11,6 +11,10 @@
 #include <atomic>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -96,6 +100,19 @@ bool NarrowBlock(const char16_t* __restrict u, char* __restrict p) {
 
 bool NarrowLatin1(const char16_t* u, qsizetype n, char* p) {
   qsizetype i = 0;
+#ifdef __SSE2__
+  // Eight at a time: none above 0xFF, none a C1 control (0x80 to 0x9F).
+  const __m128i c1Bits = _mm_set1_epi16(short(0xFFE0));
+  const __m128i c1 = _mm_set1_epi16(0x80);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+    const __m128i latin1 = _mm_cmpeq_epi16(_mm_srli_epi16(v, 8), zero);
+    const __m128i control = _mm_cmpeq_epi16(_mm_and_si128(v, c1Bits), c1);
+    if (_mm_movemask_epi8(_mm_andnot_si128(control, latin1)) != 0xFFFF) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(v, v));
+  }
+#endif
   for (; i + 16 <= n; i += 16)
     if (!NarrowBlock<16>(u + i, p + i)) return false;
   if (i + 8 <= n) {
@@ -234,6 +251,21 @@ char AnsiByteOf(char16_t c) {
 
 bool Continues(uchar b) { return (b & 0xC0) == 0x80; }
 
+// Eight bytes that are ASCII characters written as they are: none above
+// 0x7F and, where controls become blanks, none below 0x20 and no DEL.
+bool PlainAscii8(const uchar* p, bool blanks) {
+  constexpr quint64 kOnes = 0x0101010101010101u;
+  constexpr quint64 kHigh = 0x8080808080808080u;
+  quint64 w;
+  std::memcpy(&w, p, 8);
+  if (w & kHigh) return false;
+  if (!blanks) return true;
+  const quint64 del = w ^ (0x7F * kOnes);
+  const bool control = ((w - 0x20 * kOnes) & ~w & kHigh) != 0;
+  const bool hasDel = ((del - kOnes) & ~del & kHigh) != 0;
+  return !control && !hasDel;
+}
+
 // The character a well-formed UTF-8 sequence at p (before end) stands for,
 // and its length; 0 for any other bytes.
 int DecodeUtf8(const uchar* p, const uchar* end, char32_t* c) {
@@ -283,7 +315,12 @@ void AnsiFileWriter::writeUtf8(QByteArrayView utf8, qsizetype width, Controls co
     const qsizetype most = std::min({qsizetype(end - p), units, kFull - used_});
     char* const out = data_ + used_;
     qsizetype k = 0;
-    for (; k < most && p[k] < 0x80; ++k) out[k] = ascii[p[k]];
+    for (;;) {
+      for (; k + 8 <= most && PlainAscii8(p + k, blanks); k += 8) std::memcpy(out + k, p + k, 8);
+      const qsizetype stop = std::min(most, k + 8);
+      for (; k < stop && p[k] < 0x80; ++k) out[k] = ascii[p[k]];
+      if (k < stop || k == most) break;
+    }
     used_ += k, p += k, done += k, units -= k;
     if (k == most) continue;
     char32_t c = 0;

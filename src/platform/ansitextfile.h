@@ -110,14 +110,17 @@ class AnsiFileWriter {
   enum class Controls { Keep, AsBlanks };
   void writeUtf8(QByteArrayView utf8, qsizetype width, Controls controls);
   // A piece of ASCII characters (markup, quotes), each its own byte.
-  void writeAscii(std::string_view ascii) {
-    if (qsizetype(ascii.size()) > kRoom - 2 - used_) send();
-    if (qsizetype(ascii.size()) > kRoom - 2) {
-      file_.write(QByteArray(ascii.data(), qsizetype(ascii.size())));
+  void writeAscii(std::string_view ascii) { writeAnsi(QByteArrayView(ascii.data(), qsizetype(ascii.size()))); }
+  // Bytes in the file's code page already (what ToAnsi gave for a text
+  // written again and again), as they are.
+  void writeAnsi(QByteArrayView bytes) {
+    if (bytes.size() > kRoom - 2 - used_) send();
+    if (bytes.size() > kRoom - 2) {
+      file_.write(bytes.toByteArray());
       return;
     }
-    std::memcpy(data_ + used_, ascii.data(), ascii.size());
-    used_ += qsizetype(ascii.size());
+    std::memcpy(data_ + used_, bytes.data(), size_t(bytes.size()));
+    used_ += bytes.size();
   }
   void endLine() {
     data_[used_++] = '\r';

@@ -605,7 +605,7 @@ std::unique_ptr<Recordset> Database::newRecordset(sqlite3_stmt* stmt, Recordset:
   rs->type_ = type;
   const int columns = sqlite3_column_count(stmt);
   rs->names_.reserve(columns);
-  rs->types_.reserve(size_t(columns));
+  rs->types_.reserve(columns);
   for (int i = 0; i < columns; ++i) {
     rs->names_.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     const char* decl = sqlite3_column_decltype(stmt, i);

@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -201,6 +202,9 @@ class Recordset {
   // text included) and for a row the record set keeps itself; 3251 for a
   // snapshot. Throws as value().
   std::optional<QByteArrayView> statementTextBytes(int index) const;
+  // Likewise a whole number stored as one, as value() gives it (a Long or
+  // Byte as int), without the variant; nothing for any other value.
+  std::optional<qint64> statementWholeNumber(int index) const;
   // Throws DbError 3265 unless the record set has a field of each name.
   void requireFields(const QStringList& names) const;
 
@@ -241,7 +245,7 @@ class Recordset {
   Type type_ = Type::Snapshot;
   bool open_ = false;
   QStringList names_;
-  std::vector<JetType> types_;
+  QList<JetType> types_;
   std::vector<Cell> cells_;                   // snapshot rows, one after another
   std::vector<std::unique_ptr<char[]>> texts_;  // storage of the texts, in blocks
   size_t textUsed_ = 0;                        // of the last block
@@ -314,7 +318,7 @@ class QueryDef {
   // The columns' names and types, taken from the statement at the first
   // opening and handed to every record set after it.
   QStringList names_;
-  std::vector<JetType> types_;
+  QList<JetType> types_;
   Recordset* cursor_ = nullptr;  // the forward-only opening stepping the statement
 };
 

@@ -38,9 +38,13 @@ bool EventPump::poll() {
   } else if (last_.isValid() && last_.elapsed() < interval_) {
     return false;
   }
-  if (painted_) painted_->setUpdatesEnabled(true);  // asks for one paint of what changed
+  const bool paint = painted_ && (!paintedAt_.isValid() || paintedAt_.elapsed() >= kPaintMs);
+  if (paint) {
+    painted_->setUpdatesEnabled(true);  // asks for one paint of what changed
+    paintedAt_.start();
+  }
   DoEvents();
-  if (painted_) painted_->setUpdatesEnabled(false);
+  if (paint && painted_) painted_->setUpdatesEnabled(false);
   last_.start();
   return true;
 }

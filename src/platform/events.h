@@ -17,7 +17,9 @@ namespace platform {
 // not cost more than the loop's own work. Due at the first poll (unless
 // started late) and then again after intervalMs. A widget given as
 // painted (a progress bar, which repaints itself at every visible step)
-// paints only when events are processed, and again at the end.
+// paints only when events are processed, at most every paintMs (a wide
+// bar costs more to paint than a frame's rows, and moving twenty times a
+// second it looks no less smooth), and again at the end.
 class EventPump {
  public:
   enum class Start { AtOnce, Late };
@@ -32,7 +34,9 @@ class EventPump {
   bool due() const;
 
  private:
+  static constexpr int kPaintMs = 50;
   QElapsedTimer last_;
+  QElapsedTimer paintedAt_;
   QPointer<QWidget> painted_;
   int interval_;
 };

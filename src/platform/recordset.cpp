@@ -83,7 +83,7 @@ void Recordset::requireOpen() const {
 QVariant Recordset::readValue(int i) const {
   const int storage = sqlite3_column_type(stmt_, i);
   if (storage == SQLITE_NULL) return QVariant();
-  switch (types_[size_t(i)]) {
+  switch (types_.at(i)) {
     case JetType::Long:
     case JetType::Byte:
       if (storage == SQLITE_INTEGER) return int(sqlite3_column_int64(stmt_, i));
@@ -148,7 +148,7 @@ void Recordset::readCell(int i, Cell& c) {
     c.kind = kNull;
     return;
   }
-  switch (types_[size_t(i)]) {
+  switch (types_.at(i)) {
     case JetType::Long:
     case JetType::Byte:
       if (storage == SQLITE_TEXT || storage == SQLITE_BLOB) return text(kText);
@@ -377,17 +377,35 @@ std::optional<QByteArrayView> Recordset::statementTextBytes(int index) const {
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   if (type_ == Type::Snapshot) throw NotSupported();
   if (bof_ || eof_) throw NoCurrentRecord();
-  if (!rowInStatement_ || types_[size_t(index)] == JetType::DateTime) return std::nullopt;
+  if (!rowInStatement_ || types_.at(index) == JetType::DateTime) return std::nullopt;
   if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
   return QByteArrayView(text, qsizetype(sqlite3_column_bytes(stmt_, index)));
+}
+
+std::optional<qint64> Recordset::statementWholeNumber(int index) const {
+  requireOpen();
+  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
+  if (type_ == Type::Snapshot) throw NotSupported();
+  if (bof_ || eof_) throw NoCurrentRecord();
+  if (!rowInStatement_ || sqlite3_column_type(stmt_, index) != SQLITE_INTEGER) return std::nullopt;
+  const qint64 stored = sqlite3_column_int64(stmt_, index);
+  switch (types_.at(index)) {
+    case JetType::Long:
+    case JetType::Byte:
+      return qint64(int(stored));
+    case JetType::Other:
+      return stored;
+    default:
+      return std::nullopt;
+  }
 }
 
 QString Recordset::TextInStatement(int index) const {
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   // A date's text is that of its value; a text is read as it lies, a whole
   // number of a number column written as readValue holds it.
-  const JetType type = types_[size_t(index)];
+  const JetType type = types_.at(index);
   switch (sqlite3_column_type(stmt_, index)) {
     case SQLITE_TEXT:
       if (type != JetType::DateTime) return ColumnText(stmt_, index);

@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -168,13 +169,15 @@ void StatusBar::pollLocks() {
   if (changed) update();
 }
 
-void StatusBar::paintEvent(QPaintEvent*) {
+void StatusBar::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QPalette pal = palette();
   for (const Panel& p : panels_) {
     // The whole height: a band of bare bar under the panels looks like a
     // second, cut-off bar above the window's edge.
     const QRect box(p.left, 0, p.width, height());
+    // A moving progress bar repaints only the panel under it.
+    if (!event->region().intersects(box)) continue;
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.rect = box;

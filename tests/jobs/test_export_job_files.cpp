@@ -3,8 +3,10 @@
 // its detail pages; the report with counts, names and sizes; the footers;
 // the widths, the links and the values of one record only; its progress.
 
+#include "core/globals.h"
 #include "export_jobfixture.h"
 #include "platform/ansitextfile.h"
+#include "platform/database.h"
 
 #include <QFile>
 
@@ -204,6 +206,46 @@ TEST_F(ExportJobFilesTest, EveryRecordHasOnlyItsOwnValues) {
   EXPECT_TRUE(page.contains(QStringLiteral(">Verknüpfung 15:</FONT></TD>\r\n<TD><FONT face=Verdana>Serie #1015 - Text 15<")));
   EXPECT_EQ(page.count(QStringLiteral("<TD><FONT face=Verdana>")), 7 + 19 + 15 + 1 + 1);
   EXPECT_EQ(platform::FromAnsi(OutBytes("Links_Details/200.html")).count(QStringLiteral("Verknüpfung ")), 16);
+}
+
+// The status values of a record by property, whatever rows the table
+// holds: a property missing in between stays empty, one stored twice has
+// the value the query gives last, numbers outside 1 to 19 are no property.
+TEST_F(ExportJobFilesTest, StatusValuesGoByPropertyTheLastOneStanding) {
+  const std::vector<ExportRow> shown = {AddEntryWithLinks(300, 0, "A"), AddEntryWithLinks(301, 0, "B"),
+                                        AddEntryWithLinks(302, 0, "C")};
+  const char* const rows[] = {
+      "(300, 1, 'eins')", "(300, 4, 'vier')", "(300, 19, 'neunzehn')",            // in order, with gaps
+      "(301, 2, 'zwei')", "(301, 0, 'null')", "(301, 20, 'zwanzig')",             // outside
+      "(301, 3, 'drei')", "(301, 2, 'wieder zwei')", "(301, 5, 'fünf')",          // a property twice
+      "(302, 7, 'sieben')", "(302, 7, 'sieben wieder')", "(302, 7, 'und noch')",  // three times
+  };
+  for (const char* row : rows) RunSql(QStringLiteral("INSERT INTO Status (Nr, ENum, StatusWert) VALUES %1;").arg(QString::fromUtf8(row)));
+  ExportChoices csv;
+  csv.csv = csv.details = true;
+  Export(QStringLiteral("Status.dat"), csv, shown);
+
+  const QStringList pair = OutLines("Status_Details.dat");
+  ASSERT_EQ(pair.size(), 4);
+  for (int r = 0; r < 3; ++r) {
+    const int nr = 300 + r;
+    SCOPED_TRACE(nr);
+    // What the rule gives for the rows as the export's query reads them.
+    QStringList expected(19);
+    auto rs = g_CollectionDb->openRecordset(
+        QStringLiteral("SELECT ENum, StatusWert FROM Status WHERE Nr=%1 ORDER BY ENum;").arg(nr));
+    for (; !rs->eof(); rs->moveNext()) {
+      const int k = rs->value(0).toInt();
+      if (k >= 1 && k <= 19) expected[k - 1] = rs->text(1);
+    }
+    // "v1";"v2";...;"vn";
+    const QStringList fields = pair[1 + r].mid(1).chopped(2).split(QStringLiteral("\";\""));
+    ASSERT_GE(fields.size(), 18 + 19);
+    EXPECT_EQ(fields.mid(18, 19), expected);
+  }
+  const QStringList twice = pair[2].mid(1).chopped(2).split(QStringLiteral("\";\""));
+  EXPECT_TRUE(twice[18 + 1] == QStringLiteral("zwei") || twice[18 + 1] == QStringLiteral("wieder zwei"));
+  EXPECT_EQ(twice.mid(18, 5), QStringList({QString(), twice[18 + 1], QStringLiteral("drei"), QString(), QStringLiteral("fünf")}));
 }
 
 TEST_F(ExportJobFilesTest, DetailsTickedWithoutAnyDetailsWriteTheHeaderAlone) {

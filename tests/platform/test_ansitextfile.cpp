@@ -72,8 +72,9 @@ TEST(AnsiTextFileTest, CodePageHoldsTheCharactersToAnsiKeeps) {
 TEST(AnsiTextFileTest, AppendedTextGivesTheBytesOfToAnsi) {
   const QString block = QStringLiteral("Größe und Maß, ");  // 15 characters
   for (const QString& odd : {QString(), QStringLiteral("€"), QStringLiteral(""), QStringLiteral(""),
-                             QStringLiteral("→"), QString::fromUtf8("😀"), QStringLiteral("Ā")}) {
-    for (int at : {0, 1, 15, 16, 17, 40}) {
+                             QStringLiteral("→"), QString::fromUtf8("😀"), QStringLiteral("Ā"), QStringLiteral("\u007F"),
+                             QStringLiteral("\u00A0"), QStringLiteral("ÿ"), QStringLiteral("\u00BF\u00C0")}) {
+    for (int at : {0, 1, 7, 8, 15, 16, 17, 40}) {
       const QString text = block.repeated(3).insert(at, odd);
       SCOPED_TRACE(text.toStdString());
       QByteArray bytes("vorne|");
@@ -246,7 +247,14 @@ QByteArray AnsiOfUtf8(const QByteArray& utf8, qsizetype width, bool blanks) {
 // at once, each cut at every width that matters.
 TEST(AnsiFileWriterTest, Utf8GivesTheBytesOfItsDecodedText) {
   static const char kControls[] = "Tab\tNUL\0CR\rDEL\x7F" "C1\xC2\x85\xC2\x9F" "Ende";
+  // Every ASCII byte, at each place of a run of eight.
+  QByteArray ascii;
+  for (int shift = 0; shift < 9; ++shift) {
+    ascii += QByteArray(shift, 'a');
+    for (int b = 0; b < 0x80; ++b) ascii += char(b);
+  }
   const QByteArray values[] = {
+      ascii,
       "",
       "Perry Rhodan 1",
       "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC 5",              // Größe € 5

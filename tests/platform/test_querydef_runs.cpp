@@ -174,6 +174,7 @@ TEST_F(QueryDefRunsTest, TextsAreThoseOfTheValues) {
   auto forwardQuery = db->createQueryDef(QStringLiteral("SELECT * FROM Werte WHERE Nr = ?;"));
   std::unique_ptr<Recordset> prepared;
   std::unique_ptr<Recordset> forward;
+  int numbers = 0;
   for (int nr = 1; nr <= 4; ++nr) {
     prepared = OpenFor(*query, nr);
     forward = OpenFor(*forwardQuery, nr, Recordset::Type::ForwardOnly);
@@ -186,8 +187,16 @@ TEST_F(QueryDefRunsTest, TextsAreThoseOfTheValues) {
       EXPECT_EQ(forward->text(c), expected);
       EXPECT_EQ(forward->value(c), prepared->value(c));
       EXPECT_EQ(opened->text(c), expected);
+      // A whole number stored as one is read without its text, as its value.
+      if (const std::optional<qint64> number = forward->statementWholeNumber(c)) {
+        EXPECT_EQ(QString::number(*number), expected);
+        ++numbers;
+      }
     }
   }
+  // Nr of every row, 42, 7, -5 and the cut 5000000000; not a yes/no, a
+  // number in a text or memo column, a fraction or a null.
+  EXPECT_EQ(numbers, 8);
   for (Recordset* rs : {prepared.get(), forward.get()}) {
     EXPECT_EQ(rs->text(5), QStringLiteral("9000000000"));
     EXPECT_EQ(ErrorNumberOf([&] { rs->text(7); }), dberr::kUnknownField);
@@ -218,6 +227,9 @@ TEST_F(QueryDefRunsTest, StatementTextBytesAreTheTextsWhereTheyLie) {
   later->moveLast();
   EXPECT_EQ(ErrorNumberOf([&] { later->moveNext(); later->statementTextBytes(1); }), dberr::kNoCurrentRecord);
   EXPECT_EQ(ErrorNumberOf([&] { OpenFor(*query, 1)->statementTextBytes(1); }), dberr::kNotSupported);
+  EXPECT_EQ(ErrorNumberOf([&] { OpenFor(*query, 1)->statementWholeNumber(0); }), dberr::kNotSupported);
+  EXPECT_EQ(earlier->statementWholeNumber(0), std::nullopt);  // the row kept
+  EXPECT_EQ(ErrorNumberOf([&] { later->statementWholeNumber(0); }), dberr::kNoCurrentRecord);
 }
 
 // Reads held on one read of the file see every change made meanwhile; the

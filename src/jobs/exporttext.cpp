@@ -8,7 +8,10 @@
 #include "platform/database.h"
 #include "jobs/exportwriters.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -71,6 +74,25 @@ void Left(platform::AnsiFileWriter& file, const QString& text, int width) {
   if (text.size() < width) file.writeAscii(kBlanks.substr(0, size_t(width - text.size())));
 }
 
+bool IsAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// The date of a value written yyyy-mm-dd, as the engine's dates read it;
+// nothing for any other text.
+std::optional<QDate> PlainIsoDate(QByteArrayView text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const int ends[3] = {4, 7, 10};
+  for (int part = 0, i = 0; part < 3; ++part, ++i) {
+    for (; i < ends[part]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      parts[part] = 10 * parts[part] + (text[i] - '0');
+    }
+  }
+  return QDate(parts[0], parts[1], parts[2]);
+}
+
 }  // namespace
 
 void ExportJob::WriteTextListHead(platform::AnsiFileWriter& file) const {
@@ -117,6 +139,7 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   // A value as the record holds it, cut to its width, control characters
   // as blanks: straight from its UTF-8 into the code page.
   auto value = [&](int index) {
+    if (v[index].isEmpty()) return;
     const int width = ExportDetailCut(index);
     file.writeUtf8(v[index], width > 0 ? width : -1, platform::AnsiFileWriter::Controls::AsBlanks);
   };
@@ -128,9 +151,13 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   line(l.nummer, 0);
   // The collection stores 1900-12-31 where no date is known.
   file.writeAnsi(l.ersterscheinung);
-  const QString first = v.text(1);
-  const QDate date = platform::ParseJetDate(first);
-  if (date.isValid() && date != kNoDate) file.write(first);
+  if (const std::optional<QDate> date = PlainIsoDate(v[1])) {
+    if (date->isValid() && date->year() >= 100 && *date != kNoDate) file.writeAnsi(v[1]);
+  } else {
+    const QString first = v.text(1);
+    const QDate parsed = platform::ParseJetDate(first);
+    if (parsed.isValid() && parsed != kNoDate) file.write(first);
+  }
   file.endLine();
   line(l.untertitel, 2);
   // The first person stands even when empty; the others only when given.
@@ -153,12 +180,14 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   const int links = kDetailValues + kStatusValues;
   for (int n = 0; n < kExportLinks && links + 3 * n + 2 < v.size(); ++n) {
     bool whole = false;
-    const int number = v.text(links + 3 * n).trimmed().toInt(&whole);
+    const QByteArrayView raw = v[links + 3 * n];
+    const int number = IsAscii(raw) ? raw.trimmed().toInt(&whole) : v.text(links + 3 * n).trimmed().toInt(&whole);
     if (!whole || number <= 0) break;
     file.writeAnsi(l.link[size_t(n)]);
     value(links + 3 * n + 2);
     file.writeAscii(" #");
-    file.write(QString::number(number));
+    char digits[16];
+    file.writeAscii(std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits)));
     file.writeAscii(" - ");
     value(links + 3 * n + 1);
     file.endLine();

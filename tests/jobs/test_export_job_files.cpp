@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 class ExportJobFilesTest : public ExportJobTest {
@@ -246,6 +248,66 @@ TEST_F(ExportJobFilesTest, StatusValuesGoByPropertyTheLastOneStanding) {
   const QStringList twice = pair[2].mid(1).chopped(2).split(QStringLiteral("\";\""));
   EXPECT_TRUE(twice[18 + 1] == QStringLiteral("zwei") || twice[18 + 1] == QStringLiteral("wieder zwei"));
   EXPECT_EQ(twice.mid(18, 5), QStringList({QString(), twice[18 + 1], QStringLiteral("drei"), QString(), QStringLiteral("fünf")}));
+}
+
+// What the details text makes of a first appearance and of a link's
+// number as other programs may have stored them: a date stands as
+// yyyy-mm-dd unless it is the 1900-12-31 of no date, another text not at
+// all; a number is whole and above 0, else the links end.
+TEST_F(ExportJobFilesTest, DatesAndLinkNumbersAsStoredGiveTheirLines) {
+  struct Case {
+    const char* stored;     // Ersterscheinung as stored
+    const char* shown;      // what its line shows
+    const char* linkNum;    // LinkNum as stored
+    const char* linkShown;  // the number its line shows; nullptr: no line
+  };
+  const Case cases[] = {
+      {"1961-09-08", "1961-09-08", "7", "7"},
+      {"1900-12-31", "", "' 7 '", "7"},
+      {"'1961-02-30'", "", "'+7'", "7"},
+      {"'0099-01-01'", "", "'07'", "7"},
+      {"'1961-9-8'", "1961-09-08", "'7x'", nullptr},
+      {"'08.09.1961'", "1961-09-08", "0", nullptr},
+      {"''", "", "'\u0663'", nullptr},
+      {"' 1961-09-08 '", "1961-09-08", "-1", nullptr},
+      {"'1961-09-08 10:11:12'", "1961-09-08", "2147483648", nullptr},
+  };
+  std::vector<ExportRow> shown;
+  int nr = 500;
+  for (const Case& c : cases) {
+    shown.push_back(AddEntryWithLinks(nr, 0, "P"));
+    auto stored = [](const char* value) {
+      const QString v = QString::fromUtf8(value);
+      return v.startsWith(QLatin1Char('\'')) || !v.contains(QLatin1Char('-')) ? v : QStringLiteral("'%1'").arg(v);
+    };
+    // Written as they lie, past the engine's checks.
+    const QString sql = QStringLiteral("UPDATE Details SET Ersterscheinung=%1 WHERE Nr=%2; "
+                                       "INSERT INTO Links VALUES (%2, 1, %3, 'Text', 'Serie');")
+                            .arg(stored(c.stored))
+                            .arg(nr)
+                            .arg(QString::fromUtf8(c.linkNum));
+    ASSERT_EQ(sqlite3_exec(g_CollectionDb->handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sql.toStdString();
+    ++nr;
+  }
+  ExportChoices text;
+  text.csv = false;
+  text.text = text.details = true;
+  Export(QStringLiteral("Daten.txt"), text, shown);
+  const QStringList blocks =
+      platform::FromAnsi(OutBytes("Daten_Details.txt")).split(QStringLiteral("\r\n\r\n\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(blocks.size(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.stored);
+    EXPECT_TRUE(blocks[int(i)].contains(QStringLiteral("\r\nErsterscheinung: %1\r\n").arg(QString::fromUtf8(c.shown))))
+        << blocks[int(i)].section(QStringLiteral("\r\n"), 1, 1).toStdString();
+    if (c.linkShown)
+      EXPECT_TRUE(blocks[int(i)].contains(QStringLiteral("Verknüpfung 01:  Serie #%1 - Text").arg(c.linkShown)))
+          << blocks[int(i)].toStdString();
+    else
+      EXPECT_FALSE(blocks[int(i)].contains(QStringLiteral("Verknüpfung"))) << c.linkNum;
+  }
 }
 
 TEST_F(ExportJobFilesTest, DetailsTickedWithoutAnyDetailsWriteTheHeaderAlone) {

@@ -275,10 +275,12 @@ void ExchangeFileWriter::writeFlatRecord(const QStringList& values) {
 }
 
 void ExchangeFileWriter::writeRecord(const Utf8Record& values) {
+  // "a";"b";...;"z"; with each value's closing and the next one's opening
+  // quote in one piece.
+  if (values.size() > 0) file_.writeAscii("\"");
   for (int i = 0; i < values.size(); ++i) {
-    file_.writeAscii("\"");
     file_.writeUtf8(values[i], -1, platform::AnsiFileWriter::Controls::AsBlanks);
-    file_.writeAscii("\";");
+    file_.writeAscii(i + 1 < values.size() ? "\";\"" : "\";");
   }
   file_.endLine();
 }

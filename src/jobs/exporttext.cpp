@@ -139,7 +139,6 @@ void ExportJob::AppendTextDetailBlock(platform::AnsiFileWriter& file) const {
   // A value as the record holds it, cut to its width, control characters
   // as blanks: straight from its UTF-8 into the code page.
   auto value = [&](int index) {
-    if (v[index].isEmpty()) return;
     const int width = ExportDetailCut(index);
     file.writeUtf8(v[index], width > 0 ? width : -1, platform::AnsiFileWriter::Controls::AsBlanks);
   };

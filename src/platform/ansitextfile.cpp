@@ -289,6 +289,7 @@ int DecodeUtf8(const uchar* p, const uchar* end, char32_t* c) {
 }  // namespace
 
 void AnsiFileWriter::writeUtf8(QByteArrayView utf8, qsizetype width, Controls controls) {
+  if (utf8.isEmpty()) return;
   const bool blanks = controls == Controls::AsBlanks;
   const auto* const begin = reinterpret_cast<const uchar*>(utf8.data());
   const auto* const end = begin + utf8.size();

@@ -245,7 +245,7 @@ class Recordset {
   Type type_ = Type::Snapshot;
   bool open_ = false;
   QStringList names_;
-  QList<JetType> types_;
+  QList<JetType> types_;  // shared with the query that opened it: read by at(), never detached
   std::vector<Cell> cells_;                   // snapshot rows, one after another
   std::vector<std::unique_ptr<char[]>> texts_;  // storage of the texts, in blocks
   size_t textUsed_ = 0;                        // of the last block

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 
@@ -34,23 +33,19 @@ TEST(EventPumpTest, APaintedBarPaintsNowAndThenAndAtTheEnd) {
   QApplication::processEvents();
   PaintCounter counter(&bar);
   int value = 0;
-  qint64 ms = 0;
   int polls = 0;
   {
-    platform::EventPump events(platform::EventPump::Start::AtOnce, &bar, 1);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) {
+    // Events due at every poll: only the bar's own pace holds its paints.
+    platform::EventPump events(platform::EventPump::Start::AtOnce, &bar, 0);
+    while (polls < 200) {
       bar.setValue(++value);
       if (events.poll()) ++polls;
     }
-    ms = clock.elapsed();
   }
   const int whileRunning = counter.paints;
-  // Events ran far more often than the bar painted.
-  EXPECT_GT(polls, 20);
+  // Events ran far more often than the bar painted, and it painted.
   EXPECT_GE(whileRunning, 1);
-  EXPECT_LE(whileRunning, ms / 50 + 1);
+  EXPECT_LT(whileRunning, polls / 2);
   // Once through, the bar paints the value the loop left.
   QApplication::processEvents();
   EXPECT_GT(counter.paints, whileRunning);

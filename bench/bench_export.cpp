@@ -246,38 +246,34 @@ void RunFormat(benchmark::State& state, const Formats& f, Case c) {
                                 : "both: each file via temporary+rename over the old one, list files synced");
 }
 
-// A run at 10,000 entries takes a fraction of a second, so many of them
-// even out a shared machine's drift; at 100,000 a few.
-void ExportArgs10k(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->ArgNames({"entries"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-}
-void ExportArgs100k(benchmark::internal::Benchmark* b) {
-  b->Arg(100000)->ArgNames({"entries"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-}
+// The formats and cases, each at both sizes. A run at 10,000 entries takes
+// a fraction of a second, so many of them even out a shared machine's
+// drift; at 100,000 a few.
+struct ExportBenchmark {
+  const char* name;
+  Formats formats;
+  Case c;
+};
+const ExportBenchmark kExportBenchmarks[] = {
+    {"BM_ExportCsvWithDetails", {true, false, false}, Case::New},
+    {"BM_ExportTextWithDetails", {false, true, false}, Case::New},
+    {"BM_ExportHtmlWithDetails", {false, false, true}, Case::New},
+    {"BM_ExportAllWithDetails", {true, true, true}, Case::New},
+    {"BM_ExportHtmlWithDetailsAgain", {false, false, true}, Case::Again},
+    {"BM_ExportAllWithDetailsAgain", {true, true, true}, Case::Again},
+};
 
-void BM_ExportCsvWithDetails(benchmark::State& state) { RunFormat(state, {true, false, false}, Case::New); }
-BENCHMARK(BM_ExportCsvWithDetails)->Apply(ExportArgs10k);
-BENCHMARK(BM_ExportCsvWithDetails)->Apply(ExportArgs100k);
-
-void BM_ExportTextWithDetails(benchmark::State& state) { RunFormat(state, {false, true, false}, Case::New); }
-BENCHMARK(BM_ExportTextWithDetails)->Apply(ExportArgs10k);
-BENCHMARK(BM_ExportTextWithDetails)->Apply(ExportArgs100k);
-
-void BM_ExportHtmlWithDetails(benchmark::State& state) { RunFormat(state, {false, false, true}, Case::New); }
-BENCHMARK(BM_ExportHtmlWithDetails)->Apply(ExportArgs10k);
-BENCHMARK(BM_ExportHtmlWithDetails)->Apply(ExportArgs100k);
-
-void BM_ExportAllWithDetails(benchmark::State& state) { RunFormat(state, {true, true, true}, Case::New); }
-BENCHMARK(BM_ExportAllWithDetails)->Apply(ExportArgs10k);
-BENCHMARK(BM_ExportAllWithDetails)->Apply(ExportArgs100k);
-
-void BM_ExportHtmlWithDetailsAgain(benchmark::State& state) { RunFormat(state, {false, false, true}, Case::Again); }
-BENCHMARK(BM_ExportHtmlWithDetailsAgain)->Apply(ExportArgs10k);
-BENCHMARK(BM_ExportHtmlWithDetailsAgain)->Apply(ExportArgs100k);
-
-void BM_ExportAllWithDetailsAgain(benchmark::State& state) { RunFormat(state, {true, true, true}, Case::Again); }
-BENCHMARK(BM_ExportAllWithDetailsAgain)->Apply(ExportArgs10k);
-BENCHMARK(BM_ExportAllWithDetailsAgain)->Apply(ExportArgs100k);
+const bool kRegistered = [] {
+  for (const ExportBenchmark& e : kExportBenchmarks)
+    for (const auto& [entries, iterations] : {std::pair{10000, 15}, std::pair{100000, 3}})
+      benchmark::RegisterBenchmark(e.name, [e](benchmark::State& state) { RunFormat(state, e.formats, e.c); })
+          ->Arg(entries)
+          ->ArgNames({"entries"})
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(iterations);
+  return true;
+}();
 
 }  // namespace
 

@@ -238,17 +238,14 @@ QString ExchangeRecordLine(const QStringList& values) {
 }
 
 namespace {
-// The control characters (category Other_Control): C0, DEL and C1. A
-// lambda, so that a scan takes it in.
-constexpr auto IsControl = [](unsigned c) { return unsigned(c < 0x20u) | unsigned(c - 0x7Fu < 0x21u); };
 }  // namespace
 
 QString ExchangeValue(const QString& value) {
   // Most values hold none and stay as they are.
-  if (!platform::AnyCharacter(value, IsControl)) return value;
+  if (!platform::AnyCharacter(value, platform::IsControlCharacter)) return value;
   QString flat = value;
   for (qsizetype i = 0; i < flat.size(); ++i)
-    if (IsControl(flat.at(i).unicode())) flat[i] = QLatin1Char(' ');
+    if (platform::IsControlCharacter(flat.at(i).unicode())) flat[i] = QLatin1Char(' ');
   return flat;
 }
 

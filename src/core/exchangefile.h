@@ -103,11 +103,6 @@ class Utf8Record {
     ends_.push_back(bytes_.size());
   }
   void append(const QString& text) { append(QByteArrayView(text.toUtf8())); }
-  // Keeps the first n values.
-  void truncate(int n) {
-    bytes_.resize(n == 0 ? 0 : ends_[size_t(n - 1)]);
-    ends_.resize(size_t(n));
-  }
   int size() const { return int(ends_.size()); }
   QByteArrayView operator[](int i) const {
     const size_t begin = i == 0 ? 0 : ends_[size_t(i - 1)];

@@ -121,39 +121,17 @@ bool ExportJob::ExchangeDetailValues(int nr) {
   }
   {
     // Property k's value at k - 1, the last read of a property standing.
-    // The rows come by property: while no property comes twice, each value
-    // goes straight into the record, a property missing in between empty.
-    const int first = values.size();
     std::array<int, kStatusValues> at;
     at.fill(-1);
     statusRead_.clear();
-    bool inOrder = true;
     for (const auto rs = DetailRows(2, nr); !rs->eof(); rs->moveNext()) {
       const std::optional<qint64> number = rs->statementWholeNumber(0);
       const qint64 k = number ? *number : rs->value(0).toInt();
       if (k < 1 || k > kStatusValues) continue;
-      if (inOrder && k > values.size() - first) {
-        while (values.size() - first < k - 1) values.append(QByteArrayView());
-        take(values, *rs, 1);
-        continue;
-      }
-      if (inOrder) {
-        // A property again: what came before is set aside to be overwritten.
-        inOrder = false;
-        for (int i = first; i < values.size(); ++i) {
-          statusRead_.append(values[i]);
-          at[size_t(i - first)] = statusRead_.size() - 1;
-        }
-        values.truncate(first);
-      }
       take(statusRead_, *rs, 1);
       at[size_t(k - 1)] = statusRead_.size() - 1;
     }
-    if (inOrder) {
-      while (values.size() - first < kStatusValues) values.append(QByteArrayView());
-    } else {
-      for (const int i : at) values.append(i < 0 ? QByteArrayView() : statusRead_[i]);
-    }
+    for (const int i : at) values.append(i < 0 ? QByteArrayView() : statusRead_[i]);
   }
   for (const auto rs = DetailRows(3, nr); !rs->eof(); rs->moveNext()) {
     take(values, *rs, 2);

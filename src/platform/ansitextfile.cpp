@@ -1,6 +1,7 @@
 #include "platform/ansitextfile.h"
 
 #include "platform/replacefile.h"
+#include "platform/textscan.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -84,17 +85,7 @@ namespace {
 
 // Not their own byte: beyond Latin-1, and the C1 controls, which stand for
 // other characters in Windows-1252.
-unsigned NotLatin1(unsigned c) { return (c >> 8) | unsigned(c - 0x80u < 0x20u); }
-
-// A block of n characters, n fixed: looked at and copied in wide steps.
-template <qsizetype n>
-bool NarrowBlock(const char16_t* __restrict u, char* __restrict p) {
-  unsigned other = 0;
-  for (qsizetype k = 0; k < n; ++k) other |= NotLatin1(u[k]);
-  if (other) return false;
-  for (qsizetype k = 0; k < n; ++k) p[k] = char(u[k]);
-  return true;
-}
+constexpr auto NotLatin1 = [](unsigned c) { return (c >> 8) | unsigned(c - 0x80u < 0x20u); };
 
 }  // namespace
 
@@ -113,14 +104,8 @@ bool NarrowLatin1(const char16_t* u, qsizetype n, char* p) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(v, v));
   }
 #endif
-  for (; i + 16 <= n; i += 16)
-    if (!NarrowBlock<16>(u + i, p + i)) return false;
-  if (i + 8 <= n) {
-    if (!NarrowBlock<8>(u + i, p + i)) return false;
-    i += 8;
-  }
-  for (; i < n; ++i)
-    if (!NarrowBlock<1>(u + i, p + i)) return false;
+  if (AnyCharacter(QStringView(u + i, n - i), NotLatin1)) return false;
+  for (; i < n; ++i) p[i] = char(u[i]);
   return true;
 }
 
@@ -234,8 +219,6 @@ void AnsiFileWriter::writeOther(QStringView text) {
 
 namespace {
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 // What ToAnsi gives for a character outside Latin-1 (a surrogate counts
 // alone, as a QString holds it): asked of the converter once per character.
 char AnsiByteOf(char16_t c) {
@@ -306,7 +289,7 @@ void AnsiFileWriter::writeUtf8(QByteArrayView utf8, qsizetype width, Controls co
   static const std::array<char, 0x80> kBlanked = [] {
     std::array<char, 0x80> t = kAsIs;
     for (int b = 0; b < 0x80; ++b)
-      if (IsControl(char32_t(b))) t[size_t(b)] = ' ';
+      if (IsControlCharacter(b)) t[size_t(b)] = ' ';
     return t;
   }();
   const char* const ascii = blanks ? kBlanked.data() : kAsIs.data();
@@ -332,7 +315,7 @@ void AnsiFileWriter::writeUtf8(QByteArrayView utf8, qsizetype width, Controls co
       QString rest = QString::fromUtf8(utf8).mid(done, units);
       if (blanks)
         for (QChar& r : rest)
-          if (IsControl(r.unicode())) r = QLatin1Char(' ');
+          if (IsControlCharacter(r.unicode())) r = QLatin1Char(' ');
       write(rest);
       return;
     }
@@ -340,7 +323,7 @@ void AnsiFileWriter::writeUtf8(QByteArrayView utf8, qsizetype width, Controls co
     if (c >= 0xA0 && c <= 0xFF) {
       data_[used_++] = char(c);
     } else if (c < 0x10000) {
-      const char byte = blanks && IsControl(c) ? ' ' : AnsiByteOf(char16_t(c));
+      const char byte = blanks && IsControlCharacter(c) ? ' ' : AnsiByteOf(char16_t(c));
       unmapped = unmapped || byte == '?';
       data_[used_++] = byte;
     } else if (units >= 2) {

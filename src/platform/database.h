@@ -238,6 +238,10 @@ class Recordset {
   void returnStatement(Row row);
   // text() of a value on the statement's row.
   QString TextInStatement(int index) const;
+  // statementWholeNumber() of a value on the statement's row.
+  std::optional<qint64> WholeNumberInStatement(int index) const;
+  // Throws as value() does, and 3251 unless the record set is of that type.
+  void requireCurrentOf(int index, Type type) const;
   void requireOpen() const;
   int fieldIndex(const QString& name) const;
   void detach();  // drops the statement and the link to the database

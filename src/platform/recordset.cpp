@@ -362,21 +362,22 @@ QVariant Recordset::value(int index) const {
   return current_[size_t(index)];
 }
 
-std::optional<QByteArrayView> Recordset::textBytes(int index) const {
+void Recordset::requireCurrentOf(int index, Type type) const {
   requireOpen();
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
-  if (type_ == Type::ForwardOnly) throw NotSupported();
+  if (type_ != type) throw NotSupported();
   if (bof_ || eof_) throw NoCurrentRecord();
+}
+
+std::optional<QByteArrayView> Recordset::textBytes(int index) const {
+  requireCurrentOf(index, Type::Snapshot);
   const Cell& c = cells_[size_t(pos_) * types_.size() + size_t(index)];
   if (c.kind != kText) return std::nullopt;
   return QByteArrayView(reinterpret_cast<const char*>(c.payload), qsizetype(c.extra));
 }
 
 std::optional<QByteArrayView> Recordset::statementTextBytes(int index) const {
-  requireOpen();
-  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
-  if (type_ == Type::Snapshot) throw NotSupported();
-  if (bof_ || eof_) throw NoCurrentRecord();
+  requireCurrentOf(index, Type::ForwardOnly);
   if (!rowInStatement_ || types_.at(index) == JetType::DateTime) return std::nullopt;
   if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
@@ -384,11 +385,13 @@ std::optional<QByteArrayView> Recordset::statementTextBytes(int index) const {
 }
 
 std::optional<qint64> Recordset::statementWholeNumber(int index) const {
-  requireOpen();
-  if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
-  if (type_ == Type::Snapshot) throw NotSupported();
-  if (bof_ || eof_) throw NoCurrentRecord();
-  if (!rowInStatement_ || sqlite3_column_type(stmt_, index) != SQLITE_INTEGER) return std::nullopt;
+  requireCurrentOf(index, Type::ForwardOnly);
+  if (!rowInStatement_) return std::nullopt;
+  return WholeNumberInStatement(index);
+}
+
+std::optional<qint64> Recordset::WholeNumberInStatement(int index) const {
+  if (sqlite3_column_type(stmt_, index) != SQLITE_INTEGER) return std::nullopt;
   const qint64 stored = sqlite3_column_int64(stmt_, index);
   switch (types_.at(index)) {
     case JetType::Long:
@@ -405,18 +408,9 @@ QString Recordset::TextInStatement(int index) const {
   if (index < 0 || index >= int(types_.size())) throw ItemNotFound();
   // A date's text is that of its value; a text is read as it lies, a whole
   // number of a number column written as readValue holds it.
-  const JetType type = types_.at(index);
-  switch (sqlite3_column_type(stmt_, index)) {
-    case SQLITE_TEXT:
-      if (type != JetType::DateTime) return ColumnText(stmt_, index);
-      break;
-    case SQLITE_INTEGER:
-      if (type == JetType::Long || type == JetType::Byte) return QString::number(int(sqlite3_column_int64(stmt_, index)));
-      if (type == JetType::Other) return QString::number(sqlite3_column_int64(stmt_, index));
-      break;
-    default:
-      break;
-  }
+  if (sqlite3_column_type(stmt_, index) == SQLITE_TEXT && types_.at(index) != JetType::DateTime)
+    return ColumnText(stmt_, index);
+  if (const std::optional<qint64> number = WholeNumberInStatement(index)) return QString::number(*number);
   return readValue(index).toString();
 }
 

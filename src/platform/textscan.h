@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The control characters (category Other_Control): C0, DEL and C1. A
+// lambda, so that a scan takes it in.
+constexpr auto IsControlCharacter = [](unsigned c) { return unsigned(c < 0x20u) | unsigned(c - 0x7Fu < 0x21u); };
+
 // True when test gives non-zero for some character (its UTF-16 unit). The
 // test must be cheap and without branches, (c >> 8) | (c == '&'), and a
 // lambda rather than a function pointer, so that it is taken in.
